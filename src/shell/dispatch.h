@@ -1,0 +1,32 @@
+// Frame handler registry and event dispatch.
+#pragma once
+
+#include <string_view>
+
+namespace event {
+enum : int {
+    UNKNOWN = 0,
+    BEFORE = 1,
+    HELP = 2,
+    ERROR = 3,
+    VERIFY_INPUT = 4,
+    COMPLETED_FIELD = 5,
+    ABANDON = 6,
+    SAVE = 7,
+    CLEAN_UP = 8,
+    TIMEOUT = 9,
+    FIELD_OPTION = 10,
+    FORM_MENU = 11,
+    SELECT_ITEM = 12,
+    INSERT_ITEM = 13,
+    DELETE_ITEM = 14,
+    INC_ITEM = 15,
+    DEC_ITEM = 16,
+};
+}  // namespace event
+
+using FrameHandler = int (*)(int event);
+
+int mmi_dispatch_event(int event);
+const char* mmi_event_token(int event);
+void mmi_dispatch_reset();
