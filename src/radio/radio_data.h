@@ -31,7 +31,6 @@ inline constexpr std::size_t kAdminShortMax = 17;
 inline constexpr std::size_t kAdminLongCount = 5;      // strings of 57 characters
 inline constexpr std::size_t kAdminLongMax = 57;
 inline constexpr std::size_t kAdminTextCount = kAdminShortCount + kAdminLongCount;
-inline constexpr std::size_t kMaxShiftRanges = 1000;
 
 // Digit code of an unset identity digit, a wildcard in code_c, a call not set.
 inline constexpr std::uint8_t kDigitUnset = 255;
@@ -86,23 +85,6 @@ struct DigitSeq {
 struct DecoderId {
     std::array<std::uint8_t, 5> digits{};          // digit codes, 255 = empty
     std::array<char, kDecoderNameMax + 1> name{};  // NUL-terminated
-};
-
-struct ShiftRange {
-    std::int32_t low = -1;   // Hz; (-1, -1) never matches
-    std::int32_t high = -1;
-};
-
-// Values taken from the band database file of the current band. Group [0]
-// serves when class_summary is not 0 (mixed or wide channels), group [1] when
-// it is 0. Not touched by radio_data_clear or radio_data_defaults: the band
-// file is loaded again before every use.
-struct BandTables {
-    std::array<ShiftRange, kMaxShiftRanges> shift_ranges{};
-    std::array<std::array<std::uint8_t, 6>, 2> n_groups{};   // @N: 3 pairs per group
-    std::array<std::array<std::uint8_t, 3>, 2> v_groups{};   // @V
-    // @T: [half][row][column c0..c3].
-    std::array<std::array<std::array<double, 4>, 5>, 2> t_coeffs{};
 };
 
 struct RadioData {
@@ -168,9 +150,6 @@ struct RadioData {
     std::uint8_t sum_fixed_call_on = 0, sum_m05 = 0, sum_m07 = 0;
     std::uint8_t subaudio_used = 0;
     std::uint8_t signalling_used = 0;
-
-    // Values of the band database file (loaded by band_file_load).
-    BandTables band_tables{};
 };
 
 // The one radio data set of the program.
@@ -186,12 +165,11 @@ bool user_function_has(std::uint8_t kind);
 // True when some user_function is 7 (special tone at image tone position 16).
 inline bool special_tone_in_use() { return user_function_has(kUserFunctionSpecialTone); }
 
-// Loads the band database file of radio_data().band into radio_data()
-// (band_id1, band_id2, band_tables); 0 or a message number. Band module.
-std::uint16_t band_file_load();
-// The image conversions take the loader as a parameter so that tests can
+// Loads the band database file of radio_data().band (band module, band.h);
+// the image conversions take the loader as a parameter so that tests can
 // supply the band values directly.
-using BandLoader = std::uint16_t (*)();
+int band_file_load();
+using BandLoader = int (*)();
 
 // Decodes a 512-byte image into radio_data(): 0, 342 (checksum), 410 (image
 // inconsistent) or a band file error. `kind` is the radio's kind digit; the
