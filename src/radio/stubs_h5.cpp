@@ -10,9 +10,21 @@
 #include "shell/directory.h"
 #include "shell/trace.h"
 
+namespace {
+std::string g_stand_in_directories[4] = {std::string(ZAF_SOURCE_RESOURCES) + "/", "./", "./", "./"};
+}
+
 // stand-in until the real one is built
 __attribute__((weak)) int mmi_get_directory(int index, std::string& buffer) {
-    buffer = index == DIR_SYSTEM ? std::string(ZAF_SOURCE_RESOURCES) + "/" : std::string("./");
+    if (index < 0 || index > 3) return 1;
+    buffer = g_stand_in_directories[index];
+    return 0;
+}
+
+// stand-in until the real one is built
+__attribute__((weak)) int mmi_put_directory(int index, std::string_view path) {
+    if (index < 0 || index > 3) return 1;
+    g_stand_in_directories[index] = std::string(path);
     return 0;
 }
 
