@@ -6,11 +6,17 @@
 
 namespace platform {
 
+// The glyph the PC screen shows for a byte: the control bytes 0x01-0x1F and
+// 0x7F have their picture characters (smileys, arrows 0x18-0x1F, ...); 0 is NUL.
 char32_t cp437_to_unicode(unsigned char c);
-// The CP437 byte of a code point, or -1 when it has none.
+// The CP437 byte of a code point, or -1 when it has none. Never 0xFF: the
+// no-break space gives a blank.
 int unicode_to_cp437(char32_t c);
+// Text to UTF-8: tab, line feed, form feed and carriage return stay control
+// characters, every other byte becomes its glyph.
 std::string cp437_to_utf8(std::string_view text);
-// Characters without a CP437 form become '?'; nothing becomes 0xFF.
+// Characters without a CP437 form become '?'; nothing becomes 0xFF. ASCII,
+// control characters included, stays as it is; malformed UTF-8 becomes '?'.
 std::string utf8_to_cp437(std::string_view text);
 
 }  // namespace platform

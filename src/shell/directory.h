@@ -1,5 +1,6 @@
 // The directory table: SYSTEM (0), INTERACT (1, a search list), WORKING (2) and
-// DATAFILE (3). Each entry ends with a path separator.
+// DATAFILE (3). Each entry ends with a path separator: a backslash for DOS-form
+// values (drive letter or backslashes), a slash for native ones.
 #pragma once
 
 #include <string>
@@ -14,4 +15,17 @@ inline constexpr std::size_t DIRECTORY_MAX = 144;
 int mmi_get_directory(int index, std::string& buffer);
 int mmi_put_directory(int index, std::string_view path);
 // Builds the table from the environment (SYSTEM, INTERACT, WORKING, DATAFILE).
+// Without SYSTEM the built-in resource directory is the system directory and
+// WORKING and DATAFILE default to the per-user directory, created here.
 void mmi_build_directory_table();
+
+// The built-in resource directory (with a final '/'): the source tree's
+// resources when the program runs from its build tree, else <prefix>/share/zafkor.
+std::string mmi_builtin_resource_directory();
+// The per-user directory ~/.local/share/zafkor/ (empty when there is no home).
+std::string mmi_user_directory();
+// Expands a directory pattern: every "%s" becomes `system`, "%%" a single '%';
+// any other '%' stands for itself.
+std::string mmi_expand_directory_pattern(std::string_view pattern, std::string_view system);
+// Appends the separator that fits the value when it does not end with one.
+std::string mmi_with_separator(std::string value);

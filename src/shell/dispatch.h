@@ -30,3 +30,14 @@ using FrameHandler = int (*)(int event);
 int mmi_dispatch_event(int event);
 const char* mmi_event_token(int event);
 void mmi_dispatch_reset();
+
+// The handler of a frame name (any case, any form), or nullptr when it has
+// none. Uses and fills the lookup cache as a dispatch does.
+FrameHandler mmi_find_frame_handler(std::string_view name);
+// How many times the handler tables have been searched since the last reset
+// (a lookup answered by the cache does not count).
+unsigned mmi_dispatch_table_searches();
+
+// System errors 10 to 13 go to mmi_system_error; tests may catch them instead.
+using SystemErrorRaiser = int (*)(int fatal, int module, int identifier);
+void mmi_dispatch_set_error_raiser(SystemErrorRaiser raiser);  // nullptr: mmi_system_error

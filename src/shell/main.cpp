@@ -1,1 +1,15 @@
-int main() { return 0; }
+// ZAF__KOR: the interactive programmer.
+#include <cstdio>
+
+#include "shell/app.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+    // A bad option or the version report ends the program here, with status 0.
+    if (mmi_read_options(argc, argv, stdout) != 0) return 0;
+    std::fflush(stdout);
+    mmi_startup(argv[0]);
+    mmi_main_run();
+    mmi_exit();
+}

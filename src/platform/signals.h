@@ -1,0 +1,30 @@
+// Signals. SIGINT (Ctrl-C from outside, since the terminal runs raw) asks for
+// the break handler: the signal only records the request, and the program runs
+// the handler at its next poll_break(), outside the signal, because the handler
+// draws on the screen. SIGTERM, SIGHUP and the crash signals run the
+// registered restore hooks (async-signal-safe code only, such as giving the
+// terminal back) and then take the signal's default action.
+#pragma once
+
+namespace platform {
+
+using BreakHandler = void (*)();
+
+// nullptr ignores SIGINT (and drops a request not yet run); otherwise SIGINT
+// requests `handler`.
+void set_break_handler(BreakHandler handler);
+BreakHandler break_handler();
+// Runs the break handler once if a SIGINT came since the last poll; returns
+// whether it ran. Called by the key wait between keys.
+bool poll_break();
+// Whether a SIGINT is waiting to be handled.
+bool break_pending();
+
+using RestoreHook = void (*)();
+// Registers a hook for SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL and SIGABRT (installed with the first hook). Hooks run in reverse
+// order of registration. Returns false when the list is full (8 hooks).
+bool add_restore_hook(RestoreHook hook);
+void remove_restore_hook(RestoreHook hook);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Operations of the screen, keyboard, window, colour and radio modules that
+// the start-up, the exit handler, the break handler and the debug trace call.
+// Each is defined by its own module; the shell only names them here.
+#pragma once
+
+#include <string_view>
+
+// Screen rendering.
+int mmi_screen_init();
+int mmi_screen_restore();
+int mmi_screen_clear_form_area();
+int mmi_screen_refresh();
+int mmi_clear_screen_flags();
+int mmi_put_title_text(std::string_view text);
+int mmi_put_footer_text(std::string_view text);
+int mmi_put_footer_left_text(std::string_view text);
+int mmi_status_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Keyboard and key wait.
+int mmi_put_insert_mode(int mode);
+int mmi_put_key_timeout(int seconds);
+int mmi_enable_hot_keys(int enabled);
+int mmi_add_hot_key(int scan_code, std::string_view frame, std::string_view description);
+int mmi_free_hot_keys();
+int mmi_key_wait();
+
+// Window table: forget the ten remembered window numbers; the current window.
+int mmi_clear_remembered_windows();
+int mmi_put_current_window(int window);
+
+// Form and menu model.
+int mmi_put_user_level(int level);
+int mmi_put_suppression_flag(int flag);
+
+// Colour table.
+int mmi_load_colours();
+
+// Radio data set and band database.
+void radio_data_defaults();
+int band_file_load();
