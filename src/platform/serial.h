@@ -1,0 +1,82 @@
+// The serial line to the radio: a tty in raw mode at 9600 baud, 8 data bits,
+// no parity, 1 stop bit, held for exclusive use (TIOCEXCL and flock), with
+// the driver's low-latency mode where it offers one (USB adapters otherwise
+// hold received bytes for up to 16 ms).
+//
+// Every wait for the line is bounded by a time limit per byte. The limit is
+// 500 ms unless the environment variable ZAF_BYTE_TIMEOUT_MS gives another
+// (1 to 60000); it is read when the line is opened.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int kSerialDefaultByteTimeoutMs = 500;
+inline constexpr int kSerialMaxByteTimeoutMs = 60000;
+
+// Why a device could not be opened as the programming line.
+enum class SerialError {
+    none,
+    not_found,      // no such device
+    busy,           // another program holds it
+    permission,     // the user may not open it (not in the device's group)
+    not_a_tty,      // the name is not a serial device
+    other,          // any other failure of the system
+};
+
+struct SerialOpenError {
+    SerialError kind = SerialError::none;
+    std::string device;   // the device that was tried
+    std::string group;    // the group that owns the device (for permission)
+    int system_error = 0; // errno of the failing call
+};
+
+// A sentence for the user that says which device failed and what to do.
+std::string serial_error_text(const SerialOpenError& error);
+
+// The time limit per byte from ZAF_BYTE_TIMEOUT_MS, else the default.
+int serial_byte_timeout_ms();
+
+class SerialLine {
+public:
+    SerialLine() = default;
+    ~SerialLine();
+    SerialLine(const SerialLine&) = delete;
+    SerialLine& operator=(const SerialLine&) = delete;
+    SerialLine(SerialLine&& other) noexcept;
+    SerialLine& operator=(SerialLine&& other) noexcept;
+
+    // Opens and configures the device; false and the reason in `error` when
+    // it cannot. Input that is already waiting is thrown away.
+    bool open(std::string_view device, SerialOpenError& error);
+    // Gives the device back (its exclusive mark and lock released).
+    void close();
+
+    bool is_open() const { return fd_ >= 0; }
+    // True once the other end has hung up or the device has gone away; every
+    // later call fails at once until the line is opened again.
+    bool failed() const { return failed_; }
+    const std::string& device() const { return device_; }
+    int byte_timeout_ms() const { return timeout_ms_; }
+    void set_byte_timeout_ms(int ms) { timeout_ms_ = ms; }
+
+    // The next received byte (0 to 255), or -1 when none arrives within the
+    // time limit, the line has failed or is not open.
+    int get_byte();
+    // Hands one byte to the line; 0, or -1 when the line will not take it
+    // within the time limit or has failed.
+    int put_byte(unsigned char byte);
+    // Throws away every byte already received, without waiting.
+    void discard_input();
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    bool locked_ = false;
+    int timeout_ms_ = kSerialDefaultByteTimeoutMs;
+    std::string device_;
+};
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// radiosim: a radio on a pseudo-terminal, for trying and testing the
+// programmer without a radio.
+//
+//   radiosim --image FILE [--kind N] [--mask N] [--pace] [--fault SPEC]...
+//
+// Opens a pseudo-terminal and prints the path of its slave on the first line
+// of standard output; point the programmer at it (PROG_PORT=<path>). FILE
+// (512 bytes) is the radio's EEPROM: d sends it, and every completed p
+// writes the new content back to FILE (through a temporary file and a
+// rename). The simulator keeps a slave descriptor of its own open, so the
+// programmer may close and reopen the port as often as it likes.
+//
+// It runs until SIGTERM, SIGINT or SIGHUP (standard input is not watched, so
+// it can run in the background of a script), or until a hangup fault closes
+// the line.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <string>
+#include <string_view>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "sim.h"
+
+namespace {
+
+void usage(std::FILE* out) {
+    std::fputs(
+        "usage: radiosim --image FILE [--kind N] [--mask N] [--pace] [--fault SPEC]...\n"
+        "  --image FILE   the 512-byte EEPROM image (written back after each write)\n"
+        "  --kind N       digit 0-9 answered to e (default 1)\n"
+        "  --mask N       digit 0-9 answered to m (default 0)\n"
+        "  --pace         time every byte as a 9600 8N1 line does (1.042 ms)\n"
+        "  --fault SPEC   no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N\n"
+        "                 (N: image byte 0-511; may be given more than once)\n"
+        "Prints the pseudo-terminal's path on the first line; ends on SIGTERM or SIGINT.\n",
+        out);
+}
+
+bool digit_option(std::string_view text, int& value) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '9') return false;
+    value = text[0] - '0';
+    return true;
+}
+
+void on_stop_signal(int) { radiosim::request_stop(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    radiosim::Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool has_value = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            has_value = true;
+        }
+        auto take = [&]() -> bool {
+            if (has_value) return true;
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+            return true;
+        };
+        bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (arg == "--image") {
+            ok = take() && !value.empty();
+            options.image_path = std::string(value);
+        } else if (arg == "--kind") {
+            ok = take() && digit_option(value, options.kind);
+        } else if (arg == "--mask") {
+            ok = take() && digit_option(value, options.mask);
+        } else if (arg == "--pace" && !has_value) {
+            options.pace = true;
+        } else if (arg == "--fault") {
+            ok = take() && radiosim::parse_fault(value, options.faults);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "radiosim: bad argument: %s\n", argv[i]);
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (options.image_path.empty()) {
+        std::fputs("radiosim: --image FILE is required\n", stderr);
+        usage(stderr);
+        return 2;
+    }
+
+    radiosim::Image eeprom{};
+    std::string error;
+    if (!radiosim::load_image(options.image_path, eeprom, error)) {
+        std::fprintf(stderr, "radiosim: %s\n", error.c_str());
+        return 1;
+    }
+
+    int master = -1;
+    int spare = -1;
+    char name[256] = {};
+    struct termios raw {};
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B9600);
+    cfsetospeed(&raw, B9600);
+    if (openpty(&master, &spare, name, &raw, nullptr) != 0) {
+        std::fprintf(stderr, "radiosim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(spare, F_SETFD, FD_CLOEXEC);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    // Stop signals are blocked except while the line waits for a byte.
+    struct sigaction sa {};
+    sa.sa_handler = on_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTERM);
+    sigaddset(&block, SIGINT);
+    sigaddset(&block, SIGHUP);
+    sigprocmask(SIG_BLOCK, &block, nullptr);
+
+    // Paced answers sleep to the microsecond; the default timer slack of
+    // 50 us would add up over a transfer.
+    if (options.pace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+
+    radiosim::Line line(master, options.pace);
+    radiosim::Radio radio(options, eeprom);
+    int status = radio.run(line);
+    line.hang_up();
+    ::close(spare);
+    return status;
+}

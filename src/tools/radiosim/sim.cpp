@@ -1,0 +1,275 @@
+#include "sim.h"
+
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace radiosim {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// One 9600 8N1 character: start bit, 8 data bits, stop bit.
+constexpr auto kCharTime = std::chrono::nanoseconds(10'000'000'000LL / 9600);
+// How long the radio waits inside a transfer for the programmer's next byte
+// before it gives the transfer up and listens for commands again.
+constexpr int kTransferTimeoutMs = 2000;
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void sleep_until(SteadyClock::time_point when) {
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    struct timespec ts {};
+    ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000LL);
+    ts.tv_nsec = static_cast<long>(ns % 1'000'000'000LL);
+    // steady_clock is CLOCK_MONOTONIC on Linux.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+bool parse_int(std::string_view text, int& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last;
+}
+
+}  // namespace
+
+void request_stop() { g_stop = 1; }
+bool stop_requested() { return g_stop != 0; }
+
+bool parse_fault(std::string_view spec, Faults& faults) {
+    if (spec == "no-answer") {
+        faults.no_answer = true;
+        return true;
+    }
+    if (spec == "echo-m") {
+        faults.echo_m = true;
+        return true;
+    }
+    auto eq = spec.find('=');
+    if (eq == std::string_view::npos) return false;
+    std::string_view name = spec.substr(0, eq);
+    int n = 0;
+    if (!parse_int(spec.substr(eq + 1), n) || n < 0 || n >= static_cast<int>(kImageSize)) return false;
+    if (name == "silent-from") faults.silent_from = n;
+    else if (name == "wrong-echo") faults.wrong_echo.insert(n);
+    else if (name == "hangup") faults.hangup = n;
+    else return false;
+    return true;
+}
+
+int Line::read(int timeout_ms) {
+    if (fd_ < 0) return -2;
+    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+    // Signals stay blocked except while waiting here, so that a stop request
+    // can never slip in between the check and the wait.
+    sigset_t open_mask;
+    sigemptyset(&open_mask);
+    for (;;) {
+        if (g_stop) return -2;
+        struct timespec ts {};
+        struct timespec* limit = nullptr;
+        if (timeout_ms >= 0) {
+            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - SteadyClock::now());
+            if (left.count() <= 0) return -1;
+            ts.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000LL);
+            ts.tv_nsec = static_cast<long>(left.count() % 1'000'000'000LL);
+            limit = &ts;
+        }
+        struct pollfd p {fd_, POLLIN, 0};
+        int n = ppoll(&p, 1, limit, &open_mask);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -2;
+        }
+        if (n == 0) continue;  // the deadline check above ends the wait
+        if (p.revents & POLLIN) {
+            unsigned char byte = 0;
+            ssize_t got = ::read(fd_, &byte, 1);
+            if (got == 1) {
+                last_read_ = SteadyClock::now();
+                return byte;
+            }
+            if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        }
+        // No slave is open (cannot happen while the spare is held) or the
+        // master failed: wait a little rather than spin.
+        if (p.revents & (POLLHUP | POLLERR)) {
+            struct timespec pause {0, 10'000'000};
+            nanosleep(&pause, nullptr);
+            continue;
+        }
+        if (p.revents & POLLNVAL) return -2;
+    }
+}
+
+void Line::write(std::uint8_t byte) {
+    if (fd_ < 0) return;
+    if (pace_) sleep_until(last_read_ + 2 * kCharTime);
+    // Nobody reading means the byte goes nowhere, as on a real line.
+    for (;;) {
+        ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1 || (n < 0 && errno != EINTR)) return;
+    }
+}
+
+void Line::hang_up() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int Radio::run(Line& line) {
+    for (;;) {
+        int letter = line.read(-1);
+        if (letter == -2) return 0;
+        if (letter < 0) continue;
+        if (command(line, letter) == Step::stop) return 0;
+    }
+}
+
+Radio::Step Radio::command(Line& line, int letter) {
+    if (options_.faults.no_answer || silent_) return Step::go_on;
+    switch (letter) {
+    case 'e':
+        line.write(static_cast<std::uint8_t>('0' + options_.kind));
+        return Step::go_on;
+    case 'm':
+        line.write(options_.faults.echo_m ? 'm' : static_cast<std::uint8_t>('0' + options_.mask));
+        return Step::go_on;
+    case 's':
+        line.write('s');
+        return Step::go_on;
+    case 'd':
+        return read_image(line);
+    case 'p':
+        return write_image(line);
+    default:
+        return Step::go_on;  // not a command: ignored
+    }
+}
+
+bool Radio::fault_at(Line& line, int offset, Step& step) {
+    if (offset == options_.faults.hangup) {
+        line.hang_up();
+        step = Step::stop;
+        return true;
+    }
+    if (offset == options_.faults.silent_from) {
+        silent_ = true;
+        step = Step::go_on;
+        return true;
+    }
+    return false;
+}
+
+Radio::Step Radio::read_image(Line& line) {
+    for (int i = 0; i < static_cast<int>(kImageSize); ++i) {
+        Step step = Step::go_on;
+        if (fault_at(line, i, step)) return step;
+        line.write(eeprom_[static_cast<std::size_t>(i)]);
+        // The next byte goes out only after this one has been echoed.
+        int echo = line.read(kTransferTimeoutMs);
+        if (echo == -2) return Step::stop;
+        if (echo < 0) return Step::go_on;
+    }
+    return Step::go_on;
+}
+
+Radio::Step Radio::write_image(Line& line) {
+    line.write('p');
+    std::array<int, 4> header{};
+    for (int& h : header) {
+        h = line.read(kTransferTimeoutMs);
+        if (h == -2) return Step::stop;
+        if (h < 0) return Step::go_on;
+        line.write(static_cast<std::uint8_t>(h));
+    }
+    int start = header[0] << 8 | header[1];
+    int count = header[2] << 8 | header[3];
+
+    // The bytes land in a copy; the EEPROM and FILE change only once the
+    // whole write has arrived, so an interrupted write leaves both as they were.
+    Image scratch = eeprom_;
+    for (int i = 0; i < count; ++i) {
+        int byte = line.read(kTransferTimeoutMs);
+        if (byte == -2) return Step::stop;
+        if (byte < 0) return Step::go_on;
+        int offset = start + i;
+        Step step = Step::go_on;
+        if (fault_at(line, offset, step)) return step;
+        if (offset < static_cast<int>(kImageSize)) scratch[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(byte);
+        bool wrong = options_.faults.wrong_echo.count(offset) != 0;
+        line.write(static_cast<std::uint8_t>(wrong ? byte ^ 0xFF : byte));
+    }
+    eeprom_ = scratch;
+    save();
+    return Step::go_on;
+}
+
+bool Radio::save() {
+    std::string error;
+    if (save_image(options_.image_path, eeprom_, error)) return true;
+    std::fprintf(stderr, "radiosim: %s\n", error.c_str());
+    return false;
+}
+
+bool load_image(const std::string& path, Image& image, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::size_t got = std::fread(image.data(), 1, image.size(), file);
+    bool longer = std::fgetc(file) != EOF;
+    std::fclose(file);
+    if (got != image.size() || longer) {
+        error = path + " is not an image of 512 bytes";
+        return false;
+    }
+    return true;
+}
+
+bool save_image(const std::string& path, const Image& image, std::string& error) {
+    std::string temp = path + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = "cannot write beside " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < image.size()) {
+        ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(name.data(), path.c_str()) != 0) {
+        error = "cannot save " + path + ": " + std::strerror(errno);
+        ::unlink(name.data());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace radiosim
