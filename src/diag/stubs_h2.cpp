@@ -3,7 +3,6 @@
 // replaces it automatically.
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "diag/debuglog.h"
 #include "diag/hooks.h"
@@ -43,9 +42,3 @@ __attribute__((weak)) void mmi_diag_restore_top_line() {}
 
 // stand-in until the real one is built: answers Esc at once.
 __attribute__((weak)) int mmi_diag_wait_key() { return 27; }
-
-// stand-in until the real one is built
-__attribute__((weak)) void mmi_fatal_exit() { std::exit(0); }
-
-// stand-in until the real one is built
-__attribute__((weak)) void mmi_error_chirp() {}
