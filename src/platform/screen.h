@@ -81,5 +81,10 @@ std::unique_ptr<ScreenBackend> set_screen_backend(std::unique_ptr<ScreenBackend>
 std::string screen_dump_text();
 std::string screen_dump_line(int row);
 unsigned char screen_attr_at(int column, int row);
+// 25 lines of 80 attributes, each as two hex digits (background, foreground),
+// joined by '\n'.
+std::string screen_dump_colours();
+// The backend now installed (never null: the headless one when none was set).
+ScreenBackend& screen_backend();
 
 }  // namespace platform

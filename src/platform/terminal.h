@@ -1,0 +1,70 @@
+// The terminal backend: shows the 80x25 screen buffer on a real terminal
+// through ncursesw (terminfo set-up, alternate screen, raw mode, output of the
+// changed cells only, CP437 shown as Unicode) and reads its keys.
+//
+// The terminal is given back on every way out: shutdown(), exit(), and the
+// signals that end the program (SIGTERM, SIGHUP, SIGQUIT and the crash signals
+// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, through the restore hooks of
+// platform/signals.h). A signal restores the terminal with precomputed strings
+// written by write(2) and the saved termios, then takes its default action.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+struct TerminalOptions {
+    // Terminal type; empty means $TERM.
+    std::string term;
+    // Streams to use instead of /dev/tty (for measuring the output); the
+    // backend does not close them. Both or neither.
+    std::FILE* out = nullptr;
+    std::FILE* in = nullptr;
+    // Install the restoring signal handlers (only the first open terminal does).
+    bool handle_signals = true;
+};
+
+class TerminalBackend final : public ScreenBackend {
+public:
+    // Opens the terminal; nullptr and a reason in *error when it cannot.
+    static std::unique_ptr<TerminalBackend> open(const TerminalOptions& options, std::string* error);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void present(const ScreenBuffer& buffer) override;
+    void shutdown() override;
+
+    // The next present() redraws every cell and clears the terminal first.
+    void repaint_all();
+    // Reads one key through ncurses: ERR when none came within timeout_ms
+    // (-1 waits), OK with a character, KEY_CODE_YES with a key code in *ch.
+    int read_key(unsigned int* ch, int timeout_ms);
+    // Colours the terminal offers (0 without colour) and whether bright
+    // foregrounds are shown as colours 8-15 rather than as bold.
+    int colours() const;
+    bool bright_colours() const;
+    bool is_open() const;
+
+    struct Impl;
+
+private:
+    explicit TerminalBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The terminal that is open now, or nullptr.
+TerminalBackend* active_terminal();
+
+// Opens the terminal on /dev/tty and makes it the screen backend (the key
+// source then reads from it). False with a reason in *error when there is no
+// usable terminal.
+bool start_terminal(std::string* error);
+// Gives the terminal back and returns to the headless screen.
+void stop_terminal();
+
+}  // namespace platform
