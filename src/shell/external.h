@@ -1,4 +1,4 @@
-// Operations of the screen, keyboard, window, colour and radio modules that
+// Operations of the screen, keyboard, window and colour modules that
 // the start-up, the exit handler, the break handler and the debug trace call.
 // Each is defined by its own module; the shell only names them here.
 #pragma once
@@ -28,13 +28,5 @@ int mmi_key_wait();
 int mmi_clear_remembered_windows();
 int mmi_put_current_window(int window);
 
-// Form and menu model.
-int mmi_put_user_level(int level);
-int mmi_put_suppression_flag(int flag);
-
 // Colour table.
 int mmi_load_colours();
-
-// Radio data set and band database.
-void radio_data_defaults();
-int band_file_load();

@@ -62,14 +62,8 @@ STAND_IN int mmi_key_wait() { return 27; }
 STAND_IN int mmi_clear_remembered_windows() { return 0; }
 STAND_IN int mmi_put_current_window(int) { return 0; }
 
-// --- form model: stand-in until the real one is built -----------------------
-STAND_IN int mmi_put_user_level(int) { return 0; }
-STAND_IN int mmi_put_suppression_flag(int) { return 0; }
-
-// --- colours, radio data set, band database: stand-ins until the real ones are built
+// --- colour table: stand-in until the real one is built ---------------------
 STAND_IN int mmi_load_colours() { return 1; }
-STAND_IN void radio_data_defaults() {}
-STAND_IN int band_file_load() { return 0; }
 
 // --- navigation loop: stand-in until the real one is built ------------------
 STAND_IN int mmi_run_frames(std::string_view) { return 0; }

@@ -1,0 +1,138 @@
+// DOS paths through the drive map, native paths, and file names matched
+// without regard to case.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/env.h"
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+using platform::find_path_nocase;
+using platform::native_path;
+
+namespace {
+
+// Sets or unsets an environment variable for the life of the object.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, std::optional<std::string> value) : name_(name) {
+        old_ = platform::get_env(name);
+        if (value)
+            platform::set_env(name, *value);
+        else
+            platform::unset_env(name);
+    }
+    ~EnvGuard() {
+        if (old_)
+            platform::set_env(name_, *old_);
+        else
+            platform::unset_env(name_);
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/zaf-paths-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const std::string& path() const { return path_; }
+    void touch(const std::string& relative) const {
+        fs::create_directories(fs::path(path_ + "/" + relative).parent_path());
+        std::ofstream(path_ + "/" + relative) << "x";
+    }
+
+private:
+    std::string path_;
+};
+
+TEST(NativePath, DriveLettersGoThroughTheMap) {
+    EnvGuard home("HOME", "/home/tech");
+    EnvGuard c("ZAF_DRIVE_C", std::nullopt);
+    EnvGuard d("ZAF_DRIVE_D", "/mnt/floppy/");
+    EnvGuard e("ZAF_DRIVE_E", std::nullopt);
+
+    struct Case {
+        const char* dos;
+        std::optional<std::string> native;
+    };
+    const Case cases[] = {
+        {"c:\\zaf\\zafkor\\frames\\main.f", "/home/tech/zaf/zafkor/frames/main.f"},
+        {"C:\\ZAF\\", "/home/tech/ZAF/"},
+        {"c:\\", "/home/tech/"},
+        {"c:zaf", "/home/tech/zaf"},
+        {"d:\\data\\R1.ZAF", "/mnt/floppy/data/R1.ZAF"},
+        {"D:/data", "/mnt/floppy/data"},
+        {"e:\\x", std::nullopt},  // no mapping: the drive does not exist
+        {"/opt/zaf/mmi.log", "/opt/zaf/mmi.log"},
+        {"/opt/zaf/\\zafkor\\frames\\main.f", "/opt/zaf/zafkor/frames/main.f"},
+        {"relative\\name.txt", "relative/name.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(native_path(c.dos), c.native) << c.dos;
+}
+
+TEST(NativePath, MappedCDriveWinsOverHome) {
+    EnvGuard home("HOME", "/home/tech");
+    EnvGuard c("ZAF_DRIVE_C", "/srv/dos-c");
+    EXPECT_EQ(native_path("c:\\zaf\\"), "/srv/dos-c/zaf/");
+}
+
+TEST(NativePath, NoHomeMeansNoCDrive) {
+    EnvGuard home("HOME", std::nullopt);
+    EnvGuard c("ZAF_DRIVE_C", std::nullopt);
+    EXPECT_EQ(native_path("c:\\zaf\\"), std::nullopt);
+}
+
+TEST(FindPathNocase, MatchesEveryComponentWithoutCase) {
+    TempDir dir;
+    dir.touch("Zafkor/Frames/MAIN.F");
+    const std::string found = dir.path() + "/Zafkor/Frames/MAIN.F";
+
+    EXPECT_EQ(find_path_nocase(found), found);
+    EXPECT_EQ(find_path_nocase(dir.path() + "\\zafkor\\frames\\main.f"), found);
+    EXPECT_EQ(find_path_nocase(dir.path() + "/ZAFKOR/frames/Main.f"), found);
+    EXPECT_EQ(find_path_nocase(dir.path() + "/zafkor/frames/"), dir.path() + "/Zafkor/Frames/");
+    EXPECT_EQ(find_path_nocase(dir.path() + "/zafkor/frames/other.f"), std::nullopt);
+    EXPECT_EQ(find_path_nocase(dir.path() + "/nothing/frames/main.f"), std::nullopt);
+}
+
+TEST(FindPathNocase, ThroughADriveLetter) {
+    TempDir dir;
+    dir.touch("MMI/Message/mmimess.m");
+    EnvGuard drive("ZAF_DRIVE_Q", dir.path());
+    EXPECT_EQ(find_path_nocase("q:\\mmi\\message\\MMIMESS.M"), dir.path() + "/MMI/Message/mmimess.m");
+    EnvGuard unmapped("ZAF_DRIVE_R", std::nullopt);
+    EXPECT_EQ(find_path_nocase("r:\\mmi\\message\\mmimess.m"), std::nullopt);
+}
+
+TEST(FindPathNocase, AnExactNameComesFirstThenTheSmallestVariant) {
+    TempDir dir;
+    dir.touch("a/Name.txt");
+    dir.touch("a/NAME.txt");
+    dir.touch("a/name.TXT");
+    EXPECT_EQ(find_path_nocase(dir.path() + "/a/Name.txt"), dir.path() + "/a/Name.txt");
+    // No exact match: the choice does not depend on the directory's order.
+    EXPECT_EQ(find_path_nocase(dir.path() + "/a/name.txt"), dir.path() + "/a/NAME.txt");
+}
+
+TEST(FindPathNocase, RelativePaths) {
+    TempDir dir;
+    dir.touch("Sub/File.Txt");
+    const fs::path old = fs::current_path();
+    fs::current_path(dir.path());
+    EXPECT_EQ(find_path_nocase("sub\\file.txt"), "Sub/File.Txt");
+    fs::current_path(old);
+}
+
+}  // namespace
