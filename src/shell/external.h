@@ -28,5 +28,9 @@ int mmi_key_wait();
 int mmi_clear_remembered_windows();
 int mmi_put_current_window(int window);
 
+// Form model (the same declarations as the forms module's own).
+void mmi_put_user_level(int level);
+void mmi_put_suppression_flag(int flag);
+
 // Colour table.
 int mmi_load_colours();

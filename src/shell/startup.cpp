@@ -5,7 +5,6 @@
 #include "diag/debuglog.h"
 #include "diag/memory.h"
 #include "diag/message.h"
-#include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/env.h"

@@ -62,6 +62,10 @@ STAND_IN int mmi_key_wait() { return 27; }
 STAND_IN int mmi_clear_remembered_windows() { return 0; }
 STAND_IN int mmi_put_current_window(int) { return 0; }
 
+// --- form model: stand-in until the real one is built -----------------------
+STAND_IN void mmi_put_user_level(int) {}
+STAND_IN void mmi_put_suppression_flag(int) {}
+
 // --- colour table: stand-in until the real one is built ---------------------
 STAND_IN int mmi_load_colours() { return 1; }
 
