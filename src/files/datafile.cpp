@@ -1,0 +1,488 @@
+#include "files/datafile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/paths.h"
+#include "radio/band.h"
+#include "radio/band_scan.h"
+
+namespace {
+
+constexpr int ERR_FILE = 302;
+
+// ---------------------------------------------------------------- writing
+
+class Out {
+public:
+    void put(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char buffer[128];
+        va_list args;
+        va_start(args, format);
+        int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        if (n > 0) text_.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+    }
+    void text(const char* s, std::size_t capacity) {
+        text_.append(s, strnlen(s, capacity));
+        text_ += "\r\n";
+    }
+    void raw(const char* s) { text_ += s; }
+    std::string& str() { return text_; }
+
+private:
+    std::string text_;
+};
+
+void section(Out& out, const char* title, char letter) {
+    out.put("\r\n -- %s :\r\n", title);
+    out.put("\r\n@%c\r\n", letter);
+}
+
+void write_digit_seqs(Out& out, std::uint8_t count, std::span<const DigitSeq> seqs) {
+    out.put("%.2X\r\n", count);
+    for (const DigitSeq& s : seqs) {
+        out.put("%.2X ", s.length);
+        for (std::size_t i = 0; i < kMaxSeqDigits; ++i) {
+            out.put("%.2X ", s.digits[i]);
+            if (i == 14) out.raw("\r\n");
+        }
+        out.raw("\r\n");
+    }
+}
+
+void write_tones(Out& out, std::span<const std::uint16_t> tones) {
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        if (i % 8 == 0) out.raw("\r\n");
+        out.put("%.4X ", tones[i]);
+    }
+}
+
+std::uint8_t level_value(const RadioData& d) {
+    return band_v_group(d.class_summary)[std::min<std::uint8_t>(d.level_index, 2)];
+}
+
+std::uint8_t pair_value(const RadioData& d, int odd) {
+    return band_n_group(d.class_summary)[2 * std::min<std::uint8_t>(d.pair_index, 2) + odd];
+}
+
+}  // namespace
+
+std::string data_file_format() {
+    const RadioData& d = radio_data();
+    Out out;
+
+    section(out, "Administration data block", 'R');
+    for (std::size_t i = 0; i < kAdminTextCount; ++i) {
+        out.text(d.admin_text[i].data(), i < kAdminShortCount ? kAdminShortMax : kAdminLongMax);
+    }
+
+    section(out, "Fixed parameter block", 'B');
+    const std::uint8_t b1[] = {d.band, d.class_summary, d.fp08_b5, d.fp04_b7, d.fp04_b6, d.fp14_b67,
+                               d.signalling_used, d.fp15_mode, d.sum_ack_on, d.sum_m15, d.sum_m16,
+                               d.sum_fixed_call_on, d.sum_m05, d.sum_m07, d.subaudio_used,
+                               d.scan_no_priority,
+                               level_value(d), d.fp25_low, d.user_function[0], d.user_function[1],
+                               d.user_function[2], d.user_function[3], d.fp03_b7, d.fp05_b6, d.fp06_b7,
+                               d.fp05_b7, d.fp08_b6, d.fp03_b6, d.code_b[0], d.code_b[1], d.code_b[2],
+                               d.code_b[3],
+                               d.code_b[4], d.fp09_b67, d.fp10_b67, d.fp24, d.fp07_b6, d.fp12_b67,
+                               d.fp06_b6, d.fp13_b67, d.code_c[0], d.code_c[1], d.code_c[2], d.code_c[3],
+                               d.code_c[4], d.speaker_mode, d.fp12_low, d.fp18_channel,
+                               d.fp09_b5, d.fp19_channel, d.fp02_b7, d.fp02_b6};
+    for (std::size_t i = 0; i < std::size(b1); ++i) {
+        out.put("%.2hX", static_cast<unsigned short>(b1[i]));
+        out.raw((i + 1) % 16 == 0 ? "\r\n" : " ");
+    }
+    out.put("%.4X ", d.special_tone);
+    out.put("%.2hX ", static_cast<unsigned short>(d.fp07_b7));
+    out.put("%.2hX ", static_cast<unsigned short>(d.reserved_b55));
+    for (std::uint8_t w : d.id_wildcard) out.put("%.2hX ", static_cast<unsigned short>(w));
+    out.put("%.4X ", 0u);
+    out.put("%.4X\r\n", 0u);
+    out.put("%.2hX ", static_cast<unsigned short>(pair_value(d, 1)));
+    out.put("%.2hX ", static_cast<unsigned short>(pair_value(d, 0)));
+    out.put("%.2hX ", static_cast<unsigned short>(d.first_tone));
+    out.put("%.2hX\r\n", static_cast<unsigned short>(d.first_sub));
+
+    section(out, "Decoder-ID block", 'I');
+    out.put("%.2X\r\n", d.decoder_id_count);
+    for (const DecoderId& id : d.decoder_ids) {
+        for (std::uint8_t digit : id.digits) out.put("%.2hX ", static_cast<unsigned short>(digit));
+        out.text(id.name.data(), kDecoderNameMax);
+    }
+
+    section(out, "Channel data block", 'C');
+    out.put("%.2X\r\n", d.channel_count);
+    for (const Channel& c : d.channels) {
+        out.put("%.2hX %.2hX %.2hX ", static_cast<unsigned short>(c.number),
+                static_cast<unsigned short>(c.raster_6k25), static_cast<unsigned short>(c.channel_class));
+        out.put("%.4X ", c.steps);
+        out.put("%.2hX %.2hX %.2hX %.2hX %.2hX ", static_cast<unsigned short>(c.flag_c6),
+                static_cast<unsigned short>(c.tx_offset_index), static_cast<unsigned short>(c.flag_c5),
+                static_cast<unsigned short>(c.mode_index), static_cast<unsigned short>(c.is_scan));
+        out.put("%.2hX\r\n", static_cast<unsigned short>(c.scan_index));
+    }
+
+    section(out, "Tx Offset block", 'O');
+    out.put("%.2X", d.tx_offset_count);
+    for (std::size_t i = 0; i < d.tx_offsets.size(); ++i) {
+        if (i % 10 == 0) out.raw("\r\n");
+        out.put("%.4X ", d.tx_offsets[i]);
+    }
+    out.raw("\r\n");
+
+    section(out, "Signalling mode block", 'M');
+    out.put("%.2X\r\n", d.mode_count);
+    for (const SignallingMode& m : d.signalling_modes) {
+        out.put("%.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X\r\n", m.subaudio_a, m.subaudio_b,
+                m.ack_index, m.fixed_call_index, m.fixed_call_on, m.flag_m05, m.flag_m16, m.flag_m15,
+                m.ack_on, m.flag_m07);
+    }
+
+    section(out, "Scan sequence block", 'S');
+    out.put("%.2X\r\n", d.scan_seq_count);
+    for (const ScanSeq& s : d.scan_seqs) {
+        out.put("%.2X %.2X ", s.length, s.priority_channel);
+        for (std::uint8_t m : s.members) out.put("%.2X ", m);
+        out.raw("\r\n");
+    }
+
+    section(out, "Acknowledge sequence block", 'A');
+    write_digit_seqs(out, d.ack_seq_count, d.ack_seqs);
+
+    section(out, "Fixed selective-call block", 'F');
+    write_digit_seqs(out, d.fixed_call_count, d.fixed_calls);
+
+    section(out, "Tone frequency block", 'T');
+    out.put("%.2X", d.selcall_tone_count);
+    write_tones(out, d.selcall_tones);
+    out.put("\r\n%.2X", d.subaudio_tone_count);
+    write_tones(out, d.subaudio_tones);
+    out.raw("\r\n");
+
+    out.raw("\r\n\r\n ** END OF QW-MAV DATA **\r\n\r\n");
+    return std::move(out.str());
+}
+
+namespace {
+
+// The file the path names: an existing file matched without regard to case,
+// else the native form of the path.
+std::optional<std::string> resolve(std::string_view path) {
+    auto native = platform::native_path(path);
+    if (!native) return std::nullopt;
+    if (auto found = platform::find_path_nocase(*native)) return found;
+    return native;
+}
+
+bool write_all(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+int data_file_write(std::string_view path) {
+    auto target = resolve(path);
+    if (!target || target->empty() || target->back() == '/') return ERR_FILE;
+
+    // A temporary file beside the target, renamed over it once complete.
+    std::string::size_type slash = target->rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : target->substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return ERR_FILE;
+
+    struct stat st {};
+    mode_t mode;
+    if (::stat(target->c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return ERR_FILE;
+        }
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    int result = band_file_load();
+    if (result == 0) {
+        std::string text = data_file_format();
+        bool ok = write_all(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+        fd = -1;
+        if (!ok || ::rename(temp.c_str(), target->c_str()) != 0) result = ERR_FILE;
+    }
+    if (fd >= 0) ::close(fd);
+    if (result != 0) ::unlink(temp.c_str());
+    return result;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+constexpr int ERR_R = 310, ERR_B = 311, ERR_I = 312, ERR_C = 313, ERR_O = 314, ERR_M = 315,
+              ERR_S = 316, ERR_A = 317, ERR_F = 318, ERR_T = 319;
+
+// A text line: up to the line feed, carriage returns dropped, characters
+// beyond the capacity dropped. False when a NUL byte or the end of the bytes
+// ends the line.
+bool read_text_line(TextScanner& in, char* out, std::size_t capacity) {
+    std::size_t n = 0;
+    bool complete = false;
+    for (;;) {
+        int c = in.get();
+        if (c < 0 || c == 0) break;
+        if (c == '\n') {
+            complete = true;
+            break;
+        }
+        if (c == '\r') continue;
+        if (n < capacity) out[n++] = static_cast<char>(c);
+    }
+    out[n] = '\0';
+    return complete;
+}
+
+// Reads up to `count` "%hx" values into `out` (each cut to 8 bits); false at
+// the first value that cannot be converted.
+bool read_bytes(TextScanner& in, std::uint8_t* const* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        auto v = in.read_hex();
+        if (!v) return false;
+        *out[i] = static_cast<std::uint8_t>(*v);
+    }
+    return true;
+}
+
+std::optional<std::uint8_t> read_byte(TextScanner& in) {
+    auto v = in.read_hex();
+    if (!v) return std::nullopt;
+    return static_cast<std::uint8_t>(*v);
+}
+
+std::optional<std::uint16_t> read_word(TextScanner& in, std::size_t width = 0) {
+    auto v = in.read_hex(width);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint16_t>(*v);
+}
+
+struct RawBand {
+    bool read = false;
+    std::uint8_t level = 0;
+    std::uint8_t pair_odd = 0;
+    std::uint8_t pair_even = 0;
+};
+
+int read_r(TextScanner& in, RadioData& d) {
+    for (std::size_t i = 0; i < kAdminTextCount; ++i) {
+        std::size_t cap = i < kAdminShortCount ? kAdminShortMax : kAdminLongMax;
+        if (!read_text_line(in, d.admin_text[i].data(), cap)) return ERR_R;
+    }
+    return 0;
+}
+
+int read_b(TextScanner& in, RadioData& d, RawBand& raw) {
+    std::uint8_t* first[] = {&d.band, &d.class_summary, &d.fp08_b5, &d.fp04_b7, &d.fp04_b6,
+                             &d.fp14_b67, &d.signalling_used, &d.fp15_mode, &d.sum_ack_on,
+                             &d.sum_m15, &d.sum_m16, &d.sum_fixed_call_on, &d.sum_m05, &d.sum_m07,
+                             &d.subaudio_used, &d.scan_no_priority,
+                             &raw.level, &d.fp25_low, &d.user_function[0], &d.user_function[1],
+                             &d.user_function[2], &d.user_function[3], &d.fp03_b7, &d.fp05_b6,
+                             &d.fp06_b7, &d.fp05_b7, &d.fp08_b6, &d.fp03_b6, &d.code_b[0],
+                             &d.code_b[1], &d.code_b[2], &d.code_b[3],
+                             &d.code_b[4], &d.fp09_b67, &d.fp10_b67, &d.fp24, &d.fp07_b6,
+                             &d.fp12_b67, &d.fp06_b6, &d.fp13_b67, &d.code_c[0], &d.code_c[1],
+                             &d.code_c[2], &d.code_c[3], &d.code_c[4], &d.speaker_mode, &d.fp12_low,
+                             &d.fp18_channel,
+                             &d.fp09_b5, &d.fp19_channel, &d.fp02_b7, &d.fp02_b6};
+    if (!read_bytes(in, first, std::size(first))) return ERR_B;
+    if (d.speaker_mode == 2) d.speaker_mode = 0;
+    auto special = read_word(in);
+    if (!special) return ERR_B;
+    d.special_tone = *special;
+    std::uint8_t* middle[] = {&d.fp07_b7, &d.reserved_b55, &d.id_wildcard[0], &d.id_wildcard[1],
+                              &d.id_wildcard[2], &d.id_wildcard[3], &d.id_wildcard[4]};
+    if (!read_bytes(in, middle, std::size(middle))) return ERR_B;
+    if (!in.read_hex() || !in.read_hex()) return ERR_B;  // two reserved words
+    std::uint8_t* last[] = {&raw.pair_odd, &raw.pair_even, &d.first_tone, &d.first_sub};
+    if (!read_bytes(in, last, std::size(last))) return ERR_B;
+    raw.read = true;
+    return 0;
+}
+
+// The count of a table; a count beyond the table's size is refused, since
+// nothing could use it without reading past the table.
+bool read_count(TextScanner& in, std::uint8_t& count, std::size_t capacity) {
+    auto v = read_byte(in);
+    if (!v || *v > capacity) return false;
+    count = *v;
+    return true;
+}
+
+int read_i(TextScanner& in, RadioData& d) {
+    if (!read_count(in, d.decoder_id_count, kMaxDecoderIds)) return ERR_I;
+    for (DecoderId& id : d.decoder_ids) {
+        for (std::uint8_t& digit : id.digits) {
+            auto v = read_byte(in);
+            if (!v) return ERR_I;
+            digit = *v;
+        }
+        in.get();  // the blank after the fifth digit
+        if (!read_text_line(in, id.name.data(), kDecoderNameMax)) return ERR_I;
+    }
+    return 0;
+}
+
+int read_c(TextScanner& in, RadioData& d) {
+    if (!read_count(in, d.channel_count, kMaxChannels)) return ERR_C;
+    for (Channel& c : d.channels) {
+        std::uint8_t* head[] = {&c.number, &c.raster_6k25, &c.channel_class};
+        if (!read_bytes(in, head, 3)) return ERR_C;
+        auto steps = read_word(in, 4);
+        if (!steps) return ERR_C;
+        c.steps = *steps;
+        std::uint8_t* tail[] = {&c.flag_c6, &c.tx_offset_index, &c.flag_c5, &c.mode_index, &c.is_scan,
+                                &c.scan_index};
+        if (!read_bytes(in, tail, 6)) return ERR_C;
+    }
+    return 0;
+}
+
+int read_o(TextScanner& in, RadioData& d) {
+    if (!read_count(in, d.tx_offset_count, kMaxTxOffsets)) return ERR_O;
+    for (std::uint16_t& offset : d.tx_offsets) {
+        auto v = read_word(in);
+        if (!v) return ERR_O;
+        offset = *v;
+    }
+    return 0;
+}
+
+int read_m(TextScanner& in, RadioData& d) {
+    if (!read_count(in, d.mode_count, kMaxModes)) return ERR_M;
+    for (SignallingMode& m : d.signalling_modes) {
+        std::uint8_t* fields[] = {&m.subaudio_a, &m.subaudio_b, &m.ack_index, &m.fixed_call_index,
+                                  &m.fixed_call_on, &m.flag_m05, &m.flag_m16, &m.flag_m15,
+                                  &m.ack_on, &m.flag_m07};
+        if (!read_bytes(in, fields, std::size(fields))) return ERR_M;
+    }
+    return 0;
+}
+
+int read_s(TextScanner& in, RadioData& d) {
+    if (!read_count(in, d.scan_seq_count, kMaxScanSeqs)) return ERR_S;
+    for (ScanSeq& s : d.scan_seqs) {
+        if (!read_bytes(in, std::array<std::uint8_t*, 2>{&s.length, &s.priority_channel}.data(), 2)) return ERR_S;
+        for (std::uint8_t& m : s.members) {
+            auto v = read_byte(in);
+            if (!v) return ERR_S;
+            m = *v;
+        }
+        if (s.length > kMaxScanMembers) return ERR_S;
+    }
+    return 0;
+}
+
+int read_digit_seqs(TextScanner& in, std::uint8_t& count, std::span<DigitSeq> seqs, bool calls, int error) {
+    if (!read_count(in, count, seqs.size())) return error;
+    for (DigitSeq& s : seqs) {
+        auto length = read_byte(in);
+        if (!length) return error;
+        s.length = *length;
+        for (std::uint8_t& digit : s.digits) {
+            auto v = read_byte(in);
+            if (!v) return error;
+            digit = *v;
+        }
+        if (s.length > kMaxSeqDigits && !(calls && s.length == kCallNotSet)) return error;
+    }
+    return 0;
+}
+
+int read_t(TextScanner& in, RadioData& d) {
+    if (!read_count(in, d.selcall_tone_count, kMaxSelcallTones)) return ERR_T;
+    for (std::uint16_t& tone : d.selcall_tones) {
+        auto v = read_word(in, 4);
+        if (!v) return ERR_T;
+        tone = *v;
+    }
+    if (!read_count(in, d.subaudio_tone_count, kMaxSubaudioTones)) return ERR_T;
+    for (std::uint16_t& tone : d.subaudio_tones) {
+        auto v = read_word(in, 4);
+        if (!v) return ERR_T;
+        tone = *v;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int data_file_parse(std::span<const unsigned char> bytes, BandLoader load) {
+    RadioData& d = radio_data();
+    RawBand raw;
+    TextScanner in(bytes);
+    while (in.skip_past('@')) {
+        int letter = in.get();
+        if (letter < 0) break;
+        if (letter != '\n') in.skip_line();
+        int err = 0;
+        switch (letter) {
+            case 'R': err = read_r(in, d); break;
+            case 'B': err = read_b(in, d, raw); break;
+            case 'I': err = read_i(in, d); break;
+            case 'C': err = read_c(in, d); break;
+            case 'O': err = read_o(in, d); break;
+            case 'M': err = read_m(in, d); break;
+            case 'S': err = read_s(in, d); break;
+            case 'A': err = read_digit_seqs(in, d.ack_seq_count, d.ack_seqs, false, ERR_A); break;
+            case 'F': err = read_digit_seqs(in, d.fixed_call_count, d.fixed_calls, true, ERR_F); break;
+            case 'T': err = read_t(in, d); break;
+            default: break;
+        }
+        if (err) return err;
+    }
+    if (int err = load ? load() : 0) return err;
+    if (raw.read) {
+        d.pair_index = static_cast<std::uint8_t>(band_pair_nearest(d.class_summary, raw.pair_even));
+        d.level_index = static_cast<std::uint8_t>(band_level_nearest(d.class_summary, raw.level));
+    }
+    return 0;
+}
+
+int data_file_read(std::string_view path) {
+    auto file = resolve(path);
+    if (!file) return ERR_FILE;
+    struct stat st {};
+    if (::stat(file->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ERR_FILE;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return ERR_FILE;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return ERR_FILE;
+    return data_file_parse(
+        std::span(reinterpret_cast<const unsigned char*>(content.data()), content.size()));
+}
