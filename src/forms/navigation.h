@@ -31,3 +31,30 @@ int mmi_start_again(int& result);
 int mmi_history_push(std::string_view name, int& found);
 int mmi_history_pop(std::string& name);
 int mmi_history_clear();
+
+#include "diag/memory.h"
+
+inline constexpr int HISTORY_MAX = 20;
+
+// The navigation state: frame names, flags and the history. A nested loop (the
+// hot-key frames) takes it out and puts it back around its own run.
+struct NavigationState {
+    std::string first_frame;
+    std::string current_frame;
+    std::string next_frame;
+    std::string help_frame;
+    int frame_kind = 0;
+    int returnable = 0;
+    int reentered = 0;
+    int verify_input = 0;
+    int verify_character = 0;
+    TrackedVector<TrackedPtr<TrackedString>> history;
+};
+
+TrackedPtr<NavigationState> mmi_navigation_save();
+void mmi_navigation_restore(TrackedPtr<NavigationState> saved);
+// Empties every name, flag and the history (tests start clean).
+void mmi_navigation_reset();
+// The number of history entries and one of them, oldest first.
+int mmi_history_size();
+int mmi_history_entry(int index, std::string& name);
