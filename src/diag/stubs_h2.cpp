@@ -40,5 +40,12 @@ __attribute__((weak)) void mmi_diag_show_top_line(std::string_view text, int) {
 // stand-in until the real one is built
 __attribute__((weak)) void mmi_diag_restore_top_line() {}
 
-// stand-in until the real one is built: answers Esc at once.
-__attribute__((weak)) int mmi_diag_wait_key() { return 27; }
+// stand-in until the real one is built: answers "N" at once, which closes any
+// box and answers no to a question.
+__attribute__((weak)) int mmi_diag_wait_key() { return 'N'; }
+
+// stand-in until the real one is built
+__attribute__((weak)) int mmi_diag_key_pressed() { return 0; }
+
+// stand-in until the real one is built
+__attribute__((weak)) void mmi_diag_flush_keys() {}
