@@ -97,14 +97,15 @@ bool lookup(std::string name) {
     cache.library.clear();
     ++cache.searches;
 
-    std::string canonical;
-    mmi_canonical_name(name, canonical);
-
-    const auto backslash = canonical.find('\\');
-    if (backslash == std::string::npos) {
+    // A name without a library part cannot be resolved: the canonical form
+    // would complete it with whatever library was loaded last.
+    if (name.find('\\') == std::string::npos) {
         raise_error(10);
         return false;
     }
+    std::string canonical;
+    mmi_canonical_name(name, canonical);
+    const auto backslash = canonical.find('\\');
     const std::string library = canonical.substr(0, backslash);
     if (library != cache.last_library || cache.library_position == kNotFound) {
         cache.last_library = library;
