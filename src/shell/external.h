@@ -1,6 +1,7 @@
 // Operations of the screen, keyboard, window and colour modules that
 // the start-up, the exit handler, the break handler and the debug trace call.
-// Each is defined by its own module; the shell only names them here.
+// Each is defined by its own module (the same declarations as in its header);
+// the shell only names them here.
 #pragma once
 
 #include <string_view>
@@ -10,7 +11,7 @@ int mmi_screen_init();
 int mmi_screen_restore();
 int mmi_screen_clear_form_area();
 int mmi_screen_refresh();
-int mmi_clear_screen_flags();
+int mmi_put_screen_flags(int flags);  // 0 clears them all
 int mmi_put_title_text(std::string_view text);
 int mmi_put_footer_text(std::string_view text);
 int mmi_put_footer_left_text(std::string_view text);
@@ -24,8 +25,8 @@ int mmi_add_hot_key(int scan_code, std::string_view frame, std::string_view desc
 int mmi_free_hot_keys();
 int mmi_key_wait();
 
-// Window table: forget the ten remembered window numbers; the current window.
-int mmi_clear_remembered_windows();
+// Window table: empty all ten slots, no current window.
+void mmi_window_table_init();
 int mmi_put_current_window(int window);
 
 // Form model (the same declarations as the forms module's own).

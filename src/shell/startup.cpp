@@ -53,14 +53,14 @@ int mmi_startup(const char* program_file) {
     mmi_put_key_timeout(-1);                            // 10.
     mmi_put_user_level(1);                              // 11.
     mmi_put_suppression_flag(1);
-    mmi_clear_screen_flags();
+    mmi_put_screen_flags(0);
     mmi_put_verify_input(0);
     mmi_put_current_library("");                        // 12.
     mmi_put_current_directory("");
     mmi_enable_hot_keys(0);                             // 13.
     mmi_put_title_text(std::string(kTitleLength, ' ')); // 14.
     mmi_put_footer_text(std::string(kFooterLength, ' '));
-    mmi_clear_remembered_windows();
+    mmi_window_table_init();
     mmi_put_current_window(-1);
     mmi_read_executable_date(program_file);             // 15.
     mmi_register_exit_handler();                        // 16.

@@ -38,7 +38,7 @@ STAND_IN int mmi_screen_init() { return 0; }
 STAND_IN int mmi_screen_restore() { return 0; }
 STAND_IN int mmi_screen_clear_form_area() { return 0; }
 STAND_IN int mmi_screen_refresh() { return 0; }
-STAND_IN int mmi_clear_screen_flags() { return 0; }
+STAND_IN int mmi_put_screen_flags(int) { return 0; }
 STAND_IN int mmi_put_title_text(std::string_view) { return 0; }
 STAND_IN int mmi_put_footer_text(std::string_view) { return 0; }
 STAND_IN int mmi_put_footer_left_text(std::string_view) { return 0; }
@@ -59,7 +59,7 @@ STAND_IN int mmi_free_hot_keys() { return 0; }
 STAND_IN int mmi_key_wait() { return 27; }
 
 // --- window table: stand-in until the real one is built ---------------------
-STAND_IN int mmi_clear_remembered_windows() { return 0; }
+STAND_IN void mmi_window_table_init() {}
 STAND_IN int mmi_put_current_window(int) { return 0; }
 
 // --- form model: stand-in until the real one is built -----------------------

@@ -55,13 +55,13 @@ std::string read_all(int fd) {
 // the environment given. A run that does not end within the time limit is
 // stopped with SIGTERM.
 Result run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-           int limit_ms = 10000) {
+           const std::string& program = kProgram, int limit_ms = 10000) {
     std::vector<std::string> storage;
     for (const auto& [k, v] : env) storage.push_back(k + "=" + v);
     std::vector<char*> envp;
     for (auto& s : storage) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argv_storage = {kProgram};
+    std::vector<std::string> argv_storage = {program};
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& s : argv_storage) argv.push_back(s.data());
@@ -82,7 +82,7 @@ Result run(const std::vector<std::string>& args, const std::map<std::string, std
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, kProgram.c_str(), &actions, &attr, argv.data(), envp.data());
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
 
@@ -178,6 +178,40 @@ TEST(Program, BareStartFindsItsResourcesAndLogsIntoTheUserDirectory) {
               std::string::npos)
         << log.str();
     EXPECT_TRUE(std::filesystem::is_directory(working + "data"));
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Program, InstalledProgramTakesTheResourcesBesideItsPrefix) {
+    shelltest::TempDir prefix, home;
+    namespace fs = std::filesystem;
+    fs::create_directories(prefix.path() + "/bin");
+    fs::create_directories(prefix.path() + "/share/zafkor/mmi");
+    fs::copy_file(kProgram, prefix.path() + "/bin/ZAF__KOR");
+    fs::permissions(prefix.path() + "/bin/ZAF__KOR", fs::perms::owner_exec, fs::perm_options::add);
+
+    const Result r = run({"/LOG"}, bare_env(home.path()), prefix.path() + "/bin/ZAF__KOR");
+    EXPECT_EQ(r.status, 0);
+    const std::string log = read_file(home.path() + "/.local/share/zafkor/mmi.log");
+    EXPECT_NE(log.find("resources in " + prefix.path() + "/share/zafkor/"), std::string::npos) << log;
+}
+
+TEST(Program, SystemSetKeepsLogsInTheWorkingDirectoryItNames) {
+    shelltest::TempDir system, home;
+    auto env = bare_env(home.path());
+    env["SYSTEM"] = system.path();
+    env["WORKING"] = "%slogs";
+    std::filesystem::create_directories(system.path() + "/logs");
+    const Result r = run({"/LOG"}, env);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(read_file(system.path() + "/logs/mmi.log").find("resources in " + system.path() + "/"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/.local"));
 }
 
 TEST(Program, WithoutLogNoLogIsLeft) {
