@@ -1,0 +1,404 @@
+@25
+ Radio not supported 
+This radio uses features that this programmer does not serve:
+more than 6 channels, scan sequences, or user functions and
+signalling features of the larger model.
+Use the programming package of the larger model for this radio.
+@30
+ No channels 
+The configuration has no channels.
+Add at least one channel before writing the radio.
+@31
+ Start channel missing 
+The start channel is not in the channel list.
+Choose an existing channel as start channel.
+@33
+ Configuration too large 
+The configuration does not fit into the memory of the radio.
+Remove channels, signalling modes or sequences and try again.
+@35
+ Start channel is a scan position 
+The start channel is a scan position.
+Choose a channel with a frequency as start channel.
+@40
+ User function missing 
+A channel uses a signalling feature that needs its user function.
+Set one user function to that feature, or switch the feature off.
+@41
+ User function missing 
+A channel sends a fixed selective call, but no user function
+is set to send it. Set one user function to the fixed call,
+or switch the fixed call off.
+@42
+ No room for the special tone 
+The tone table of the radio is full: there is no room for the
+special tone. Remove a sub-audio or selective-call tone first.
+@43
+ User function missing 
+A channel uses a signalling feature that needs its user function.
+Set one user function to that feature, or switch the feature off.
+@44
+ Scan function missing 
+There are scan positions among the channels, but no user
+function starts a scan. Set a user function to scan,
+or remove the scan positions.
+@46
+ Speaker setting not possible 
+This combination of speaker settings is not possible.
+Change one of the settings and save again.
+@61
+ Band cannot be changed 
+The band cannot be changed while channels exist.
+Delete all channels first, or keep the band.
+@63
+ Tone does not fit the class 
+A selective-call tone lies outside the range of this channel class.
+Check the tone table on the signalling screen.
+@64
+ Channel class differs 
+A channel has a different channel class.
+Change the class of that channel first, or choose a mixed class.
+@65
+ Special tone does not fit the class 
+The special tone lies outside the range of this channel class.
+Change the special tone or the channel class.
+@70
+ Y group not complete 
+"Y" characters must come in groups of five.
+Complete the group or remove it.
+@71
+ Z group not complete 
+"Z" characters must come in groups of five.
+Complete the group or remove it.
+@72
+ Z group not complete 
+"Z" characters must come in groups of five.
+Complete the group or remove it.
+@73
+ Tx offset table full 
+There is no room for another transmit offset.
+Use a Tx frequency with an offset that other channels already use.
+@74
+ No room for the tone 
+The tone table of the radio is full: there is no room
+for this sub-audio tone. Use a tone that is already in use.
+@75
+ Acknowledge sequences full 
+The radio holds at most 8 acknowledge sequences.
+Use a sequence that is already in use.
+@76
+ Fixed calls full 
+The radio holds at most 32 fixed selective calls.
+Use a call that is already in use.
+@77
+ Signalling modes full 
+The radio holds at most 64 signalling modes.
+Give this channel the signalling settings of another channel.
+@80
+ Code not valid 
+The code holds a character that is not a tone digit.
+Use only the digits of the tone table, without "X", "Y" or "Z".
+@83
+ Decoder selections equal 
+The two decoder selections are the same.
+Choose two different selections, or switch one off.
+@84
+ Identity not valid 
+The identity may hold only the digits 0 to 9 and "F".
+Correct the identity.
+@85
+ Reserved digit in the identity 
+The identity holds the digit that is reserved for this decoder mode.
+Change the identity or the decoder mode.
+@87
+ Reserved digit in an identity 
+An identity of the decoder list holds the digit that is reserved
+for this decoder mode. Change that identity or the decoder mode.
+@88
+ Wildcard on digit F 
+The identity has "F" at a position marked as wildcard.
+Change the identity or the wildcard positions.
+@89
+ Wildcard on digit F 
+An identity of the decoder list has "F" at a position marked
+as wildcard. Change that identity or the wildcard positions.
+@90
+ Code not valid 
+The code holds a character that is not allowed here.
+Use tone digits and "X" only.
+@92
+ Wildcards needed 
+The code must hold one or two "X" wildcards.
+Correct the code.
+@93
+ No room for the fixed call 
+There is no room for another fixed selective call.
+Use a call that is already in use.
+@94
+ Fixed call not set 
+The signalling feature needs the first fixed selective call,
+but it is not set. Enter the fixed call first.
+@100
+ Channel missing 
+The channel of the special function is not in the channel list.
+Choose an existing channel.
+@101
+ Channel is a scan position 
+A scan sequence names a scan position.
+Scan sequences may hold only channels with a frequency.
+@102
+ Scan sequence incomplete 
+A scan sequence is empty or has no priority channel.
+Complete the sequence on the scanner screen.
+@104
+ Channel without Tx frequency 
+The channel of the special function has no Tx frequency.
+Choose a channel that can transmit.
+@105
+ Channel is a scan position 
+The channel of the special function is a scan position.
+Choose a channel with a frequency.
+@106
+ Channel missing 
+A scan sequence names a channel that does not exist.
+Correct the sequence on the scanner screen.
+@110
+ Tone missing 
+A digit code has no tone frequency.
+Enter a tone for every digit code in use.
+@111
+ Tone used twice 
+The same tone frequency is given to two digit codes.
+Give each digit code its own tone.
+@113
+ Tone length not valid 
+The tone length must lie between 35 and 500 ms.
+Enter a length in that range.
+@114
+ Tone frequency not valid 
+A selective-call tone must be 0 or lie between 300 and 2500 Hz
+(3000 Hz for wide or mixed channels). Correct the tone.
+@115
+ Tone table too small 
+A code of the decoder uses a digit beyond the new end of the
+tone table. Change the code first, or keep more tones.
+@116
+ Tone table too small 
+A code of the encoder uses a digit beyond the new end of the
+tone table. Change the code first, or keep more tones.
+@117
+ Tone table too small 
+An acknowledge sequence uses a digit beyond the new end of the
+tone table. Change the sequence first, or keep more tones.
+@118
+ Tone table too small 
+A fixed call uses a digit beyond the new end of the tone table.
+Change the call first, or keep more tones.
+@170
+ No common raster 
+The Rx and Tx frequencies do not lie on one channel raster
+(5 kHz or 6.25 kHz). Correct one of the frequencies.
+@171
+ Fixed call not set 
+A channel sends a fixed selective call that is not set.
+Enter the fixed call.
+@172
+ Acknowledge sequence empty 
+A channel sends an acknowledge sequence that is empty.
+Enter the acknowledge sequence.
+@173
+ Frequency outside the band 
+The frequency lies outside the band of the radio.
+Enter a frequency inside the band.
+@174
+ Frequency not on the raster 
+The frequency is not on the 5 kHz or 6.25 kHz channel raster.
+Correct the frequency.
+@175
+ Character not allowed 
+This character cannot be used here.
+Use the digits of the tone table.
+@177
+ Tone not valid 
+A sub-audio tone must be 0 or lie between 67.0 and 250.3 Hz.
+Correct the tone.
+@178
+ Too many scan positions 
+The radio holds at most 3 scan positions.
+Remove a scan position first.
+@179
+ No room for the tone 
+The tone table of the radio is full: there is no room
+for this sub-audio tone. Use a tone that is already in use.
+@183
+ No room for another channel 
+This radio holds at most 6 channels.
+Delete a channel first, or change an existing one.
+@271
+ Scan sequence in use 
+This scan position has a scan sequence.
+Clear the sequence before the position becomes a channel.
+@272
+ Channel in a scan sequence 
+This channel is a member or the priority channel of a scan sequence.
+Remove it from the sequence before it becomes a scan position.
+@276
+ Channel missing 
+There is no channel with this number.
+Choose an existing channel.
+@278
+ Channel number not valid 
+The channel number must be a whole number.
+Enter the number again.
+@302
+ File cannot be used 
+The data file cannot be opened or written.
+Check the name, the directory and the free space on the disk.
+@303
+ Directory not found 
+The directory %0 does not exist.
+Enter an existing directory.
+@309
+ Band file missing 
+The band database file cannot be opened.
+Check that the package is completely installed.
+@310
+ Data file damaged 
+The administration data of the data file is incomplete.
+Use another data file, or write this one again.
+@311
+ Data file damaged 
+The fixed parameters of the data file are incomplete.
+Use another data file, or write this one again.
+@312
+ Data file damaged 
+The decoder identities of the data file are incomplete.
+Use another data file, or write this one again.
+@313
+ Data file damaged 
+The channel data of the data file are incomplete.
+Use another data file, or write this one again.
+@314
+ Data file damaged 
+The Tx offsets of the data file are incomplete.
+Use another data file, or write this one again.
+@315
+ Data file damaged 
+The signalling modes of the data file are incomplete.
+Use another data file, or write this one again.
+@316
+ Data file damaged 
+The scan sequences of the data file are incomplete.
+Use another data file, or write this one again.
+@317
+ Data file damaged 
+The acknowledge sequences of the data file are incomplete.
+Use another data file, or write this one again.
+@318
+ Data file damaged 
+The fixed selective calls of the data file are incomplete.
+Use another data file, or write this one again.
+@319
+ Data file damaged 
+The tone tables of the data file are incomplete.
+Use another data file, or write this one again.
+@321
+ Band file damaged 
+The band database file holds more than 1000 shift ranges.
+Install the package again.
+@322
+ Band file damaged 
+The identifiers of the band database file are incomplete.
+Install the package again.
+@323
+ Band file damaged 
+The calibration pairs of the band database file are incomplete.
+Install the package again.
+@324
+ Band file damaged 
+The level values of the band database file are incomplete.
+Install the package again.
+@325
+ Band file damaged 
+The timing coefficients of the band database file are incomplete.
+Install the package again.
+@330
+ No answer from the radio 
+The radio does not answer, or the transfer failed.
+Check the cable and that the radio is switched on, then try again.
+@331
+ Write not verified 
+The radio did not confirm every byte that was written.
+Write the radio again.
+@334
+ Configuration too large 
+The configuration does not fit into the 512 bytes of the radio.
+Remove channels, signalling modes or sequences and try again.
+@337
+ Wrong radio kind 
+The radio reports a kind that this programmer does not serve.
+Use the programming package made for this radio.
+@338
+ Wrong answer from the radio 
+The radio gave an answer that is not its kind digit.
+Check the cable and the radio, then try again.
+@341
+ Wrong answer from the radio 
+The radio gave an unexpected answer.
+Check the cable and the radio, then try again.
+@342
+ Radio data damaged 
+The checksum of the data read from the radio is wrong.
+Read the radio again.
+@343
+ Radio kind 0 
+The radio reports kind 0. Its data are read all the same;
+check them before you write the radio.
+@370
+ Sequence not valid 
+A sequence may not start with "*".
+Put at least one digit before the "*".
+@371
+ Sequence not valid 
+"!" is allowed only as the first character.
+Remove the "!" or put it first.
+@372
+ Sequence not valid 
+After "!" exactly one digit must follow.
+Correct the call.
+@373
+ Character not allowed 
+"Y" cannot be used with this setting.
+Use another character.
+@410
+ Radio data not valid 
+The data read from the radio do not form a valid configuration.
+Read the radio again; if this happens again, have the radio checked.
+@420
+ Program not found 
+The program could not be found.
+Check that it is installed.
+@421
+ Program cannot be started 
+The program cannot be started.
+Check that it is installed correctly.
+@422
+ Not enough memory 
+There is not enough memory to start the program.
+Close other programs and try again.
+@423
+ Program cannot be started 
+The program could not be started.
+Try again.
+@430
+ Diskette not possible 
+A diskette can be formatted only in drive A or B, and not in the
+drive of the program. Choose another data directory.
+@500
+ Printer not available 
+The printer %0 cannot be opened.
+Check the printer and the PRINTER setting.
+@503
+ Printer full 
+The printer device has no space left; the report was cancelled.
+Make room and print again.
