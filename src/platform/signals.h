@@ -22,8 +22,9 @@ bool break_pending();
 
 using RestoreHook = void (*)();
 // Registers a hook for SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL and SIGABRT (installed with the first hook). Hooks run in reverse
-// order of registration. Returns false when the list is full (8 hooks).
+// SIGILL and SIGABRT (installed with the first hook). The hook registered last
+// runs first (while none has been removed), each at most once. Returns false
+// when the list is full (8 hooks).
 bool add_restore_hook(RestoreHook hook);
 void remove_restore_hook(RestoreHook hook);
 
