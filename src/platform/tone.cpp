@@ -22,16 +22,20 @@ public:
         bool bell_sent = false;
         for (const ToneStep& step : steps) {
             const bool sounding = step.frequency > 0;
+            bool speaker_on = false;
             if (sounding && console_) {
-                ::ioctl(fd_, KIOCSOUND, tone_divisor(step.frequency));
-            } else if (sounding && fd_ >= 0 && !bell_sent) {
+                speaker_on = ::ioctl(fd_, KIOCSOUND, tone_divisor(step.frequency)) == 0;
+                // A console that refuses the speaker gets the bell from now on.
+                if (!speaker_on) console_ = false;
+            }
+            if (sounding && !speaker_on && fd_ >= 0 && !bell_sent) {
                 // One bell for the whole list: a terminal cannot play pitches.
                 const char bell = '\a';
                 [[maybe_unused]] auto written = ::write(fd_, &bell, 1);
                 bell_sent = true;
             }
             clock().sleep_ms(step.duration_ms);
-            if (sounding && console_) ::ioctl(fd_, KIOCSOUND, 0);
+            if (speaker_on) ::ioctl(fd_, KIOCSOUND, 0);
         }
     }
 
