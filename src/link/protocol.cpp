@@ -53,8 +53,8 @@ std::uint16_t radio_check(std::uint8_t& digit) {
 }
 
 std::uint16_t radio_read_image(std::span<std::uint8_t, kImageSize> image, const LinkProgress& progress) {
-    if (progress) progress(0, kImageBytes);
     if (!start_command(link_cmd::kRead)) return link_msg::kNoAnswer;
+    if (progress) progress(0, kImageBytes);
     for (int i = 0; i < kImageBytes; ++i) {
         int byte = prog_port_get();
         if (byte < 0) return link_msg::kNoAnswer;
@@ -69,8 +69,8 @@ std::uint16_t radio_read_image(std::span<std::uint8_t, kImageSize> image, const 
 std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image,
                                 const LinkProgress& progress) {
     if (mmi_run_flags().dump) radio_dump_image(kDumpDownName, image);
-    if (progress) progress(0, kImageBytes);
     if (!start_command(link_cmd::kWrite)) return link_msg::kNoAnswer;
+    if (progress) progress(0, kImageBytes);
     int answer = prog_port_get();
     if (answer < 0 || (answer & 0x7F) != link_cmd::kWrite) return link_msg::kNoAnswer;
 

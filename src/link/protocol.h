@@ -38,8 +38,8 @@ inline constexpr std::uint8_t kSquelch = 's';
 }  // namespace link_cmd
 
 // How far an image transfer has come: `done` of `total` (512) image bytes.
-// Called with 0 before the command is sent, after every 16 bytes and at the
-// end; a caller that paints keeps the painting short.
+// Called with 0 as soon as the command letter is out, after every 16 bytes
+// and at the end; a caller that paints keeps the painting short.
 using LinkProgress = std::function<void(int done, int total)>;
 
 // Command e: the radio's kind, the value of its digit (bit 7 ignored).

@@ -209,11 +209,19 @@ Radio::Step Radio::write_image(Line& line) {
         Step step = Step::go_on;
         if (fault_at(line, offset, step)) return step;
         if (offset < static_cast<int>(kImageSize)) scratch[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(byte);
+        // FILE is saved before the last echo goes out: once the programmer
+        // has its last answer, FILE holds the new image.
+        if (i + 1 == count) {
+            eeprom_ = scratch;
+            save();
+        }
         bool wrong = options_.faults.wrong_echo.count(offset) != 0;
         line.write(static_cast<std::uint8_t>(wrong ? byte ^ 0xFF : byte));
     }
-    eeprom_ = scratch;
-    save();
+    if (count == 0) {
+        eeprom_ = scratch;
+        save();
+    }
     return Step::go_on;
 }
 
@@ -262,7 +270,6 @@ bool save_image(const std::string& path, const Image& image, std::string& error)
         }
         done += static_cast<std::size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(name.data(), path.c_str()) != 0) {
         error = "cannot save " + path + ": " + std::strerror(errno);

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "link/port.h"
+#include "link_fixture.h"
+#include "platform/env.h"
+#include "platform/serial.h"
+
+namespace {
+
+// Sets environment variables for one scope and puts the old values back.
+class EnvGuard {
+public:
+    void set(const std::string& name, std::optional<std::string> value) {
+        saved_.emplace_back(name, platform::get_env(name));
+        if (value) platform::set_env(name, *value);
+        else platform::unset_env(name);
+    }
+    ~EnvGuard() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) platform::set_env(it->first, *it->second);
+            else platform::unset_env(it->first);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+TEST(ProgPort, ChoosesTheDeviceFromProgPort) {
+    struct Case {
+        std::optional<std::string> prog_port;
+        std::optional<std::string> com1, com2, com3;
+        int number;
+        const char* device;
+    };
+    const Case cases[] = {
+        {std::nullopt, {}, {}, {}, 0, "/dev/ttyS0"},
+        {"", {}, {}, {}, 0, "/dev/ttyS0"},
+        {"COM1", {}, {}, {}, 0, "/dev/ttyS0"},
+        {"com2", {}, {}, {}, 1, "/dev/ttyS1"},
+        {"Com3", {}, {}, {}, 2, "/dev/ttyS2"},
+        {"COM4", {}, {}, {}, 0, "/dev/ttyS0"},
+        {"COM3 ", {}, {}, {}, 0, "/dev/ttyS0"},
+        {"/dev/pts/9", {}, {}, {}, 0, "/dev/pts/9"},
+        {"COM2", {}, "/dev/ttyUSB0", {}, 1, "/dev/ttyUSB0"},
+        {std::nullopt, "ttyUSB1", {}, {}, 0, "/dev/ttyUSB1"},
+        {"COM3", "/dev/ttyUSB1", {}, "", 2, "/dev/ttyS2"},
+        {"/dev/ttyACM0", "/dev/ttyUSB1", {}, {}, 0, "/dev/ttyACM0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prog_port.value_or("(unset)") + " -> " + c.device);
+        EnvGuard env;
+        env.set("PROG_PORT", c.prog_port);
+        env.set("ZAF_COM1", c.com1);
+        env.set("ZAF_COM2", c.com2);
+        env.set("ZAF_COM3", c.com3);
+        EXPECT_EQ(prog_port_number(), c.number);
+        EXPECT_EQ(prog_port_device_name(), c.device);
+    }
+}
+
+TEST(ProgPort, ByteTimeLimitSetting) {
+    const std::pair<std::optional<std::string>, int> cases[] = {
+        {std::nullopt, 500}, {"", 500}, {"40", 40}, {"60000", 60000},
+        {"0", 500}, {"-5", 500}, {"60001", 500}, {"12ms", 500}, {"abc", 500},
+    };
+    for (const auto& [value, ms] : cases) {
+        EnvGuard env;
+        env.set("ZAF_BYTE_TIMEOUT_MS", value);
+        EXPECT_EQ(platform::serial_byte_timeout_ms(), ms) << value.value_or("(unset)");
+    }
+}
+
+TEST(SerialOpen, SaysWhichDeviceFailedAndWhatToDo) {
+    test_support::TempDir dir;
+    std::string plain = dir.file("not-a-port");
+    ASSERT_TRUE(test_support::write_image_file(plain, {}));
+    struct Case {
+        std::string device;
+        platform::SerialError kind;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {dir.file("ttyUSB7"), platform::SerialError::not_found, "PROG_PORT"},
+        {plain, platform::SerialError::not_a_tty, "not a serial device"},
+        {"/dev/null", platform::SerialError::not_a_tty, "not a serial device"},
+    };
+    for (const Case& c : cases) {
+        platform::SerialLine line;
+        platform::SerialOpenError error;
+        EXPECT_FALSE(line.open(c.device, error)) << c.device;
+        EXPECT_FALSE(line.is_open());
+        EXPECT_EQ(error.kind, c.kind) << c.device;
+        std::string text = platform::serial_error_text(error);
+        EXPECT_NE(text.find(c.device), std::string::npos) << text;
+        EXPECT_NE(text.find(c.advice), std::string::npos) << text;
+    }
+    platform::SerialOpenError denied;
+    denied.kind = platform::SerialError::permission;
+    denied.device = "/dev/ttyUSB0";
+    denied.group = "uucp";
+    std::string text = platform::serial_error_text(denied);
+    EXPECT_NE(text.find("/dev/ttyUSB0"), std::string::npos);
+    EXPECT_NE(text.find("usermod -aG uucp"), std::string::npos) << text;
+}
+
+TEST_F(LinkTest, DeviceHeldByAnotherProgramIsBusy) {
+    start(test_support::pattern_image());
+    platform::SerialLine second;
+    platform::SerialOpenError error;
+    EXPECT_FALSE(second.open(sim.slave_path(), error));
+    EXPECT_EQ(error.kind, platform::SerialError::busy);
+    EXPECT_NE(platform::serial_error_text(error).find(sim.slave_path()), std::string::npos);
+    // Once the port is given back, the device can be opened again.
+    prog_port_close();
+    EXPECT_TRUE(second.open(sim.slave_path(), error)) << platform::serial_error_text(error);
+}
+
+TEST_F(LinkTest, QuietLineGivesMinusOneAfterTheTimeLimit) {
+    start(test_support::pattern_image(), {"--fault", "no-answer"});
+    auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(prog_port_get(), -1);
+    double ms = elapsed_ms(begin);
+    EXPECT_GE(ms, kTestByteTimeoutMs - 1);
+    EXPECT_LT(ms, kTestByteTimeoutMs + 1000);
+    EXPECT_EQ(prog_port_put('x'), 0);
+}
+
+TEST(ProgPort, UnopenableDeviceFailsFastAndKeepsTheReason) {
+    test_support::TempDir dir;
+    EnvGuard env;
+    env.set("PROG_PORT", dir.file("ttyGone"));
+    prog_port_reset();
+    EXPECT_EQ(prog_port_open(), -1);
+    EXPECT_EQ(prog_port_error().kind, platform::SerialError::not_found);
+    EXPECT_NE(prog_port_error_text().find(dir.file("ttyGone")), std::string::npos);
+    EXPECT_EQ(prog_port_get(), -1);
+    EXPECT_EQ(prog_port_put(0x41), -1);
+    prog_port_reset();
+}
