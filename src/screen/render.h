@@ -88,8 +88,8 @@ int mmi_get_title_text(std::string& text);
 int mmi_put_footer_text(std::string_view text);      // 79 characters, last row
 int mmi_get_footer_text(std::string& text);
 int mmi_put_footer_left_text(std::string_view text); // 32 characters from column 2
-// "Page %d of %d" centred in the footer; with fewer than two pages the
-// indicator is blanked.
+// "Page %d of %d" (page counted from 1) centred in the footer; with fewer
+// than two pages the indicator is blanked.
 int mmi_put_footer_page(int page, int pages);
 int mmi_status_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int mmi_status_error_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,242 @@
+// The colour table, its names and the file "colours.db".
+#include "screen/colour.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "diag/message.h"
+#include "platform/paths.h"
+#include "screen/render.h"
+#include "shell/directory.h"
+
+namespace {
+
+constexpr ColourTable kDefaults = {
+    {0x0007, 0x0107, 0x0008, 0x0007, 0x0008, 0x0107, 0x0207, 0x0208, 0x0407, 0x0408,
+     0x0208, 0x0207, 0x0207, 0x0207, 0x0407, 0x0107, 0x0207, 0x0207, 0x0001, 0x0000},
+    {{{0x0107, 0x0107, 0x0107},
+      {0x0003, 0x0003, 0x0003},
+      {0x0407, 0x0407, 0x0407},
+      {0x0003, 0x0007, 0x0007},
+      {0x0004, 0x0007, 0x0007},
+      {0x0007, 0x0007, 0x0007},
+      {0x0007, 0x0007, 0x0007},
+      {0x0003, 0x0007, 0x0007}}},
+};
+
+struct ColourName {
+    std::string_view name;
+    int value;
+};
+
+constexpr ColourName kNames[] = {
+    {"BLACK", 0},          {"RED", 1},
+    {"GREEN", 2},          {"YELLOW", 3},
+    {"BLUE", 4},           {"MAGENTA", 5},
+    {"CYAN", 6},           {"WHITE", 7},
+    {"BLACK_BACKGROUND", 0},    {"RED_BACKGROUND", 256},
+    {"GREEN_BACKGROUND", 512},  {"YELLOW_BACKGROUND", 768},
+    {"BLUE_BACKGROUND", 1024},  {"MAGENTA_BACKGROUND", 1280},
+    {"CYAN_BACKGROUND", 1536},  {"WHITE_BACKGROUND", 1792},
+};
+
+ColourTable& table() {
+    static ColourTable t = kDefaults;
+    return t;
+}
+
+bool valid_entry(int entry) { return entry >= 0 && entry < COLOUR_ENTRIES; }
+bool valid_type(int type) { return type >= 0 && type < COLOUR_WINDOW_TYPES; }
+
+void put_word(unsigned char* out, std::uint16_t word) {
+    out[0] = static_cast<unsigned char>(word & 0xFF);
+    out[1] = static_cast<unsigned char>(word >> 8);
+}
+
+std::uint16_t get_word(const unsigned char* in) {
+    return static_cast<std::uint16_t>(in[0] | (in[1] << 8));
+}
+
+std::string system_directory() {
+    std::string dir;
+    mmi_get_directory(DIR_SYSTEM, dir);
+    return dir;
+}
+
+// The native path of "colours.db" in the system directory: an existing file
+// whatever the case of its name, else the name in the (existing) directory.
+std::optional<std::string> colour_file_path() {
+    const std::string dos_path = system_directory() + COLOUR_FILE_NAME;
+    if (auto found = platform::find_path_nocase(dos_path)) return found;
+    const std::string dir = system_directory();
+    std::optional<std::string> native_dir =
+        dir.empty() ? std::optional<std::string>("./") : platform::find_path_nocase(dir);
+    if (!native_dir) return std::nullopt;
+    std::string path = *native_dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + COLOUR_FILE_NAME;
+}
+
+}  // namespace
+
+const ColourTable& mmi_default_colours() { return kDefaults; }
+
+void mmi_colour_reset() { table() = kDefaults; }
+
+const ColourTable& mmi_colour_table() { return table(); }
+
+std::array<unsigned char, COLOUR_FILE_SIZE> mmi_colours_encode(const ColourTable& t) {
+    std::array<unsigned char, COLOUR_FILE_SIZE> bytes{};
+    unsigned char* out = bytes.data();
+    for (std::uint16_t word : t.entries) {
+        put_word(out, word);
+        out += 2;
+    }
+    for (const WindowColours& w : t.windows) {
+        put_word(out, w.border);
+        put_word(out + 2, w.header);
+        put_word(out + 4, w.lines);
+        out += 6;
+    }
+    return bytes;
+}
+
+int mmi_colours_decode(std::span<const unsigned char> bytes, ColourTable& t) {
+    if (bytes.size() != COLOUR_FILE_SIZE) return 1;
+    ColourTable decoded;
+    const unsigned char* in = bytes.data();
+    for (auto& word : decoded.entries) {
+        word = get_word(in);
+        in += 2;
+    }
+    for (auto& w : decoded.windows) {
+        w.border = get_word(in);
+        w.header = get_word(in + 2);
+        w.lines = get_word(in + 4);
+        in += 6;
+    }
+    t = decoded;
+    return 0;
+}
+
+int mmi_load_colours() {
+    const auto path = colour_file_path();
+    if (!path) return 1;
+    std::FILE* file = std::fopen(path->c_str(), "rb");
+    if (!file) return 1;
+    // One byte more than the layout, so that a longer file is noticed.
+    std::array<unsigned char, COLOUR_FILE_SIZE + 1> bytes{};
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    ColourTable loaded;
+    if (mmi_colours_decode(std::span<const unsigned char>(bytes.data(), got), loaded)) return 1;
+    table() = loaded;
+    put_screen_modified(screen_modified::ALL);
+    return 0;
+}
+
+int mmi_save_colours() {
+    const auto path = colour_file_path();
+    if (!path) return 1;
+    const auto slash = path->rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path->substr(0, slash);
+    std::string temp = dir + "/.colours.XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return 1;
+    // The new file gets the old one's permissions (a fresh one the usual 0644).
+    struct stat old{};
+    fchmod(fd, stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    std::FILE* file = fdopen(fd, "w+b");
+    if (!file) {
+        close(fd);
+        unlink(temp.c_str());
+        return 1;
+    }
+    const auto bytes = mmi_colours_encode(table());
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path->c_str()) != 0) {
+        unlink(temp.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int mmi_colour_entry(int entry) {
+    if (!valid_entry(entry)) return 1;
+    return mmi_screen_colour(table().entries[static_cast<std::size_t>(entry)]);
+}
+
+int mmi_get_colour_word(int entry, int& colour) {
+    if (!valid_entry(entry)) {
+        mmi_derror_message("mmi_get_colour_word: Illegal colour entry %d", entry);
+        return 1;
+    }
+    colour = table().entries[static_cast<std::size_t>(entry)];
+    return 0;
+}
+
+int mmi_get_colour_entry(int entry, int& foreground, int& background) {
+    if (!valid_entry(entry)) {
+        mmi_derror_message("mmi_get_colour_entry: Illegal colour entry %d", entry);
+        return 1;
+    }
+    const std::uint16_t word = table().entries[static_cast<std::size_t>(entry)];
+    foreground = word & 0xFF;
+    background = word >> 8;
+    return 0;
+}
+
+int mmi_put_colour_entry(int entry, int foreground, int background) {
+    if (!valid_entry(entry)) {
+        mmi_derror_message("mmi_put_colour_entry: Illegal colour entry %d", entry);
+        return 1;
+    }
+    std::uint16_t& word = table().entries[static_cast<std::size_t>(entry)];
+    const int fg = foreground == -1 ? (word & 0xFF) : (foreground & 0xFF);
+    const int bg = background == -1 ? (word >> 8) : (background & 0xFF);
+    const auto changed = static_cast<std::uint16_t>(colour::word(fg, bg));
+    if (changed != word) {
+        word = changed;
+        put_screen_modified(screen_modified::ALL);
+    }
+    return 0;
+}
+
+int mmi_get_window_colours(int type, WindowColours& colours) {
+    if (!valid_type(type)) {
+        mmi_derror_message("mmi_get_window_colours: Illegal window type %d", type);
+        return 1;
+    }
+    colours = table().windows[static_cast<std::size_t>(type)];
+    return 0;
+}
+
+int mmi_put_window_colours(int type, const WindowColours& colours) {
+    if (!valid_type(type)) {
+        mmi_derror_message("mmi_put_window_colours: Illegal window type %d", type);
+        return 1;
+    }
+    WindowColours& stored = table().windows[static_cast<std::size_t>(type)];
+    if (stored != colours) {
+        stored = colours;
+        put_screen_modified(screen_modified::ALL);
+    }
+    return 0;
+}
+
+int mmi_colour_by_name(std::string_view name, int& colour) {
+    for (const ColourName& n : kNames) {
+        if (n.name == name) {
+            colour = n.value;
+            return 0;
+        }
+    }
+    return 1;
+}
