@@ -6,6 +6,7 @@
 #include "link/port.h"
 #include "shell/directory.h"
 #include "shell/flags.h"
+#include "shell/trace.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ bool start_command(std::uint8_t letter) {
 
 void report(const LinkProgress& progress, int done) {
     if (progress && (done % kProgressStep == 0 || done == kImageBytes)) progress(done, kImageBytes);
+}
+
+// Notes in the debug trace where an exchange broke off (byte -1: before the
+// transfer), then gives the message of a failed exchange.
+std::uint16_t no_answer(char command, int byte) {
+    mmi_debug_trace("radio link: command %c failed at byte %d", command, byte);
+    return link_msg::kNoAnswer;
 }
 
 bool is_digit(int answer) { return answer >= '0' && answer <= '9'; }
@@ -53,12 +61,11 @@ std::uint16_t radio_check(std::uint8_t& digit) {
 }
 
 std::uint16_t radio_read_image(std::span<std::uint8_t, kImageSize> image, const LinkProgress& progress) {
-    if (!start_command(link_cmd::kRead)) return link_msg::kNoAnswer;
+    if (!start_command(link_cmd::kRead)) return no_answer('d', -1);
     if (progress) progress(0, kImageBytes);
     for (int i = 0; i < kImageBytes; ++i) {
         int byte = prog_port_get();
-        if (byte < 0) return link_msg::kNoAnswer;
-        if (prog_port_put(byte) != 0) return link_msg::kNoAnswer;
+        if (byte < 0 || prog_port_put(byte) != 0) return no_answer('d', i);
         image[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(byte);
         report(progress, i + 1);
     }
@@ -69,16 +76,15 @@ std::uint16_t radio_read_image(std::span<std::uint8_t, kImageSize> image, const 
 std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image,
                                 const LinkProgress& progress) {
     if (mmi_run_flags().dump) radio_dump_image(kDumpDownName, image);
-    if (!start_command(link_cmd::kWrite)) return link_msg::kNoAnswer;
+    if (!start_command(link_cmd::kWrite)) return no_answer('p', -1);
     if (progress) progress(0, kImageBytes);
     int answer = prog_port_get();
-    if (answer < 0 || (answer & 0x7F) != link_cmd::kWrite) return link_msg::kNoAnswer;
+    if (answer < 0 || (answer & 0x7F) != link_cmd::kWrite) return no_answer('p', -1);
 
     // Start offset 1 and count 511, high byte first; each byte echoed.
     static constexpr std::uint8_t kHeader[4] = {0x00, 0x01, 0x01, 0xFF};
     for (std::uint8_t h : kHeader) {
-        if (prog_port_put(h) != 0) return link_msg::kNoAnswer;
-        if (prog_port_get() != h) return link_msg::kNoAnswer;
+        if (prog_port_put(h) != 0 || prog_port_get() != h) return no_answer('p', -1);
     }
 
     // The data bytes: a wrong echo is counted and the transfer goes on, so
@@ -86,13 +92,17 @@ std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image,
     int differences = 0;
     for (int i = 1; i < kImageBytes; ++i) {
         std::uint8_t byte = image[static_cast<std::size_t>(i)];
-        if (prog_port_put(byte) != 0) return link_msg::kNoAnswer;
+        if (prog_port_put(byte) != 0) return no_answer('p', i);
         int echo = prog_port_get();
-        if (echo < 0) return link_msg::kNoAnswer;
+        if (echo < 0) return no_answer('p', i);
         if (echo != byte) ++differences;
         report(progress, i + 1);
     }
-    return differences ? link_msg::kVerifyFailed : 0;
+    if (differences) {
+        mmi_debug_trace("radio link: %d wrong echoes after writing", differences);
+        return link_msg::kVerifyFailed;
+    }
+    return 0;
 }
 
 std::uint16_t radio_squelch() {
