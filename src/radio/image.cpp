@@ -17,6 +17,7 @@
 
 #include "radio/band.h"
 #include "radio/values.h"
+#include "shell/trace.h"
 
 namespace {
 
@@ -37,6 +38,16 @@ constexpr std::size_t kMaxTonePositions = 32;  // tone-table positions are 5-bit
 
 // The image tone table of the last or current encoding.
 std::vector<std::uint16_t> g_tone_list;
+
+// What made the last decoding refuse its image (410), for the debug trace
+// and for tools that report it.
+const char* g_refusal = "";
+
+std::uint16_t refuse(const char* reason) {
+    g_refusal = reason;
+    mmi_debug_trace("radio_image_decode: image inconsistent: %s", reason);
+    return kErrInconsistent;
+}
 
 std::uint8_t bit(std::uint8_t byte, int n) { return (byte >> n) & 1u; }
 std::uint8_t b1(std::uint8_t v) { return v & 1u; }
@@ -120,6 +131,7 @@ std::uint8_t flag_summary(const RadioData& d, Get get) {
 std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader load) {
     radio_data_clear();
     RadioData& d = radio_data();
+    g_refusal = "";
 
     if (img[1] != image_checksum(img)) return kErrChecksum;
 
@@ -170,7 +182,7 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
     d.fp13_b67 = img[13] >> 6;
     d.fp14_b67 = img[14] >> 6;
     d.channel_count = img[23] & 0x7F;
-    if (d.channel_count > kMaxChannels) return kErrInconsistent;
+    if (d.channel_count > kMaxChannels) return refuse("channel count above 100");
     d.fp24 = img[24];
     d.fp25_low = img[25] & 0x0F;
     const int raw_level = (img[25] >> 4) & 0x07;
@@ -182,7 +194,7 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
     const bool special = special_tone_in_use();
     if (special) {
         const std::uint16_t t = tone_get(tone_block, kSpecialTonePosition);
-        if (t == kToneMissing) return kErrInconsistent;
+        if (t == kToneMissing) return refuse("special tone outside the image");
         d.special_tone = t;
     }
 
@@ -194,9 +206,9 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
         bool classes_differ = false;
         for (std::size_t i = 0; i < d.channel_count; ++i) {
             while (bitno < kMaxChannels && !bit(img[kBitmap + bitno / 8], static_cast<int>(bitno % 8))) ++bitno;
-            if (bitno >= kMaxChannels) return kErrInconsistent;
+            if (bitno >= kMaxChannels) return refuse("channel bitmap");
             const std::size_t at = kChannelBlock + 4 * i;
-            if (at > kImageSize - 4) return kErrInconsistent;
+            if (at > kImageSize - 4) return refuse("channel block");
             Channel& c = d.channels[i];
             c = Channel{};
             c.number = static_cast<std::uint8_t>(bitno);
@@ -212,8 +224,8 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
                 c.tx_offset_index = e[2] & 0x7F;
                 c.channel_class = e[3] >> 6;
                 c.mode_index = e[3] & 0x3F;
-                if (c.tx_offset_index > kMaxTxOffsets || c.tx_offset_index > d.channel_count) return kErrInconsistent;
-                if (c.mode_index > kMaxModes || c.mode_index > d.channel_count) return kErrInconsistent;
+                if (c.tx_offset_index > kMaxTxOffsets || c.tx_offset_index > d.channel_count) return refuse("Tx offset index");
+                if (c.mode_index > kMaxModes || c.mode_index > d.channel_count) return refuse("mode index");
                 if (any_frequency && c.channel_class != common_class) classes_differ = true;
                 common_class = c.channel_class;
                 any_frequency = true;
@@ -228,12 +240,12 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
         std::size_t highest = 0;
         for (const Channel& c : d.channels) highest = std::max<std::size_t>(highest, c.tx_offset_index);
         const std::size_t count = highest + 1;
-        if (count > d.channel_count || count > kMaxTxOffsets) return kErrInconsistent;
+        if (count > d.channel_count || count > kMaxTxOffsets) return refuse("Tx offset count");
         d.tx_offset_count = static_cast<std::uint8_t>(count);
         BlockReader in(img, std::size_t{img[kPtrTxOffsets]} * 2u);
         for (std::size_t i = 0; i < count; ++i) {
             std::uint8_t hi = 0, lo = 0;
-            if (!in.read(hi) || !in.read(lo)) return kErrInconsistent;
+            if (!in.read(hi) || !in.read(lo)) return refuse("Tx offset block");
             d.tx_offsets[i] = static_cast<std::uint16_t>((hi << 8) | lo);
         }
     }
@@ -243,7 +255,7 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
         std::size_t highest = 0;
         for (const Channel& c : d.channels) highest = std::max<std::size_t>(highest, c.mode_index);
         const std::size_t count = highest + 1;
-        if (count > d.channel_count || count > kMaxModes) return kErrInconsistent;
+        if (count > d.channel_count || count > kMaxModes) return refuse("mode count");
         d.mode_count = static_cast<std::uint8_t>(count);
         auto subaudio_index = [&](std::uint8_t position, std::uint8_t& index) {
             const std::uint16_t tone = tone_get(tone_block, position);
@@ -261,7 +273,7 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
         BlockReader in(img, std::size_t{img[kPtrModes]} * 2u);
         for (std::size_t m = 0; m < count; ++m) {
             std::uint8_t e[3];
-            if (!in.read(e[0]) || !in.read(e[1]) || !in.read(e[2])) return kErrInconsistent;
+            if (!in.read(e[0]) || !in.read(e[1]) || !in.read(e[2])) return refuse("mode block");
             SignallingMode& s = d.signalling_modes[m];
             s.flag_m07 = bit(e[0], 7);
             s.ack_on = bit(e[0], 6);
@@ -271,8 +283,8 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
             s.flag_m15 = bit(e[1], 5);
             s.ack_index = e[2] >> 5;
             s.fixed_call_index = e[2] & 0x1F;
-            if (!subaudio_index(e[0] & 0x1F, s.subaudio_a)) return kErrInconsistent;
-            if (!subaudio_index(e[1] & 0x1F, s.subaudio_b)) return kErrInconsistent;
+            if (!subaudio_index(e[0] & 0x1F, s.subaudio_a)) return refuse("sub-audio tone");
+            if (!subaudio_index(e[1] & 0x1F, s.subaudio_b)) return refuse("sub-audio tone");
         }
     }
 
@@ -280,29 +292,29 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
     {
         std::size_t count = 0;
         for (const Channel& c : d.channels) count += c.is_scan ? 1 : 0;
-        if (count > kMaxScanSeqs || count > d.channel_count) return kErrInconsistent;
+        if (count > kMaxScanSeqs || count > d.channel_count) return refuse("scan sequence count");
         d.scan_seq_count = static_cast<std::uint8_t>(count);
         // A scan position must name one of the sequences read here.
         for (std::size_t i = 0; i < d.channel_count; ++i) {
-            if (d.channels[i].is_scan && d.channels[i].scan_index >= count) return kErrInconsistent;
+            if (d.channels[i].is_scan && d.channels[i].scan_index >= count) return refuse("scan index");
         }
         BlockReader in(img, std::size_t{img[kPtrScan]} * 2u);
         for (std::size_t q = 0; q < count; ++q) {
             ScanSeq& s = d.scan_seqs[q];
             std::uint8_t n = 0;
-            if (!in.read(n) || n > kMaxScanMembers + 1) return kErrInconsistent;
+            if (!in.read(n) || n > kMaxScanMembers + 1) return refuse("scan count byte");
             if (d.scan_no_priority == 1 || n == 0) {
                 s.priority_channel = kNoChannel;
                 s.length = n;
             } else {
                 s.length = static_cast<std::uint8_t>(n - 1);
                 std::uint8_t pos = 0;
-                if (!in.read(pos) || !position_to_number(d, pos, s.priority_channel)) return kErrInconsistent;
+                if (!in.read(pos) || !position_to_number(d, pos, s.priority_channel)) return refuse("scan priority position");
             }
-            if (s.length > kMaxScanMembers) return kErrInconsistent;
+            if (s.length > kMaxScanMembers) return refuse("scan length");
             for (std::size_t k = 0; k < s.length; ++k) {
                 std::uint8_t pos = 0;
-                if (!in.read(pos) || !position_to_number(d, pos, s.members[k])) return kErrInconsistent;
+                if (!in.read(pos) || !position_to_number(d, pos, s.members[k])) return refuse("scan member position");
             }
         }
     }
@@ -329,9 +341,9 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
             const SignallingMode& s = d.signalling_modes[m];
             if (s.ack_on == 1) count = std::max<std::size_t>(count, s.ack_index + 1u);
         }
-        if (count > kMaxAckSeqs || count > d.channel_count) return kErrInconsistent;
+        if (count > kMaxAckSeqs || count > d.channel_count) return refuse("acknowledge sequence count");
         d.ack_seq_count = static_cast<std::uint8_t>(count);
-        if (!read_sequences(kPtrAck, &d.ack_seqs, nullptr, count)) return kErrInconsistent;
+        if (!read_sequences(kPtrAck, &d.ack_seqs, nullptr, count)) return refuse("acknowledge sequence block");
         if (d.ack_seq_count == 1 && d.ack_seqs[0].length == 0) d.ack_seq_count = 0;
     }
     {
@@ -343,9 +355,9 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
             if (s.flag_m07 == 1) any_m07 = true;
         }
         if (count == 0 && any_m07) count = 1;
-        if (count > kMaxFixedCalls || count > d.channel_count) return kErrInconsistent;
+        if (count > kMaxFixedCalls || count > d.channel_count) return refuse("fixed call count");
         d.fixed_call_count = static_cast<std::uint8_t>(count);
-        if (!read_sequences(kPtrFixedCalls, nullptr, &d.fixed_calls, count)) return kErrInconsistent;
+        if (!read_sequences(kPtrFixedCalls, nullptr, &d.fixed_calls, count)) return refuse("fixed call block");
     }
 
     // Selective-call tone table: as many entries as the highest digit code needs,
@@ -365,13 +377,13 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
             d.selcall_tone_count = 0;
         } else {
             n = std::max(n, 15);
-            if (n >= 32) return kErrInconsistent;
+            if (n >= 32) return refuse("tone table size");
             d.selcall_tone_count = static_cast<std::uint8_t>(n + 1);
             std::size_t position = 0;
             for (int k = 0; k <= n; ++k, ++position) {
                 if (special && position == kSpecialTonePosition) ++position;
                 const std::uint16_t t = tone_get(tone_block, static_cast<unsigned>(position));
-                if (t == kToneMissing) return kErrInconsistent;
+                if (t == kToneMissing) return refuse("selective-call tone outside the image");
                 d.selcall_tones[k] = t;
             }
         }
@@ -398,8 +410,8 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
         d.code_b.fill(0);
     }
 
-    if (!position_to_number(d, fp18_pos, d.fp18_channel)) return kErrInconsistent;
-    if (!position_to_number(d, fp19_pos, d.fp19_channel)) return kErrInconsistent;
+    if (!position_to_number(d, fp18_pos, d.fp18_channel)) return refuse("fp18 channel position");
+    if (!position_to_number(d, fp19_pos, d.fp19_channel)) return refuse("fp19 channel position");
 
     if (int err = load()) return static_cast<std::uint16_t>(err);
 
@@ -630,6 +642,8 @@ std::uint16_t encode(std::uint8_t identity_entry, std::span<std::uint8_t, kImage
 }
 
 }  // namespace
+
+const char* radio_image_refusal() { return g_refusal; }
 
 std::uint16_t tone_get(std::span<const std::uint8_t> table, unsigned k) {
     const std::size_t at = 3u * (k / 2u);

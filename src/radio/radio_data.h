@@ -176,6 +176,8 @@ using BandLoader = int (*)();
 // decoding does not depend on it. Never reads outside the image.
 std::uint16_t radio_image_decode(std::uint8_t kind, std::span<const std::uint8_t, kImageSize> image,
                                  BandLoader load = band_file_load);
+// What made the last radio_image_decode return 410 ("" otherwise).
+const char* radio_image_refusal();
 // Encodes radio_data() into a 512-byte image: 0, 334 (does not fit) or a band
 // file error. `identity_entry` selects the decoder_ids entry written as identity.
 std::uint16_t radio_image_encode(std::uint8_t identity_entry, std::uint8_t kind,
