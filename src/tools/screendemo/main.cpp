@@ -3,6 +3,8 @@
 //
 //   screendemo          show the picture on the terminal; 'b' block cursor,
 //                       'u' underline cursor, 'h' hidden cursor, any other key ends
+//   screendemo --keys   show each key read as "#n ascii=A scan=S" on line 3;
+//                       Ctrl-X ends
 //   screendemo --dump   print the headless dump of the same picture: 25 text
 //                       lines, then 25 lines of attributes in hex
 #include <cstdio>
@@ -11,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
-
-#include <ncursesw/curses.h>
 
 namespace {
 
@@ -125,28 +126,42 @@ void draw_picture() {
     s.set_cursor_visible(true);
 }
 
-int run_terminal() {
+// Waits for a key, keeping the terminal up to date (a resize repaints).
+platform::Key next_key() {
+    auto& keys = platform::key_source();
+    while (!keys.wait_key(100)) platform::screen_present();
+    return keys.read_key();
+}
+
+int run_terminal(bool show_keys) {
     std::string error;
     if (!platform::start_terminal(&error)) {
         std::fprintf(stderr, "screendemo: %s\n", error.c_str());
         return 1;
     }
-    draw_picture();
+    if (show_keys) {
+        screen().reset();
+        text_at(0, 0, make_attr(7, 0, true), "KEYS READY");
+        screen().set_cursor_visible(false);
+    } else {
+        draw_picture();
+    }
     platform::screen_present();
-    for (;;) {
-        unsigned int ch = 0;
-        int r = platform::active_terminal()->read_key(&ch, 100);
-        if (r == ERR) {
-            platform::screen_present();
-            continue;
-        }
-        if (r == OK && ch == 'b') {
+    for (int count = 1;; ++count) {
+        platform::Key key = next_key();
+        if (show_keys) {
+            if (key.ascii == 24) break;
+            char line[64];
+            std::snprintf(line, sizeof line, "#%d ascii=%d scan=%d", count, key.ascii, key.scan);
+            screen().clear_rect(0, 2, 79, 2, 0x07);
+            text_at(0, 2, 0x07, line);
+        } else if (key.ascii == 'b') {
             screen().set_cursor_shape(platform::CursorShape::Block);
             screen().set_cursor_visible(true);
-        } else if (r == OK && ch == 'u') {
+        } else if (key.ascii == 'u') {
             screen().set_cursor_shape(platform::CursorShape::Underline);
             screen().set_cursor_visible(true);
-        } else if (r == OK && ch == 'h') {
+        } else if (key.ascii == 'h') {
             screen().set_cursor_visible(false);
         } else {
             break;
@@ -165,9 +180,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s\n", platform::screen_dump_text().c_str(), platform::screen_dump_colours().c_str());
         return 0;
     }
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: screendemo [--dump]\n");
+    bool keys = argc > 1 && std::strcmp(argv[1], "--keys") == 0;
+    if (argc > 2 || (argc > 1 && !keys)) {
+        std::fprintf(stderr, "usage: screendemo [--dump | --keys]\n");
         return 2;
     }
-    return run_terminal();
+    return run_terminal(keys);
 }
