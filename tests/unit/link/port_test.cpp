@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <grp.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 #include <string>
 
@@ -143,4 +148,36 @@ TEST(ProgPort, UnopenableDeviceFailsFastAndKeepsTheReason) {
     EXPECT_EQ(prog_port_get(), -1);
     EXPECT_EQ(prog_port_put(0x41), -1);
     prog_port_reset();
+}
+
+TEST(SerialOpen, DeviceTheUserMayNotOpenNamesItsGroup) {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(name, &st), 0);
+    const std::string group = getgrgid(st.st_gid) ? getgrgid(st.st_gid)->gr_name : "";
+    if (::getuid() != 0) {
+        ASSERT_EQ(::fchmod(slave, 0), 0);
+    }
+
+    // As root the check runs in a child that has given up its rights.
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        platform::SerialLine line;
+        platform::SerialOpenError error;
+        if (line.open(name, error)) ::_exit(1);
+        std::string text = platform::serial_error_text(error);
+        bool ok = error.kind == platform::SerialError::permission && error.group == group &&
+                  text.find(name) != std::string::npos && text.find("usermod -aG " + group) != std::string::npos;
+        ::_exit(ok ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: wrong report, 3: could not drop rights";
+    ::close(slave);
+    ::close(master);
 }
