@@ -61,6 +61,16 @@ TEST_F(LinkTest, WritesBytesOneTo511AndReadsThemBack) {
     EXPECT_EQ(back, expected);
 }
 
+TEST_F(LinkTest, PacedLineCarriesTheSameBytes) {
+    start(erased_image(), {"--pace"});
+    RadioImage image = pattern_image(11);
+    ASSERT_EQ(radio_write_image(image), 0);
+    RadioImage back{};
+    ASSERT_EQ(radio_read_image(back), 0);
+    image[0] = 0xFF;
+    EXPECT_EQ(back, image);
+}
+
 TEST_F(LinkTest, ShortCommandsAnswerTheirDigits) {
     start(pattern_image(), {"--kind", "7", "--mask", "4"});
     std::uint8_t kind = 99, digit = 99;
