@@ -264,7 +264,9 @@ TEST_F(ResourceLoadTest, TooLongFileIsSystemError34) {
     EXPECT_EQ(block.size(), 65535u);
     EXPECT_EQ(block.data()[65534], RESOURCE_END);
 
-    // In debug mode the error does not end the program and no block comes back.
+    // In debug mode the error does not end the program and no block comes back;
+    // the system error box needs the engine's own texts.
+    search(root_ + "/a;" + std::string(ZAF_SOURCE_DIR) + "/resources/");
     mmi_run_flags().debug = 1;
     TrackedBlock big;
     EXPECT_EQ(mmi_load_text_file("z\\big", path, big), 1);
