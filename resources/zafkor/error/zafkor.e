@@ -252,7 +252,7 @@ The channel number must be a whole number.
 Enter the number again.
 @302
  File cannot be used 
-The data file cannot be opened or written.
+The file cannot be opened or written.
 Check the name, the directory and the free space on the disk.
 @303
  Directory not found 
@@ -354,6 +354,10 @@ Read the radio again.
  Radio kind 0 
 The radio reports kind 0. Its data are read all the same;
 check them before you write the radio.
+@344
+ Image file not valid 
+The file is neither a 512-byte radio image nor a hex dump of one.
+Give a file that holds an image read from a radio.
 @370
  Sequence not valid 
 A sequence may not start with "*".

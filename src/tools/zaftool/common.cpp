@@ -1,0 +1,248 @@
+// What the subcommands share: error texts, image files, data files.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "diag/memory.h"
+#include "files/datafile.h"
+#include "forms/resource.h"
+#include "platform/cp437.h"
+#include "platform/paths.h"
+#include "radio/tables.h"
+#include "shell/directory.h"
+#include "zaftool.h"
+
+namespace zaftool {
+
+namespace {
+
+constexpr const char* kModule = "zafkor\\\\zafkor";
+
+bool is_colour_line(std::string_view line) {
+    static constexpr std::string_view names[] = {"BLACK", "RED", "GREEN", "YELLOW", "BLUE", "MAGENTA", "CYAN",
+                                                 "WHITE"};
+    for (std::string_view n : names) {
+        if (line == n) return true;
+        if (line.size() == n.size() + 11 && line.substr(0, n.size()) == n &&
+            line.substr(n.size()) == "_BACKGROUND") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Section `number` of a section file: its text lines (the header dropped,
+// colour lines passed over) joined by blanks; empty when there is none.
+std::string section_text(std::string_view file, int number) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < file.size()) {
+        std::size_t end = file.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = file.size();
+        lines.push_back(file.substr(pos, end - pos));
+        pos = end;
+        if (pos < file.size() && file[pos] == '\r') ++pos;
+        if (pos < file.size() && file[pos] == '\n') ++pos;
+    }
+    const std::string wanted = "@" + std::to_string(number);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view l = lines[i];
+        if (l.substr(0, wanted.size()) != wanted) continue;
+        if (l.size() > wanted.size() && std::isdigit(static_cast<unsigned char>(l[wanted.size()]))) continue;
+        if (i + 1 >= lines.size()) return {};
+        if (lines[i + 1] == "BEEP") return i + 2 < lines.size() ? std::string(lines[i + 2]) : std::string();
+        std::string text;
+        for (std::size_t k = i + 2; k < lines.size() && (lines[k].empty() || lines[k][0] != '@'); ++k) {
+            std::string_view t = lines[k];
+            while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+            while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+            if (t.empty() || is_colour_line(t)) continue;
+            if (!text.empty()) text += ' ';
+            text += t;
+        }
+        if (text.empty()) {  // a section of a header only
+            std::string_view h = lines[i + 1];
+            while (!h.empty() && h.front() == ' ') h.remove_prefix(1);
+            while (!h.empty() && h.back() == ' ') h.remove_suffix(1);
+            text = h;
+        }
+        return text;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string error_text(int number) {
+    std::string path;
+    TrackedBlock block;
+    std::string text;
+    if (mmi_load_error_file(kModule, path, block) == 0 && block) {
+        std::string_view file(reinterpret_cast<const char*>(block.data()), block.size());
+        std::size_t end = file.find(static_cast<char>(RESOURCE_END));
+        text = platform::cp437_to_utf8(section_text(file.substr(0, end), number));
+    }
+    if (text.empty()) {
+        // Straight from the system directory when the loader finds nothing.
+        std::string dir;
+        mmi_get_directory(DIR_SYSTEM, dir);
+        if (auto native = platform::native_path(dir + "zafkor\\error\\zafkor.e")) {
+            auto found = platform::find_path_nocase(*native);
+            std::ifstream in(found ? *found : *native, std::ios::binary);
+            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            text = section_text(content, number);
+        }
+    }
+    return text.empty() ? "no text for this error in the error file" : text;
+}
+
+int fail(int number) {
+    std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text(number).c_str());
+    return kExitFailure;
+}
+
+int usage_error(std::string_view command, std::string_view message) {
+    std::fprintf(stderr, "zaftool: %.*s\n", static_cast<int>(message.size()), message.data());
+    for (const Subcommand& c : subcommands()) {
+        if (c.name == command) {
+            std::fprintf(stderr, "usage: zaftool %.*s %.*s\n", static_cast<int>(c.name.size()),
+                         c.name.data(), static_cast<int>(c.usage.size()), c.usage.data());
+        }
+    }
+    return kExitUsage;
+}
+
+bool parse_hex_dump(std::string_view text, Image& image) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        unsigned value = 0;
+        std::size_t digits = 0;
+        while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) {
+            if (++digits > 2) return false;
+            char d = text[i++];
+            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(d))
+                                                            ? d - '0'
+                                                            : std::tolower(static_cast<unsigned char>(d)) - 'a' + 10);
+        }
+        if (digits == 0) return false;  // a character that belongs to no value
+        if (count >= image.size()) return false;
+        image[count++] = static_cast<std::uint8_t>(value);
+    }
+    return count == image.size();
+}
+
+std::string hex_dump(std::span<const std::uint8_t, kImageSize> image) {
+    std::string out;
+    char cell[8];
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        std::snprintf(cell, sizeof cell, "%2x ", image[i]);
+        out += cell;
+        if ((i + 1) % 16 == 0) out += "\r\n";
+    }
+    return out;
+}
+
+namespace {
+std::optional<std::string> read_whole(const std::string& path) {
+    auto native = platform::native_path(path);
+    if (!native) return std::nullopt;
+    auto found = platform::find_path_nocase(*native);
+    std::string file = found ? *found : *native;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    // An image or its dump is small; anything far larger is neither.
+    if (st.st_size > 64 * 1024) return std::string(64 * 1024 + 1, '\0');
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+int read_image_file(const std::string& path, Image& image) {
+    auto bytes = read_whole(path);
+    if (!bytes) return kErrFile;
+    if (bytes->size() == image.size()) {
+        std::copy(bytes->begin(), bytes->end(), image.begin());
+        return 0;
+    }
+    return parse_hex_dump(*bytes, image) ? 0 : kErrImageForm;
+}
+
+int write_file(const std::string& path, std::string_view bytes) {
+    auto native = platform::native_path(path);
+    if (!native || native->empty() || native->back() == '/') return kErrFile;
+    std::string target = *native;
+    if (auto found = platform::find_path_nocase(target)) target = *found;
+    std::string::size_type slash = target.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+                       (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return kErrFile;
+    struct stat st {};
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = true;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (ok && left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return kErrFile;
+    }
+    return 0;
+}
+
+int load_data_file(const std::string& path) {
+    // A file without the fixed parameter block is no data file at all; the
+    // programmer would take it as one that changes nothing.
+    auto bytes = read_whole(path);
+    if (!bytes) return kErrFile;
+    if (bytes->find("@B") == std::string::npos) return kErrNoDataFile;
+    radio_data_defaults();
+    int result = data_file_read(path);
+    if (result != 0) radio_data_defaults();
+    return result;
+}
+
+int load_image(const Image& image) {
+    int result = radio_image_decode(1, image);
+    if (result != 0) radio_data_defaults();
+    return result;
+}
+
+int model_check() {
+    const RadioData& d = radio_data();
+    bool fits = d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 &&
+                d.user_function[3] == 0 && d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 &&
+                d.fp10_b67 != 3;
+    return fits ? 0 : kErrModel;
+}
+
+}  // namespace zaftool

@@ -1,0 +1,73 @@
+// zaftool: converting images and data files and checking a data set, for
+// scripts and fleet work. Usage: zaftool COMMAND ARGS...; see `zaftool help`.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/directory.h"
+#include "zaftool.h"
+
+namespace zaftool {
+
+std::vector<Subcommand>& table() {
+    static std::vector<Subcommand> commands;
+    return commands;
+}
+
+bool register_subcommand(const Subcommand& command) {
+    table().push_back(command);
+    return true;
+}
+
+const std::vector<Subcommand>& subcommands() {
+    std::sort(table().begin(), table().end(),
+              [](const Subcommand& a, const Subcommand& b) { return a.name < b.name; });
+    return table();
+}
+
+namespace {
+
+void print_usage(std::FILE* out) {
+    std::fputs("usage: zaftool COMMAND ARGS...\n", out);
+    for (const Subcommand& c : subcommands()) {
+        std::fprintf(out, "  zaftool %.*s %.*s\n      %.*s\n", static_cast<int>(c.name.size()),
+                     c.name.data(), static_cast<int>(c.usage.size()), c.usage.data(),
+                     static_cast<int>(c.summary.size()), c.summary.data());
+    }
+    std::fputs("Band files and texts come from SYSTEM (the built-in resources when it is not set).\n",
+               out);
+}
+
+int run_help(Args) {
+    print_usage(stdout);
+    return 0;
+}
+
+}  // namespace
+
+ZAFTOOL_SUBCOMMAND(help, "help", "", "show this text", run_help);
+
+}  // namespace zaftool
+
+int main(int argc, char** argv) {
+    using namespace zaftool;
+    if (argc < 2) {
+        print_usage(stderr);
+        return kExitUsage;
+    }
+    const std::string name = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (name == "--help" || name == "-h") return run_help(args);
+    for (const Subcommand& c : subcommands()) {
+        if (c.name == name) {
+            // The directory table as the programmer builds it: SYSTEM gives
+            // the band files and the texts.
+            mmi_build_directory_table();
+            return c.run(args);
+        }
+    }
+    std::fprintf(stderr, "zaftool: unknown command \"%s\"\n", name.c_str());
+    print_usage(stderr);
+    return kExitUsage;
+}

@@ -1,0 +1,180 @@
+// show: a data file or an image, printed for a person.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "radio/band.h"
+#include "radio/codes.h"
+#include "radio/values.h"
+#include "zaftool.h"
+
+namespace zaftool {
+
+namespace {
+
+std::string text_of(const char* cp437, std::size_t capacity) {
+    return platform::cp437_to_utf8(std::string(cp437, strnlen(cp437, capacity)));
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string tone_text(std::uint8_t index) {
+    const RadioData& d = radio_data();
+    if (index >= d.subaudio_tone_count || index >= d.subaudio_tones.size()) return "?";
+    std::uint16_t v = d.subaudio_tones[index];
+    return v == 0 ? std::string("-") : subaudio_to_text(v);
+}
+
+// A fixed call of length 0 is the special "!" form; an acknowledge sequence
+// of length 0 is empty.
+std::string sequence_text(const DigitSeq& s, bool call) {
+    if (call && s.length == kCallNotSet) return "(not set)";
+    if (!call && s.length == 0) return "(empty)";
+    return digits_to_text(s);
+}
+
+std::string signalling_text(const SignallingMode& m) {
+    const RadioData& d = radio_data();
+    std::string out;
+    auto add = [&](const std::string& part) {
+        if (!out.empty()) out += ", ";
+        out += part;
+    };
+    if (m.ack_on == 1) {
+        add("ack " + (m.ack_index < d.ack_seq_count ? sequence_text(d.ack_seqs[m.ack_index], false) : "?"));
+    }
+    if (m.fixed_call_on == 1) {
+        add("call " + (m.fixed_call_index < d.fixed_call_count ? sequence_text(d.fixed_calls[m.fixed_call_index], true)
+                                                                : "?"));
+    }
+    if (m.flag_m05 == 1) add("m05");
+    if (m.flag_m07 == 1) add("m07");
+    if (m.flag_m15 == 1) add("m15");
+    if (m.flag_m16 == 1) add("m16");
+    return out.empty() ? "-" : out;
+}
+
+void print_channels() {
+    const RadioData& d = radio_data();
+    std::printf("Channels (%u)\n", d.channel_count);
+    std::printf("  Ch  Rx MHz     Tx MHz     Offset MHz  Raster  Class  Tone A  Tone B  Signalling\n");
+    for (std::size_t i = 0; i < d.channel_count && i < d.channels.size(); ++i) {
+        const Channel& c = d.channels[i];
+        if (c.is_scan == 1) {
+            std::printf("  %2u  scan sequence %u\n", c.number, c.scan_index + 1);
+            continue;
+        }
+        const std::int32_t raster = raster_hz(c.raster_6k25);
+        const std::int32_t rx = channel_freq(d.band, c.steps, c.raster_6k25);
+        std::string tx = "-";
+        std::string offset = "-";
+        if (c.flag_c6 == 1 && c.tx_offset_index < d.tx_offset_count && c.tx_offset_index < d.tx_offsets.size()) {
+            const auto steps = static_cast<std::int16_t>(d.tx_offsets[c.tx_offset_index]);
+            const std::int32_t tx_hz = rx + steps * raster;
+            tx = trimmed(freq_to_text(tx_hz));
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%+.5f", (tx_hz - rx) / 1e6);
+            offset = buffer;
+        }
+        std::string tone_a = "?", tone_b = "?", signalling = "?";
+        if (c.mode_index < d.mode_count && c.mode_index < d.signalling_modes.size()) {
+            const SignallingMode& m = d.signalling_modes[c.mode_index];
+            tone_a = tone_text(m.subaudio_a);
+            tone_b = tone_text(m.subaudio_b);
+            signalling = signalling_text(m);
+        }
+        std::printf("  %2u  %-9s  %-9s  %-10s  %-6s  %-5u  %-6s  %-6s  %s\n", c.number,
+                    trimmed(freq_to_text(rx)).c_str(), tx.c_str(), offset.c_str(),
+                    c.raster_6k25 == 1 ? "6.25" : "5", c.channel_class, tone_a.c_str(), tone_b.c_str(),
+                    signalling.c_str());
+    }
+}
+
+void print_data_set() {
+    const RadioData& d = radio_data();
+    const char* bands[] = {"68 to 88 MHz", "146 to 174 MHz", "400 to 440 MHz", "430 to 470 MHz"};
+    std::printf("Band             %s\n", d.band < 4 ? bands[d.band] : "unknown");
+    if (d.class_summary < 3) std::printf("Channel class    %u on all channels\n", d.class_summary);
+    else std::printf("Channel class    mixed\n");
+    std::printf("Start channel    %u\n", d.fp18_channel);
+    std::printf("Tone length      %d ms\n", fp24_to_ms(d.fp24));
+    std::printf("User functions   %u %u %u %u\n", d.user_function[0], d.user_function[1], d.user_function[2],
+                d.user_function[3]);
+    std::printf("Signalling       %s, sub-audio tones %s\n", d.signalling_used ? "in use" : "not used",
+                d.subaudio_used ? "in use" : "not used");
+
+    std::printf("\nIdentities (%u)\n", d.decoder_id_count);
+    for (std::size_t i = 0; i < d.decoder_id_count && i < d.decoder_ids.size(); ++i) {
+        const DecoderId& id = d.decoder_ids[i];
+        std::printf("  %2zu  %-5s  %s\n", i, digits_to_text(id.digits, 5).c_str(),
+                    text_of(id.name.data(), kDecoderNameMax).c_str());
+    }
+
+    std::printf("\n");
+    print_channels();
+
+    std::printf("\nScan sequences (%u)\n", d.scan_seq_count);
+    for (std::size_t s = 0; s < d.scan_seq_count && s < d.scan_seqs.size(); ++s) {
+        const ScanSeq& q = d.scan_seqs[s];
+        std::printf("  %zu  priority ", s + 1);
+        if (q.priority_channel == kNoChannel) std::printf("none");
+        else std::printf("%u", q.priority_channel);
+        std::printf(", channels");
+        for (std::size_t k = 0; k < q.length && k < q.members.size(); ++k) std::printf(" %u", q.members[k]);
+        std::printf("\n");
+    }
+
+    std::printf("\nAcknowledge sequences (%u)\n", d.ack_seq_count);
+    for (std::size_t s = 0; s < d.ack_seq_count && s < d.ack_seqs.size(); ++s) {
+        std::printf("  %zu  %s\n", s, sequence_text(d.ack_seqs[s], false).c_str());
+    }
+    std::printf("\nFixed selective calls (%u)\n", d.fixed_call_count);
+    for (std::size_t s = 0; s < d.fixed_call_count && s < d.fixed_calls.size(); ++s) {
+        std::printf("  %zu  %s\n", s, sequence_text(d.fixed_calls[s], true).c_str());
+    }
+
+    std::printf("\nSelective-call tones (%u)", d.selcall_tone_count);
+    for (std::size_t t = 0; t < d.selcall_tone_count && t < d.selcall_tones.size(); ++t) {
+        if (t % 8 == 0) std::printf("\n ");
+        std::printf(" %c=%u", digit_char(static_cast<std::uint8_t>(t)), d.selcall_tones[t]);
+    }
+    std::printf("\n");
+    if (d.user_function[0] == 7 || d.user_function[1] == 7 || d.user_function[2] == 7 ||
+        d.user_function[3] == 7) {
+        std::printf("Special tone     %u Hz\n", d.special_tone);
+    }
+
+    bool header = false;
+    for (std::size_t i = 0; i < kAdminTextCount; ++i) {
+        std::string t = text_of(d.admin_text[i].data(), i < kAdminShortCount ? kAdminShortMax : kAdminLongMax);
+        if (t.empty()) continue;
+        if (!header) std::printf("\nAdministration\n");
+        header = true;
+        std::printf("  %2zu  %s\n", i + 1, t.c_str());
+    }
+}
+
+int run_show(Args args) {
+    if (args.size() != 1) return usage_error("show", "show needs one data file or image");
+    Image image{};
+    int err = read_image_file(args[0], image);
+    if (err == 0) {
+        if (int e = load_image(image)) return fail(e);
+    } else if (err == kErrImageForm) {
+        if (int e = load_data_file(args[0])) return fail(e);
+    } else {
+        return fail(err);
+    }
+    print_data_set();
+    return 0;
+}
+
+}  // namespace
+
+ZAFTOOL_SUBCOMMAND(show, "show", "IN.ZAF|IMAGE", "print a data file or an image for a person", run_show);
+
+}  // namespace zaftool
