@@ -12,6 +12,9 @@
 #include <string>
 
 #include "diag/memory.h"
+#include "platform/screen.h"
+#include "scripted_keys.h"
+#include "screen/render.h"
 #include "shell/directory.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
@@ -210,6 +213,29 @@ TEST_F(MemoryTest, TrackedContainersAreCounted) {
     }
     EXPECT_EQ(mmi_memory_blocks(), 0);
     EXPECT_EQ(mmi_memory_total(), 0u);
+}
+
+TEST_F(MemoryTest, MemoryDebuggingShowsEachStepAndWaitsForAKey) {
+    platform::set_screen_backend(nullptr);
+    mmi_screen_init();
+    scripted_keys::reset();
+    int flag_during_wait = -1;
+    scripted_keys::on_wait = [&] { flag_during_wait = mmi_run_flags().memory_debugging; };
+    mmi_run_flags().memory_checking = 1;
+    mmi_run_flags().memory_debugging = 1;
+    void* p = nullptr;
+    ASSERT_EQ(mmi_memory_allocate(16, &p), 0);
+    ASSERT_EQ(scripted_keys::waits.size(), 1u);
+    const std::string& screen = scripted_keys::waits[0];
+    EXPECT_NE(screen.substr(0, screen.find('\n')).find("MMI: GRAB 0: "), std::string::npos)
+        << screen;
+    // The wait itself is not traced; the flag is back afterwards.
+    EXPECT_EQ(flag_during_wait, 0);
+    EXPECT_EQ(mmi_run_flags().memory_debugging, 1);
+    mmi_memory_free(p);
+    EXPECT_EQ(scripted_keys::waits.size(), 2u);
+    mmi_run_flags().memory_debugging = 0;
+    scripted_keys::reset();
 }
 
 using MemoryDeathTest = MemoryTest;

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "diag/hooks.h"
+#include "scripted_keys.h"
 #include "diag/memory.h"
 #include "diag/message.h"
+#include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -25,27 +27,7 @@
 
 namespace fs = std::filesystem;
 
-// Scripted keys for the boxes. Each wait records what the screen shows.
-namespace {
-std::deque<int> script;
-std::vector<std::string> waits;  // the screen text at each key wait
-std::function<void()> on_wait;
-std::function<int()> on_pressed;
-int key_or_stop() {
-    if (script.empty()) return 'N';  // never hang a box when the script runs dry
-    int key = script.front();
-    script.pop_front();
-    return key;
-}
-}  // namespace
-
-int mmi_diag_wait_key() {
-    waits.push_back(platform::screen_dump_text());
-    if (on_wait) on_wait();
-    return key_or_stop();
-}
-int mmi_diag_key_pressed() { return on_pressed ? on_pressed() : 0; }
-void mmi_diag_flush_keys() {}
+using namespace scripted_keys;
 
 namespace {
 
@@ -71,14 +53,10 @@ protected:
         mmi_colour_reset();
         mmi_window_table_init();
         mmi_screen_init();
-        script.clear();
-        waits.clear();
-        on_wait = nullptr;
-        on_pressed = nullptr;
+        scripted_keys::reset();
     }
     void TearDown() override {
-        on_wait = nullptr;
-        on_pressed = nullptr;
+        scripted_keys::reset();
         platform::set_clock(nullptr);
         mmi_window_table_init();
         mmi_put_directory(DIR_INTERACT, saved_search_);
@@ -292,6 +270,41 @@ TEST_F(BoxDeathTest, SystemErrorWithoutDebugEndsTheProgram) {
     module("t/error/box.e", "@1\n Only \nOne\n");
     mmi_run_flags().debug = 0;
     EXPECT_EXIT(mmi_error_window("t\\\\box", {}, 2), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(BoxDeathTest, FailureWhileShowingASystemErrorEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Debug mode, but no system error texts either: the second system error
+    // (the box of the first cannot be shown) ends the run.
+    mmi_put_directory(DIR_INTERACT, root_ + "/");
+    EXPECT_EXIT(mmi_system_message(1), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(BoxTest, StatusLineErrorNamesTheFrameAndReturnsTheKey) {
+    mmi_run_flags().debug_logging = 1;
+    mmi_put_current_frame("zafkor\\main");
+    std::string top;
+    int c = 0, r = 0;
+    unsigned char attr = 0;
+    on_wait = [&] {
+        top = platform::screen_dump_line(0);
+        if (find_cells(" zafkor", c, r)) attr = platform::screen_attr_at(c, r);
+    };
+    script = {'q'};
+    EXPECT_EQ(mmi_error_message("bad value %d", 12), 'q');
+    EXPECT_NE(top.find(" zafkor\\main : bad value 12 "), std::string::npos) << top;
+    int fg = 0, bg = 0;
+    mmi_get_colour_entry(colour_entry::STATUS_ERROR, fg, bg);
+    EXPECT_EQ(attr, platform::make_attr(fg, bg, fg != 8));
+    EXPECT_NE(log().find("zafkor\\main: mmi_error_message( bad value 12 )"), std::string::npos)
+        << log();
+
+    script = {'z'};
+    EXPECT_EQ(mmi_user_error_message("%s", std::string(100, 'u').c_str()), 'z');
+    EXPECT_NE(top.find(" " + std::string(80, 'u').substr(0, 78)), std::string::npos) << top;
+    EXPECT_NE(log().find("zafkor\\main: mmi_user_error_message( " + std::string(80, 'u') + " )"),
+              std::string::npos)
+        << log();
 }
 
 TEST_F(BoxTest, SelfClosingBoxCountsDownOnTheClock) {
