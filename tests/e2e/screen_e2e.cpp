@@ -154,6 +154,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalRestore, ::testing::Values(SIGTERM, SIGH
                              return std::string(sigabbrev_np(info.param));
                          });
 
+TEST(ExitRestore, ExitWithoutClosingTheTerminalStillGivesItBack) {
+    VtermHarness term;
+    ASSERT_TRUE(term.start({e2e::bin_path("screendemo")}, "xterm-256color"));
+    ASSERT_TRUE(term.wait_for_text("Page 1 of 2"));
+    ASSERT_TRUE(term.wait_until([&] { return term.cursor_shape() == VTERM_PROP_CURSORSHAPE_UNDERLINE; }, 2000));
+    term.send("h");
+    ASSERT_TRUE(term.wait_until([&] { return !term.cursor_visible(); }, 2000));
+    term.send("x");
+    int status = 0;
+    ASSERT_TRUE(term.wait_exit(5000, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    expect_restored(term);
+    EXPECT_EQ(term.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK) << "the terminal's own shape (Se) is back";
+}
+
 TEST(SmallTerminal, ShowsANoticeUntilResizedThenThePicture) {
     VtermHarness term(60, 20);
     ASSERT_TRUE(term.start({e2e::bin_path("screendemo")}, "xterm-256color"));

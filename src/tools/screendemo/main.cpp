@@ -2,20 +2,26 @@
 // trying the terminal backend and for the end-to-end tests.
 //
 //   screendemo          show the picture on the terminal; 'b' block cursor,
-//                       'u' underline cursor, 'h' hidden cursor, any other key ends
+//                       'u' underline cursor, 'h' hidden cursor, 'x' exit(3)
+//                       without closing the terminal, any other key ends
 //   screendemo --keys   show each key read as "#n ascii=A scan=S" on line 3;
 //                       Ctrl-X ends
 //   screendemo --dump   print the headless dump of the same picture: 25 text
 //                       lines, then 25 lines of attributes in hex
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "screen/colour.h"
+#include "screen/render.h"
+#include "screen/window.h"
 
 namespace {
 
@@ -29,98 +35,53 @@ void text_at(int column, int row, unsigned char attr, std::string_view cp437) {
     screen().put_text(cp437);
 }
 
-// A window as the screen layer draws one: single-line frame, optional header
-// with separator, optional scroll bar with arrows.
-struct Box {
-    int left, top, right, bottom;
-    unsigned char border, inside;
-    std::string header;
-    std::vector<std::string> lines;
-    bool scrollable = false;
-};
-
-void draw_box(const Box& b) {
-    auto& s = screen();
-    s.clear_rect(b.left, b.top, b.right, b.bottom, b.inside);
-    s.set_attr(b.border);
-    for (int c = b.left + 1; c < b.right; ++c) {
-        s.set_cell(c, b.top, Cell{0xC4, b.border});
-        s.set_cell(c, b.bottom, Cell{0xC4, b.border});
-    }
-    for (int r = b.top + 1; r < b.bottom; ++r) {
-        s.set_cell(b.left, r, Cell{0xB3, b.border});
-        s.set_cell(b.right, r, Cell{0xB3, b.border});
-    }
-    s.set_cell(b.left, b.top, Cell{0xDA, b.border});
-    s.set_cell(b.right, b.top, Cell{0xBF, b.border});
-    s.set_cell(b.left, b.bottom, Cell{0xC0, b.border});
-    s.set_cell(b.right, b.bottom, Cell{0xD9, b.border});
-    int first = b.top + 1;
-    if (!b.header.empty()) {
-        int width = b.right - b.left - 1;
-        int at = b.left + 1 + (width - static_cast<int>(b.header.size())) / 2;
-        text_at(at, b.top + 1, b.border, b.header);
-        s.set_cell(b.left, b.top + 2, Cell{0xC3, b.border});
-        for (int c = b.left + 1; c < b.right; ++c) s.set_cell(c, b.top + 2, Cell{0xC4, b.border});
-        s.set_cell(b.right, b.top + 2, Cell{0xB4, b.border});
-        first = b.top + 3;
-    }
-    if (b.scrollable) {
-        int bar = b.right - 2;
-        int bar_top = b.header.empty() ? b.top : b.top + 2;
-        s.set_cell(bar, bar_top, Cell{0xC2, b.border});
-        for (int r = bar_top + 1; r < b.bottom; ++r) s.set_cell(bar, r, Cell{0xB3, b.border});
-        s.set_cell(bar, b.bottom, Cell{0xC1, b.border});
-        s.set_cell(b.right - 1, first, Cell{0x1E, b.border});
-        s.set_cell(b.right - 1, b.bottom - 1, Cell{0x1F, b.border});
-    }
-    for (std::size_t i = 0; i < b.lines.size() && first + static_cast<int>(i) < b.bottom; ++i)
-        text_at(b.left + 2, first + static_cast<int>(i), b.inside, b.lines[i]);
-}
-
-std::vector<Cell> save_area(const Box& b) {
-    std::vector<Cell> saved;
-    for (int r = b.top; r <= b.bottom; ++r)
-        for (int c = b.left; c <= b.right; ++c) saved.push_back(screen().cell(c, r));
-    return saved;
-}
-
-void restore_area(const Box& b, const std::vector<Cell>& saved) {
-    std::size_t i = 0;
-    for (int r = b.top; r <= b.bottom; ++r)
-        for (int c = b.left; c <= b.right; ++c) screen().set_cell(c, r, saved[i++]);
-}
-
+// The picture: title and footer, two overlapping windows with headers, a
+// scrollable one, and the second removed again (its background comes back),
+// all through the window layer; then a row of every colour drawn directly.
 void draw_picture() {
     auto& s = screen();
     s.reset();
-    s.clear_rect(0, 0, 79, 24, make_attr(7, 0, false));
-    s.clear_rect(0, 0, 79, 0, make_attr(7, 4, true));
-    text_at(1, 0, make_attr(7, 4, true), "Screen demo");
-    text_at(60, 0, make_attr(3, 4, true), "Price \x9C" "12.50");
+    mmi_colour_reset();
+    mmi_window_table_init();
+    mmi_screen_init();
+    mmi_screen_clear();
+    mmi_put_title_text(" Screen demo                                                Price \x9C" "12.50");
+    mmi_put_footer_left_text("Footer text");
+    mmi_put_footer_page(1, 2);
 
-    Box first{2, 2, 40, 12, make_attr(7, 4, true), make_attr(7, 4, false), "First window",
-              {"Plain text in window one.", "Line boxes: \xDA\xC4\xC2\xBF \xC3\xC5\xB4 \xC0\xC1\xD9",
-               "Shades: \xB0\xB1\xB2\xDB  arrows \x18\x19\x1A\x1B", "Accents: \x82\x85\x8A \x81\x94\x84"},
-              false};
-    Box second{20, 8, 58, 18, make_attr(6, 1, true), make_attr(0, 7, false), "Second window",
-               {"This one covers the first", "and is removed again."}, false};
-    Box third{60, 2, 77, 13, make_attr(1, 7, false), make_attr(0, 7, false), "Scrolling",
-              {"Line 1", "Line 2", "Line 3", "Line 4", "Line 5", "Line 6", "Line 7"}, true};
-    draw_box(first);
-    auto under_second = save_area(second);
-    draw_box(second);
-    draw_box(third);
-    restore_area(second, under_second);
-    Box fourth{20, 14, 50, 19, make_attr(2, 0, true), make_attr(5, 0, true), "", {"No header, magenta."}, false};
-    draw_box(fourth);
+    int first = -1, second = -1, third = -1;
+    mmi_text_window_open("First window", 5, 4, 5, 34, first);
+    mmi_put_window_line(first, 0, "%s", "Plain text in window one.");
+    mmi_put_window_line(first, 1, "%s", "Line boxes: \xDA\xC4\xC2\xBF \xC3\xC5\xB4 \xC0\xC1\xD9");
+    mmi_put_window_line(first, 2, "%s", "Shades: \xB0\xB1\xB2\xDB  arrows \x18\x19\x1A\x1B");
+    mmi_put_window_line(first, 3, "%s", "Accents: \x82\x85\x8A \x81\x94\x84");
+    mmi_put_window_line(first, 4, "%s", "Right-justified");
+    mmi_put_window_line_justify(first, 4, justify::RIGHT);
 
-    // Every foreground on black, every background under white.
-    for (int fg = 0; fg < 16; ++fg) s.set_cell(2 + fg, 21, Cell{static_cast<unsigned char>("0123456789ABCDEF"[fg]), static_cast<unsigned char>(fg)});
+    mmi_window_open(window_type::MESSAGE_BOX, "Second window", 10, 22, 3, 28, second);
+    mmi_put_window_line(second, 0, "%s", "This one covers the first");
+    mmi_put_window_line(second, 1, "%s", "and is removed again.");
+    mmi_put_window_line(second, 2, "%s", "Centred");
+    mmi_put_window_line_justify(second, 2, justify::CENTRE);
+
+    mmi_text_window_open("Scrolling", 5, 58, 6, 14, third);
+    for (int line = 0; line < 12; ++line) mmi_put_window_line(third, line, "Line %d", line + 1);
+    mmi_put_window_number_lines(third, 12);
+
+    int help = -1;
+    mmi_window_open(window_type::HELP_BOX, "", 16, 20, 2, 30, help);
+    mmi_put_window_line(help, 0, "%s", "No header.");
+    mmi_put_window_line(help, 1, "%s", "Help box colours.");
+
+    mmi_screen_refresh();
+    mmi_window_remove(second);
+    mmi_window_scroll_down(third);
+    mmi_screen_refresh();
+
+    // Every foreground on black, every background under bright white.
+    for (int fg = 0; fg < 16; ++fg)
+        s.set_cell(2 + fg, 21, Cell{static_cast<unsigned char>("0123456789ABCDEF"[fg]), static_cast<unsigned char>(fg)});
     for (int bg = 0; bg < 8; ++bg) s.set_cell(20 + bg, 21, Cell{static_cast<unsigned char>('0' + bg), make_attr(7, bg, true)});
-    s.clear_rect(0, 24, 79, 24, make_attr(0, 7, false));
-    text_at(1, 24, make_attr(0, 7, false), "Footer text");
-    text_at(34, 24, make_attr(0, 7, false), "Page 1 of 2");
     s.gotoxy(10, 22);
     s.set_cursor_shape(platform::CursorShape::Underline);
     s.set_cursor_visible(true);
@@ -163,6 +124,8 @@ int run_terminal(bool show_keys) {
             screen().set_cursor_visible(true);
         } else if (key.ascii == 'h') {
             screen().set_cursor_visible(false);
+        } else if (key.ascii == 'x') {
+            std::exit(3);  // straight out, as a fatal error ends the program
         } else {
             break;
         }
@@ -175,6 +138,9 @@ int run_terminal(bool show_keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A fixed wall time, so that the footer clock is the same in both modes.
+    static platform::VirtualClock fixed_time(1770000000);
+    platform::set_clock(&fixed_time);
     if (argc > 1 && std::strcmp(argv[1], "--dump") == 0) {
         draw_picture();
         std::printf("%s\n%s\n", platform::screen_dump_text().c_str(), platform::screen_dump_colours().c_str());
