@@ -10,7 +10,7 @@
 
 #include "diag/memory.h"
 #include "diag/message.h"
-#include "platform/screen.h"
+#include "platform/terminal.h"
 #include "platform/signals.h"
 #include "platform/tone.h"
 #include "shell/external.h"
@@ -132,8 +132,7 @@ void mmi_exit_handler() {
     mmi_screen_clear_form_area();
     mmi_screen_restore();
     // Give the terminal back: leave the alternate screen, reset its modes.
-    platform::screen_present();
-    if (auto backend = platform::set_screen_backend(nullptr)) backend->shutdown();
+    platform::stop_terminal();
     if (mmi_run_flags().memory_checking) mmi_memory_report();
     std::fflush(nullptr);
     // After a fatal error outside debug mode the PC was restarted; here the

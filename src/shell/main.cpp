@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     // A bad option or the version report ends the program here, with status 0.
     if (mmi_read_options(argc, argv, stdout) != 0) return 0;
     std::fflush(stdout);
-    mmi_startup(argv[0]);
+    if (mmi_startup(argv[0]) != 0) return 0;
     mmi_main_run();
     mmi_exit();
 }

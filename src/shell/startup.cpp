@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "diag/debuglog.h"
@@ -9,6 +10,7 @@
 #include "forms/resource.h"
 #include "platform/env.h"
 #include "platform/signals.h"
+#include "platform/terminal.h"
 #include "radio/radio_data.h"
 #include "shell/app.h"
 #include "shell/directory.h"
@@ -46,7 +48,13 @@ int mmi_startup(const char* program_file) {
     mmi_memory_reset();                                 // 3.
     mmi_save_break_state();                             // 4. Ctrl-Break check off
     // 5. the break handler is installed at the end; 6. the exit status is 0.
-    mmi_screen_init();                                  // 7.
+    // 7. The screen is the terminal; without one the programmer cannot work.
+    std::string error;
+    if (!platform::start_terminal(&error)) {
+        std::fprintf(stderr, "ZAF__KOR: %s\n", error.c_str());
+        return 1;
+    }
+    mmi_screen_init();
     mmi_put_insert_mode(0);                             // 8. overwrite, underline cursor
     // 9. The clock shows the user's own local time, so TZ stays as it is.
     platform::set_env("TMP", "");

@@ -7,7 +7,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "diag/debuglog.h"
@@ -15,7 +14,6 @@
 #include "diag/message.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
-#include "platform/screen.h"
 #include "shell/app.h"
 #include "shell/directory.h"
 #include "shell/external.h"
@@ -43,12 +41,6 @@ STAND_IN int mmi_put_title_text(std::string_view) { return 0; }
 STAND_IN int mmi_put_footer_text(std::string_view) { return 0; }
 STAND_IN int mmi_put_footer_left_text(std::string_view) { return 0; }
 STAND_IN int mmi_status_prompt(const char*, ...) { return 0; }
-namespace platform {
-STAND_IN void screen_present() {}
-STAND_IN std::unique_ptr<ScreenBackend> set_screen_backend(std::unique_ptr<ScreenBackend>) {
-    return nullptr;
-}
-}  // namespace platform
 
 // --- keyboard and key wait: stand-in until the real one is built ------------
 STAND_IN int mmi_put_insert_mode(int) { return 0; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -112,8 +115,72 @@ Result run(const std::vector<std::string>& args, const std::map<std::string, std
     return result;
 }
 
+// Runs the program on a pseudo-terminal of 80x25 (its own session, the pty as
+// its terminal), reading everything it writes there.
+Result run_on_pty(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                  const std::string& program = kProgram, int limit_ms = 10000) {
+    std::vector<std::string> storage;
+    for (const auto& [k, v] : env) storage.push_back(k + "=" + v);
+    std::vector<std::string> argv_storage = {program};
+    argv_storage.insert(argv_storage.end(), args.begin(), args.end());
+    std::vector<char*> envp, argv;
+    for (auto& e : storage) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (auto& a : argv_storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    Result result;
+    if (pid < 0) return result;
+    if (pid == 0) {
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    int status = 0;
+    bool ended = false;
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                result.out.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+        }
+        if (!ended && ::waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        if (ended) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+    }
+    ::close(master);
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
+// The terminal is given back: every switch to the alternate screen is undone.
+void expect_terminal_restored(const std::string& out) {
+    EXPECT_GE(count(out, "\033[?1049h"), 1u) << out;
+    EXPECT_EQ(count(out, "\033[?1049h"), count(out, "\033[?1049l")) << out;
+}
+
 std::map<std::string, std::string> bare_env(const std::string& home) {
-    std::map<std::string, std::string> env = {{"HOME", home}, {"TERM", "dumb"}};
+    std::map<std::string, std::string> env = {{"HOME", home}, {"TERM", "xterm"}};
     if (const char* path = std::getenv("PATH")) env["PATH"] = path;
     // Without a navigation loop to leave, "exit" ends the run at once.
     env["FIRST_FRAME"] = "exit";
@@ -151,10 +218,20 @@ TEST(Program, OptionsThatEndTheProgramPrintExactly) {
 
 TEST(Program, DumpOptionStartsTheProgramAndEndsCleanly) {
     shelltest::TempDir home;
-    const Result r = run({"/d"}, bare_env(home.path()));
+    const Result r = run_on_pty({"/d"}, bare_env(home.path()));
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(0, 12), "Use DUMPING\n");
+    EXPECT_EQ(r.out.substr(0, 13), "Use DUMPING\r\n");
+    expect_terminal_restored(r.out);
+}
+
+TEST(Program, WithoutATerminalItSaysSoAndEnds) {
+    shelltest::TempDir home;
+    const Result r = run({}, bare_env(home.path()));
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("ZAF__KOR: ", 0), 0u) << r.err;
 }
 
 TEST(Program, BareStartFindsItsResourcesAndLogsIntoTheUserDirectory) {
@@ -164,10 +241,11 @@ TEST(Program, BareStartFindsItsResourcesAndLogsIntoTheUserDirectory) {
     std::filesystem::create_directories(working);
     std::ofstream(working + "mmi.log") << "old run\n";
 
-    const Result r = run({"/LOG"}, bare_env(home.path()));
+    const Result r = run_on_pty({"/LOG"}, bare_env(home.path()));
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(0, 18), "Use debug logging\n");
+    EXPECT_EQ(r.out.substr(0, 19), "Use debug logging\r\n");
+    expect_terminal_restored(r.out);
 
     std::ifstream in(working + "mmi.log");
     ASSERT_TRUE(in.good());
@@ -195,7 +273,7 @@ TEST(Program, InstalledProgramTakesTheResourcesBesideItsPrefix) {
     fs::copy_file(kProgram, prefix.path() + "/bin/ZAF__KOR");
     fs::permissions(prefix.path() + "/bin/ZAF__KOR", fs::perms::owner_exec, fs::perm_options::add);
 
-    const Result r = run({"/LOG"}, bare_env(home.path()), prefix.path() + "/bin/ZAF__KOR");
+    const Result r = run_on_pty({"/LOG"}, bare_env(home.path()), prefix.path() + "/bin/ZAF__KOR");
     EXPECT_EQ(r.status, 0);
     const std::string log = read_file(home.path() + "/.local/share/zafkor/mmi.log");
     EXPECT_NE(log.find("resources in " + prefix.path() + "/share/zafkor/"), std::string::npos) << log;
@@ -207,7 +285,7 @@ TEST(Program, SystemSetKeepsLogsInTheWorkingDirectoryItNames) {
     env["SYSTEM"] = system.path();
     env["WORKING"] = "%slogs";
     std::filesystem::create_directories(system.path() + "/logs");
-    const Result r = run({"/LOG"}, env);
+    const Result r = run_on_pty({"/LOG"}, env);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(read_file(system.path() + "/logs/mmi.log").find("resources in " + system.path() + "/"),
               std::string::npos);
@@ -219,7 +297,7 @@ TEST(Program, WithoutLogNoLogIsLeft) {
     const std::string working = home.path() + "/.local/share/zafkor/";
     std::filesystem::create_directories(working);
     std::ofstream(working + "mmi.log") << "old run\n";
-    const Result r = run({}, bare_env(home.path()));
+    const Result r = run_on_pty({}, bare_env(home.path()));
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(std::filesystem::exists(working + "mmi.log"));
 }
