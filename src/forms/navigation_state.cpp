@@ -6,8 +6,7 @@
 #include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
-
-int put_screen_modified(int bits);
+#include "screen/render.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ int mmi_get_frame_kind(int& value) {
 
 int mmi_put_frame_kind(int value) {
     state().frame_kind = value;
-    put_screen_modified(1);
+    put_screen_modified(screen_modified::ALL);
     return 0;
 }
 

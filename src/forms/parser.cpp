@@ -10,9 +10,7 @@
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
-
-int mmi_clear_screen_flags();
-int put_screen_modified(int bits);
+#include "screen/render.h"
 
 namespace {
 
@@ -167,7 +165,7 @@ public:
         }
         kind_ = kind;
         mmi_put_frame_kind(kind);
-        put_screen_modified(1);
+        put_screen_modified(screen_modified::ALL);
         mmi_put_frame_returnable(1);
         if (kind & FRAME_FORM) form_section();
         if (kind & FRAME_MENU) menu_section();
@@ -502,7 +500,7 @@ private:
 
 void prepare() {
     mmi_put_verify_input(0);
-    mmi_clear_screen_flags();
+    mmi_put_screen_flags(0);
 }
 
 }  // namespace

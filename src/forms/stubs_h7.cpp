@@ -8,12 +8,6 @@
 
 #define STAND_IN __attribute__((weak))
 
-// stand-in until the real one is built: the screen's modified flags (1 everything).
-STAND_IN int put_screen_modified(int) { return 0; }
-
-// stand-in until the real one is built: the screen flags (form layer, prompt).
-STAND_IN int mmi_clear_screen_flags() { return 0; }
-
 // stand-in until the real one is built: no menu window to put the option into.
 STAND_IN int mmi_menu_put_option(int, int, int) { return 0; }
 
