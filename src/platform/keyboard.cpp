@@ -250,6 +250,7 @@ std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_c
         case KEY_BACKSPACE: return Key{8, scan::Backspace};
         case KEY_ENTER: return Key{13, scan::Enter};
         case KEY_BTAB: return Key{0, scan::Tab};
+        case KEY_SUSPEND: return key_from_char(26);  // the console's terminfo calls Ctrl-Z the suspend key
         case KEY_RESIZE: return std::nullopt;
         default: break;
     }

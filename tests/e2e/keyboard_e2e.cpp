@@ -17,6 +17,7 @@ struct Expect {
     const char* key;  // a key name of the harness, or raw bytes when it starts with '='
     int ascii;
     int scan;
+    int keys = 1;  // how many keys the bytes make; the last one is checked
 };
 
 // Keys both terminals send, and what each must become.
@@ -27,7 +28,11 @@ const std::vector<Expect> kCommon = {
     {"Right", 0, 0x4D}, {"Home", 0, 0x47}, {"End", 0, 0x4F}, {"PgUp", 0, 0x49}, {"PgDn", 0, 0x51},
     {"Ins", 0, 0x52},  {"Del", 0, 0x53},   {"Alt-K", 0, 0x25}, {"Alt-S", 0, 0x1F}, {"Esc", 27, 0x01},
     {"Enter", 13, 0x1C}, {"Backspace", 8, 0x0E}, {"Tab", 9, 0x0F},
+    {"Shift-Tab", 0, 0x0F}, {"Shift-F4", 0, 0x57}, {"Shift-F10", 0, 0x5D},
+    {"Ctrl-Q", 17, 0x10}, {"Ctrl-S", 19, 0x1F}, {"Ctrl-Z", 26, 0x2C}, {"Ctrl-D", 4, 0x20},  // raw: no flow control, no signals
     {"=a", 'a', 0x1E}, {"=K", 'K', 0x25}, {"=\003", 3, 0x2E},                  // typed, Ctrl-C
+    {"=\033\033", 27, 0x01, 2},                                                 // ESC ESC: two Escs
+
     {"=\xC2\xA3", 0x9C, 0}, {"=\xC3\xA9", 0x82, 0},                             // pound sign, e acute
     {"=\xE2\x82\xAC" "x", 'x', 0x2D},                                           // euro: no CP437 form, dropped
     {"=\033[99~", 0, 0xFF},                                                      // unknown sequence: one unknown key
@@ -55,7 +60,7 @@ TEST_P(KeyDecoding, TerminalSequencesBecomePcKeys) {
         } else {
             ASSERT_TRUE(term.send_key(name)) << name;
         }
-        ++count;
+        count += k.keys;
         std::string want = "#" + std::to_string(count) + " ascii=" + std::to_string(k.ascii) +
                            " scan=" + std::to_string(k.scan);
         EXPECT_TRUE(term.wait_for_text(want + " ", 3000)) << name << ": want " << want << ", screen shows\n"

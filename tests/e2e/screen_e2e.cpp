@@ -84,11 +84,7 @@ std::string first_difference(const VtermHarness& term, const Dump& dump) {
     return "";
 }
 
-void expect_restored(const VtermHarness& term) {
-    EXPECT_FALSE(term.alt_screen()) << "still on the alternate screen";
-    EXPECT_TRUE(term.cursor_visible()) << "cursor left hidden";
-    EXPECT_TRUE(term.pen_reset()) << "attributes not reset";
-}
+void expect_restored(const VtermHarness& term) { EXPECT_EQ(term.restore_problems(), ""); }
 
 class ScreenDemo : public ::testing::TestWithParam<const char*> {};
 

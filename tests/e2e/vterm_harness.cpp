@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -228,6 +229,14 @@ bool VtermHarness::pen_reset() const {
     return true;
 }
 
+std::string VtermHarness::restore_problems() const {
+    std::string problems;
+    if (alt_screen_) problems += "still on the alternate screen; ";
+    if (!cursor_visible_) problems += "cursor left hidden; ";
+    if (!pen_reset()) problems += "attributes not reset; ";
+    return problems;
+}
+
 void VtermHarness::on_prop(int prop, const void* value) {
     const auto* v = static_cast<const VTermValue*>(value);
     switch (prop) {
@@ -291,7 +300,10 @@ std::string key_sequence(std::string_view term, std::string_view name) {
         {"F7", "\033[18~", "\033[18~"},    {"F8", "\033[19~", "\033[19~"},
         {"F9", "\033[20~", "\033[20~"},    {"F10", "\033[21~", "\033[21~"},
         {"F11", "\033[23~", "\033[23~"},   {"F12", "\033[24~", "\033[24~"},
-        {"Shift-F1", "\033[1;2P", ""},     {"Shift-F3", "\033[1;2R", "\033[25~"},
+        {"Shift-F1", "\033[1;2P", ""},     {"Shift-F2", "\033[1;2Q", ""},
+        {"Shift-F3", "\033[1;2R", "\033[25~"}, {"Shift-F4", "\033[1;2S", "\033[26~"},
+        {"Shift-F10", "\033[21;2~", "\033[34~"}, {"Shift-F12", "\033[24;2~", ""},
+        {"Shift-Tab", "\033[Z", "\033\t"},
         {"Up", "\033OA", "\033[A"},        {"Down", "\033OB", "\033[B"},
         {"Right", "\033OC", "\033[C"},     {"Left", "\033OD", "\033[D"},
         {"Home", "\033OH", "\033[1~"},     {"End", "\033OF", "\033[4~"},
@@ -302,6 +314,8 @@ std::string key_sequence(std::string_view term, std::string_view name) {
     };
     for (const auto& k : kKeys)
         if (name == k.name) return is_linux(term) ? k.linux_console : k.xterm;
+    if (name.size() == 6 && name.substr(0, 5) == "Ctrl-" && std::isalpha(static_cast<unsigned char>(name[5])))
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[5])) - 'A' + 1));
     if (name.size() == 5 && name.substr(0, 4) == "Alt-") {
         // Alt+letter as ESC + the letter, unshifted.
         char c = name[4];

@@ -47,7 +47,9 @@ public:
     // Sends a named key as the terminal family of the current TERM sends it
     // (xterm or the Linux console): "F1".."F12", "Shift-F1", "Up", "Down",
     // "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "Esc",
-    // "Enter", "Tab", "Backspace", "Alt-<letter>". False for an unknown name.
+    // "Enter", "Tab", "Shift-Tab", "Backspace", "Alt-<letter>", "Ctrl-<letter>",
+    // and some Shift-F keys. False for an unknown name (or one the terminal
+    // cannot send, such as Shift-F1 on the Linux console).
     bool send_key(std::string_view name);
 
     // Reads what the program wrote, waiting at most timeout_ms for the first byte.
@@ -67,6 +69,9 @@ public:
     int cursor_shape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*
     // Pen back to plain: no bold, underline, reverse or blink, default colours.
     bool pen_reset() const;
+    // What is not as a program must leave the terminal (main screen, cursor
+    // visible, plain pen); empty when all is well.
+    std::string restore_problems() const;
 
     void resize(int columns, int rows);
     void kill(int sig);
