@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -117,7 +116,6 @@ struct TerminalBackend::Impl {
     bool signals = false;
     int colours = 0;
     bool bright = false;  // bright foregrounds as colours 8-15
-    bool pair_zero_white = false;
     std::string cursor_shape_cap;  // Ss
     std::string cursor_reset_cap;  // Se
     int sent_shape = -1;           // DECSCUSR value last sent
@@ -149,7 +147,6 @@ void TerminalBackend::Impl::setup_colours() {
         // 64 pairs for 64 combinations: white on black becomes pair 0, which
         // is told to mean exactly that.
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        pair_zero_white = true;
         for (int fg = 0; fg < 8; ++fg)
             for (int bg = 0; bg < 8; ++bg) {
                 int pair = (fg * 8 + bg + 8) % 64;
@@ -217,7 +214,9 @@ void TerminalBackend::Impl::check_size() {
 }
 
 void TerminalBackend::Impl::prepare_restore_strings() {
-    std::string seq;
+    // CAN first: a signal may cut curses off in the middle of a sequence,
+    // and CAN makes the terminal drop that half.
+    std::string seq = "\030";
     for (const char* name : {"sgr0", "op", "Se", "cnorm", "rmkx", "rmcup"}) {
         const char* s = tigetstr(const_cast<char*>(name));
         if (string_cap(s)) seq += s;
