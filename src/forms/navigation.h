@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "diag/memory.h"
+
 inline constexpr int FRAME_MENU = 1;
 inline constexpr int FRAME_FORM = 2;
 inline constexpr int FRAME_COMBINED = 3;
@@ -31,8 +33,6 @@ int mmi_start_again(int& result);
 int mmi_history_push(std::string_view name, int& found);
 int mmi_history_pop(std::string& name);
 int mmi_history_clear();
-
-#include "diag/memory.h"
 
 inline constexpr int HISTORY_MAX = 20;
 
