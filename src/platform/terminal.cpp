@@ -284,6 +284,18 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
         return fail("unknown terminal type \"" + term + "\"");
     }
     set_term(impl->scr);
+    if (!string_cap(tigetstr(const_cast<char*>("cup")))) {
+        // A terminal that cannot place the cursor cannot show the screen.
+        endwin();
+        if (g_restore.have_termios) ::tcsetattr(impl->fd, TCSANOW, &g_restore.saved);
+        delscreen(impl->scr);
+        if (impl->signals) remove_signal_handlers();
+        if (impl->own_files) {
+            std::fclose(impl->out);
+            std::fclose(impl->in);
+        }
+        return fail("terminal type \"" + term + "\" cannot place the cursor");
+    }
     raw();
     noecho();
     nonl();

@@ -196,10 +196,12 @@ TEST(TerminalSize, TooSmallShowsANoticeInsteadOfTheScreen) {
     EXPECT_EQ(out.find("HELLO"), std::string::npos);
 }
 
-TEST(TerminalOpen, UnknownTerminalTypeIsReported) {
-    PipeTerminal pipe("no-such-terminal-type");
-    EXPECT_EQ(pipe.backend(), nullptr);
-    EXPECT_NE(pipe.error().find("no-such-terminal-type"), std::string::npos);
+TEST(TerminalOpen, UnknownOrUnusableTerminalTypeIsReported) {
+    for (const char* term : {"no-such-terminal-type", "dumb"}) {
+        PipeTerminal pipe(term);
+        EXPECT_EQ(pipe.backend(), nullptr) << term;
+        EXPECT_NE(pipe.error().find(term), std::string::npos) << pipe.error();
+    }
 }
 
 }  // namespace
