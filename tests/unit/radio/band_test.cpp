@@ -52,15 +52,17 @@ TEST_F(BandTest, InstalledBandFilesLoadWithUsableValues) {
             }
         }
         // Tone lengths 35 to 500 ms give first and following tones of a few
-        // tens to a few hundred ms (units of 1/480 s).
+        // tens to a few hundred ms (units of 10 ms).
         for (int mode : {0, 2}) {
             for (int b6 = 0; b6 < 2; ++b6) {
                 for (int ms : {35, 70, 200, 500}) {
                     std::uint8_t first = 0, sub = 0;
                     band_first_values(ms, mode, b6, 3, first, sub);
-                    EXPECT_GE(first * 2.083, 20.0) << ms;
-                    EXPECT_GE(sub * 2.083, 30.0) << ms;
-                    EXPECT_GE(first, sub);
+                    EXPECT_GE(first * 10, 100) << ms;
+                    EXPECT_LE(first * 10, 1000) << ms;
+                    EXPECT_GE(sub * 10, 30) << ms;
+                    EXPECT_LE(sub * 10, 600) << ms;
+                    EXPECT_GT(first, sub);
                 }
             }
         }
