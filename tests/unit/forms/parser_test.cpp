@@ -425,6 +425,13 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              mmi_get_menu_option_text(0, t);
              EXPECT_EQ(t, "100% sure");
          }},
+        {"nothing after the terminator is read", "M \"p\" \xff\"title\" 3",
+         {"f: Illegal menu title ''", "f: Illegal number of menu options"},
+         [] {
+             std::string t;
+             mmi_get_menu_prompt(t);
+             EXPECT_EQ(t, "p");
+         }},
         {"string running into the end", "M \"unterminated",
          {"f: Illegal menu title ''", "f: Illegal number of menu options"},
          [] {
