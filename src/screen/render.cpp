@@ -343,8 +343,7 @@ int mmi_window_draw(int number) {
             mmi_get_window_header(number, header);
             mmi_get_window_header_colour(number, header_colour);
             const int space = std::max(full_width - 2, 0);
-            if (static_cast<int>(header.size()) > space - 2 && static_cast<int>(header.size()) > space)
-                header.resize(static_cast<std::size_t>(space));
+            if (static_cast<int>(header.size()) > space) header.resize(static_cast<std::size_t>(space));
             mmi_screen_colour(header_colour);
             write_at(full_row + 1, full_column + 1 + (space - static_cast<int>(header.size())) / 2, header);
             mmi_screen_colour(border);
