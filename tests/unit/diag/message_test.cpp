@@ -3,6 +3,7 @@
 // virtual clock, texts, internal errors and system errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -427,6 +428,43 @@ TEST_F(BoxTest, BoxesGiveBackTheirMemory) {
     ASSERT_EQ(mmi_message_window("t\\\\box", subs, 1), 0);
     EXPECT_EQ(mmi_memory_blocks(), blocks);
     EXPECT_EQ(mmi_memory_total(), total);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's own texts: every number the program uses is there, and every
+// line fits a box.
+TEST_F(BoxTest, EngineTextsHaveEverySectionAndFitABox) {
+    mmi_put_directory(DIR_INTERACT, std::string(ZAF_SOURCE_DIR) + "/resources/");
+    struct Module {
+        const char* file;
+        std::vector<int> numbers;
+    };
+    std::vector<int> messages{1, 2, 3, 104, 105, 106, 107, 108, 109, 1010, 1014, 1015, 1016, 1017,
+                              1018, 3000, 3001, 3002, 4000, 4001};
+    for (int n = 1033; n <= 1042; ++n) messages.push_back(n);
+    const std::vector<Module> modules{
+        {"mmi/message/mmimess.m", messages},
+        {"mmi/text/mmitext.txt", {1, 2, 3, 4, 5, 6}},
+        {"mmi/error/mmierr.e", {4, 5, 6, 7, 8}},
+        {"mmi/text/error.txt", {10, 11, 12, 13, 20, 21, 22, 33, 34, 41, 42, 61, 63, 64, 65, 66}},
+    };
+    for (const Module& m : modules) {
+        std::ifstream in(std::string(ZAF_SOURCE_DIR) + "/resources/" + m.file);
+        ASSERT_TRUE(in) << m.file;
+        std::vector<int> found;
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_LE(line.size(), static_cast<std::size_t>(MMI_WINDOW_TEXT)) << m.file << ": " << line;
+            if (!line.empty() && line[0] == '@') found.push_back(std::stoi(line.substr(1)));
+        }
+        for (int n : m.numbers)
+            EXPECT_NE(std::find(found.begin(), found.end(), n), found.end()) << m.file << " @" << n;
+    }
+    // The explanation module is found under the name the system errors use.
+    TrackedString text;
+    EXPECT_EQ(mmi_get_text("MMI\\\\ERROR", 34, text), 0);
 }
 
 }  // namespace
