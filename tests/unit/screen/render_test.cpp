@@ -130,6 +130,7 @@ TEST_F(RenderTest, ScrollableWindowLayout) {
     EXPECT_EQ(cell(5, 33).ch, UP);
     EXPECT_EQ(cell(20, 33).ch, ' ');
     EXPECT_EQ(chars(20, 11, 17), "line 29");
+    EXPECT_TRUE(reported().empty());
 }
 
 TEST_F(RenderTest, WindowThatFitsHasNoScrollBar) {
@@ -163,6 +164,21 @@ TEST_F(RenderTest, HeaderAndJustifiedLines) {
     EXPECT_EQ(chars(11, 9, 24), "\263        right \263");
     EXPECT_EQ(chars(12, 9, 24), "\263     mid      \263");
     EXPECT_EQ(chars(13, 9, 24), "\300" + std::string(14, '\304') + "\331");
+}
+
+TEST_F(RenderTest, RowsWithoutLinesShowBlanksWithoutReports) {
+    int number = -1;
+    mmi_window_create(window_type::MESSAGE_BOX, number);
+    mmi_put_window_line(number, 0, "one");
+    mmi_put_window_line(number, 1, "two");
+    mmi_put_window_height(number, 5);
+    mmi_put_window_width(number, 6);
+    mmi_put_window_position(number, 5, 10);
+    mmi_screen_refresh();
+    EXPECT_EQ(chars(6, 9, 18), "\263 two    \263");
+    for (int r = 7; r <= 9; ++r) EXPECT_EQ(chars(r, 9, 18), "\263        \263") << r;
+    EXPECT_EQ(cell(10, 9).ch, 0xC0);
+    EXPECT_TRUE(reported().empty());
 }
 
 TEST_F(RenderTest, OnlyMarkedLinesAreRepainted) {
