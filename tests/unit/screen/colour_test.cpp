@@ -191,7 +191,9 @@ TEST_F(ColourTest, ShippedColourFiles) {
         EXPECT_TRUE(fg == 0 || fg == 7 || fg == 8) << i;
         EXPECT_TRUE(bg == 0 || bg == 7) << i;
         EXPECT_FALSE(fg == 8 && bg == 7) << i;
-        if (i != colour_entry::BLANK) EXPECT_FALSE(fg == 0 && bg == 0) << i;
+        if (i != colour_entry::BLANK) {
+            EXPECT_FALSE(fg == 0 && bg == 0) << i;
+        }
     }
     ColourTable table;
     EXPECT_EQ(mmi_colours_decode(mono, table), 0);

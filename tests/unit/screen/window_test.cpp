@@ -43,7 +43,7 @@ TEST_F(WindowTest, EleventhWindowFailsAndFreedSlotIsReused) {
 TEST_F(WindowTest, DefaultsComeFromTheTypesColours) {
     mmi_put_window_colours(window_type::QUERY_BOX, {0x0102, 0x0304, 0x0506});
     int number = make_window(0, window_type::QUERY_BOX);
-    int border = 0, header = 0, line = 0, justify_code = 0, flags = 0, row = 0, column = 0;
+    int border = 0, header = 0, line = 0, justify_code = 0, flags = 0;
     mmi_get_window_border_colour(number, border);
     mmi_get_window_header_colour(number, header);
     mmi_get_window_line_colour(number, 0, line);
