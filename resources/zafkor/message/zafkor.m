@@ -1,0 +1,7 @@
+@339
+ Squelch 
+The radio accepted the squelch command.
+@340
+ Radio query 
+Check digit: %0
+Radio kind: %1

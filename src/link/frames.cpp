@@ -1,0 +1,332 @@
+// The link frames: reading the radio into the radio data set ("zafkor\\upload"),
+// writing the radio data set into the radio ("zafkor\\download"), and the two
+// direct radio commands squelch ("zafkor\\squelch") and query ("zafkor\\mask").
+// Each does its work on SAVE; every failure is shown as a numbered error box
+// of "zafkor\\\\zafkor" and ends the frame's action.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "diag/memory.h"
+#include "diag/message.h"
+#include "forms/form.h"
+#include "link/port.h"
+#include "link/protocol.h"
+#include "radio/codes.h"
+#include "radio/radio_data.h"
+#include "radio/tables.h"
+#include "screen/render.h"
+#include "screen/window.h"
+#include "screens/memory_calc.h"
+#include "screens/state.h"
+#include "shell/dispatch.h"
+#include "shell/handlers.h"
+
+namespace {
+
+constexpr std::string_view kModule = "zafkor\\\\zafkor";
+constexpr std::string_view kMisc = "zafkor\\\\misc";
+
+// Texts of "zafkor\\\\misc": the wait texts and the progress line under them.
+constexpr int kTextReading = 335;
+constexpr int kTextWriting = 336;
+constexpr int kTextProgress = 337;
+// Messages of "zafkor\\\\zafkor".
+constexpr int kMessageSquelch = 339;
+constexpr int kMessageDigits = 340;
+
+// Fields of the download frame.
+constexpr int kPage = 0;
+constexpr int kFieldIdentity = 0;
+constexpr int kFieldName = 1;
+constexpr int kFieldDigits = 2;
+
+// A box line holds at most 74 characters: longer texts are broken between
+// words into lines of at most `width`.
+std::string wrap(std::string_view text, std::size_t width) {
+    std::string out;
+    std::size_t line = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end == at) break;
+        const std::string_view word = text.substr(at, end - at);
+        if (line > 0 && line + 1 + word.size() > width) {
+            out += '\n';
+            line = 0;
+        } else if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += word.size();
+        at = end;
+    }
+    return out;
+}
+
+// The error box of a failed step. When the port itself could not be opened,
+// the box also says which device it was and what to do about it.
+void show_error(std::uint16_t number) {
+    if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
+        prog_port_error().kind != platform::SerialError::none) {
+        const std::array<std::string, 1> subs{wrap(prog_port_error_text(), 66)};
+        mmi_error_window(kModule, subs, number);
+        return;
+    }
+    mmi_error_window(kModule, {}, number);
+}
+
+// Fills %0 and %1 of a text with two values; any other "%" stays as it is.
+std::string fill_two(std::string_view text, const std::string& first, const std::string& second) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '0' || text[i + 1] == '1')) {
+            out += text[i + 1] == '0' ? first : second;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The message box that stays up while an image goes over the line: the wait
+// text of "zafkor\\\\misc" and, on its last line, how many of the 512 bytes
+// have been sent or received so far. The box goes when the object does.
+class WaitWindow {
+public:
+    explicit WaitWindow(int text_number) {
+        TrackedString text;
+        mmi_get_text(kMisc, text_number, text);
+        TrackedString progress;
+        if (mmi_get_text(kMisc, kTextProgress, progress) == 0)
+            progress_form_.assign(progress.data(), progress.size());
+        const std::string body(text.data(), text.size());
+        if (mmi_message_text(&window_, 0, "", "%s\n\n%s", body.c_str(),
+                             progress_line(0, static_cast<int>(kImageSize)).c_str()) != 0) {
+            window_ = -1;
+            return;
+        }
+        int lines = 0;
+        mmi_get_window_number_line(window_, lines);
+        line_ = lines - 1;
+        mmi_screen_refresh();
+    }
+    ~WaitWindow() { remove(); }
+    WaitWindow(const WaitWindow&) = delete;
+    WaitWindow& operator=(const WaitWindow&) = delete;
+
+    LinkProgress progress() {
+        return [this](int done, int total) { show(done, total); };
+    }
+
+    void remove() {
+        if (window_ < 0) return;
+        mmi_window_remove(window_);
+        window_ = -1;
+        mmi_screen_refresh();
+    }
+
+private:
+    // The count is padded to the width of the total, so the line keeps its
+    // length and the box its size while it counts up.
+    std::string progress_line(int done, int total) const {
+        std::string count = std::to_string(done);
+        const std::string all = std::to_string(total);
+        if (count.size() < all.size()) count.insert(0, all.size() - count.size(), ' ');
+        if (progress_form_.empty()) return count + "/" + all;
+        return fill_two(progress_form_, count, all);
+    }
+
+    void show(int done, int total) {
+        if (window_ < 0 || line_ < 0) return;
+        mmi_put_window_line(window_, line_, "%s", progress_line(done, total).c_str());
+        mmi_put_window_line_justify(window_, line_, justify::CENTRE);
+        mmi_window_draw(window_);
+        mmi_screen_refresh();
+    }
+
+    int window_ = -1;
+    int line_ = -1;
+    std::string progress_form_;
+};
+
+// The smaller model of the family has at most 6 channels, no scan sequences,
+// no user functions on keys 3 and 4, and none of the signalling features of
+// the larger model.
+bool within_model(const RadioData& d) {
+    return d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 &&
+           d.user_function[3] == 0 && d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 &&
+           d.fp10_b67 != 3;
+}
+
+// The radio's kind; a kind above 1 belongs to another package.
+std::uint16_t query_kind(std::uint8_t& kind) {
+    std::uint16_t error = radio_query_kind(kind);
+    if (error == 0 && kind > 1) error = link_msg::kKindTooHigh;
+    return error;
+}
+
+int read_radio() {
+    std::uint8_t digit = 0;
+    if (std::uint16_t error = radio_check(digit)) {
+        show_error(error);
+        return 1;
+    }
+    std::array<std::uint8_t, kImageSize> image{};
+    std::uint16_t error = 0;
+    {
+        WaitWindow wait(kTextReading);
+        menu_put_unsaved_data(0);
+        radio_data_defaults();
+        // radio_read_image writes "EEPROM.UP" itself when the dump flag is on.
+        error = radio_read_image(image, wait.progress());
+    }
+    if (error) {
+        show_error(error);
+        return 1;
+    }
+    std::uint8_t kind = 0;
+    if ((error = query_kind(kind)) != 0) {
+        show_error(error);
+        return 1;
+    }
+    if (kind == 0) mmi_error_window(kModule, {}, link_msg::kKindZero);
+    if ((error = radio_image_decode(kind, image)) != 0) {
+        show_error(error);
+        radio_data_defaults();
+        return 1;
+    }
+    if (!within_model(radio_data())) {
+        show_error(link_msg::kOutsideModel);
+        radio_data_defaults();
+        return 1;
+    }
+    // What was just read is in no data file yet.
+    menu_put_unsaved_data(1);
+    return 0;
+}
+
+int write_radio() {
+    std::uint8_t digit = 0;
+    if (std::uint16_t error = radio_check(digit)) {
+        show_error(error);
+        return 1;
+    }
+    // The check shows its own finding; the frame then stays for the user.
+    if (radio_data_check() != 0) return 0;
+    std::uint8_t kind = 0;
+    if (std::uint16_t error = query_kind(kind)) {
+        show_error(error);
+        return 1;
+    }
+    if (!memory_usage_current().fits()) {
+        show_error(link_msg::kTooLarge);
+        return 1;
+    }
+    int entry = 0;
+    mmi_get_field_option(kPage, kFieldIdentity, entry);
+    if (entry < 0 || entry >= static_cast<int>(kMaxDecoderIds)) entry = 0;
+    std::array<std::uint8_t, kImageSize> image{};
+    if (std::uint16_t error = radio_image_encode(static_cast<std::uint8_t>(entry), kind, image)) {
+        show_error(error);
+        return 1;
+    }
+    // radio_write_image writes "EEPROM.DWN" itself when the dump flag is on.
+    std::uint16_t error = 0;
+    {
+        WaitWindow wait(kTextWriting);
+        error = radio_write_image(image, wait.progress());
+    }
+    if (error) {
+        show_error(error);
+        return 1;
+    }
+    return 0;
+}
+
+// Name and digits of decoder_ids entry `index` in fields 1 and 2.
+void show_identity(int index) {
+    const RadioData& d = radio_data();
+    if (index < 0 || index >= static_cast<int>(kMaxDecoderIds)) return;
+    const DecoderId& id = d.decoder_ids[static_cast<std::size_t>(index)];
+    std::string name(id.name.data(), kDecoderNameMax);
+    name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+    mmi_put_field_content(kPage, kFieldName, name);
+    mmi_put_field_content(kPage, kFieldDigits, digits_to_text(id.digits, 5));
+}
+
+// The option field offers 0 to 99 options; a full table of 100 identities
+// shows its first 99.
+int identity_options(int count) { return count > FIELD_OPTIONS_MAX ? FIELD_OPTIONS_MAX : count; }
+
+int download_before() {
+    const int count = radio_data().decoder_id_count;
+    mmi_put_field_option(kPage, kFieldIdentity, 0);
+    if (count == 0) {
+        mmi_put_field_number_options(kPage, kFieldIdentity, 1);
+        return 0;
+    }
+    show_identity(0);
+    mmi_put_field_number_options(kPage, kFieldIdentity, identity_options(count));
+    return 0;
+}
+
+int download_field_option() {
+    int current = -1;
+    mmi_get_page_current_field(kPage, current);
+    if (current != kFieldIdentity || radio_data().decoder_id_count == 0) return 0;
+    int option = 0;
+    mmi_get_field_option(kPage, kFieldIdentity, option);
+    show_identity(option);
+    return 0;
+}
+
+}  // namespace
+
+int upload_handler(int ev) {
+    if (ev != event::SAVE) return 0;
+    return read_radio();
+}
+
+int download_handler(int ev) {
+    switch (ev) {
+        case event::BEFORE: return download_before();
+        case event::FIELD_OPTION: return download_field_option();
+        case event::SAVE: return write_radio();
+        default: return 0;
+    }
+}
+
+int squelch_handler(int ev) {
+    if (ev != event::SAVE) return 0;
+    std::uint8_t digit = 0;
+    std::uint16_t error = radio_check(digit);
+    if (error == 0) error = radio_squelch();
+    if (error) {
+        show_error(error);
+        return 1;
+    }
+    mmi_message_window(kModule, {}, kMessageSquelch);
+    return 0;
+}
+
+int mask_handler(int ev) {
+    if (ev != event::SAVE) return 0;
+    std::uint8_t check = 0;
+    std::uint8_t kind = 0;
+    std::uint16_t error = radio_check(check);
+    if (error == 0) error = radio_query_kind(kind);
+    if (error) {
+        show_error(error);
+        return 1;
+    }
+    const std::array<std::string, 2> subs{std::string(1, static_cast<char>('0' + check)),
+                                          std::string(1, static_cast<char>('0' + kind))};
+    mmi_message_window(kModule, subs, kMessageDigits);
+    return 0;
+}

@@ -1,0 +1,23 @@
+// The program-wide values that tie the main menus, the disk screens and the
+// programming link together. All are 0 at start and persist across frames.
+//
+// unsaved-data flag   the radio data set holds data that no data file has
+//                     (set after reading a radio, cleared when a data file
+//                     is read or written and for a new data set)
+// save-question flag  the data menu asks whether to save on its next entry
+// go-to-write flag    the data menu goes on to the disk-write frame
+// variant index       the entry of decoder_ids the variant frame showed last
+//                     (index i stands for entry i + 1)
+#pragma once
+
+int menu_get_unsaved_data();
+void menu_put_unsaved_data(int flag);
+int menu_get_save_question();
+void menu_put_save_question(int flag);
+int menu_get_go_to_write();
+void menu_put_go_to_write(int flag);
+int menu_get_variant_index();
+void menu_put_variant_index(int index);
+
+// All back to 0 (tests start clean).
+void menu_state_reset();

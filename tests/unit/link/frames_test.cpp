@@ -1,0 +1,523 @@
+// The link frames against the radio simulator, on the headless screen: every
+// picture the screen shows is recorded, so the boxes that open and close
+// within a handler (errors, messages, the wait window with its progress) can
+// be checked afterwards. The error file of the programmer's module is a
+// fixture whose boxes are headed "Error N" and show their substitution.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/navigation.h"
+#include "forms/parser.h"
+#include "link/port.h"
+#include "link/protocol.h"
+#include "link_fixture.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "radio/radio_data.h"
+#include "screen/colour.h"
+#include "screen/render.h"
+#include "screen/window.h"
+#include "screens/memory_calc.h"
+#include "screens/state.h"
+#include "shell/directory.h"
+#include "shell/dispatch.h"
+#include "shell/flags.h"
+#include "shell/handlers.h"
+
+namespace fs = std::filesystem;
+using test_support::RadioImage;
+
+namespace {
+
+std::vector<std::string>& pictures() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+// Keeps the text of every picture the screen shows.
+class RecordingBackend final : public platform::ScreenBackend {
+public:
+    void present(const platform::ScreenBuffer&) override { pictures().push_back(platform::screen_dump_text()); }
+    void shutdown() override {}
+};
+
+const char* const kErrorFixture =
+    "@25\n Error 25 \nOutside the model\n"
+    "@33\n Error 33 \nToo large\n"
+    "@330\n Error 330 \n%0\n"
+    "@331\n Error 331 \nNot verified\n"
+    "@334\n Error 334 \nDoes not fit\n"
+    "@337\n Error 337 \nKind too high\n"
+    "@338\n Error 338 \nKind not a digit\n"
+    "@341\n Error 341 \nUnexpected answer\n"
+    "@342\n Error 342 \nChecksum\n"
+    "@343\n Error 343 \nKind 0\n"
+    "@410\n Error 410 \nInconsistent\n";
+
+RadioImage sample_image() {
+    RadioImage image{};
+    std::ifstream in(std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN", std::ios::binary);
+    in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    EXPECT_EQ(in.gcount(), 512);
+    return image;
+}
+
+RadioImage erased_image() {
+    RadioImage image;
+    image.fill(0xFF);
+    return image;
+}
+
+RadioImage encoded(std::uint8_t identity = 0) {
+    RadioImage image{};
+    EXPECT_EQ(radio_image_encode(identity, 1, image), 0);
+    return image;
+}
+
+bool holds_defaults() {
+    const RadioData& d = radio_data();
+    return d.channel_count == 0 && d.tx_offset_count == 0 && d.mode_count == 0 && d.band == 1 &&
+           d.level_index == 1 && d.pair_index == 1 && d.fp13_b67 == 2 && d.class_summary == 2;
+}
+
+class FramesTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        const std::string resources = std::string(ZAF_SOURCE_DIR) + "/resources/";
+        fs::create_directories(dir.path() + "/zafkor/error");
+        std::ofstream(dir.file("zafkor/error/zafkor.e"), std::ios::binary) << kErrorFixture;
+        mmi_get_directory(DIR_SYSTEM, saved_system_);
+        mmi_get_directory(DIR_INTERACT, saved_search_);
+        mmi_get_directory(DIR_WORKING, saved_working_);
+        mmi_put_directory(DIR_SYSTEM, resources);
+        mmi_put_directory(DIR_INTERACT, dir.path() + "/;" + resources);
+        mmi_put_directory(DIR_WORKING, dir.path() + "/");
+        saved_flags_ = mmi_run_flags();
+        mmi_run_flags() = RunFlags{};
+        mmi_run_flags().debug = 1;  // a box that cannot be shown reports and returns
+        platform::set_screen_backend(std::make_unique<RecordingBackend>());
+        // Any key wait closes its box at once: no frame here asks a question.
+        for (int i = 0; i < 64; ++i) keys_.push(platform::Key{27, platform::scan::Esc});
+        platform::set_key_source(&keys_);
+        mmi_colour_reset();
+        mmi_window_table_init();
+        mmi_screen_init();
+        mmi_free_form();
+        menu_state_reset();
+        radio_data_defaults();
+        pictures().clear();
+    }
+    void TearDown() override {
+        mmi_free_form();
+        mmi_window_table_init();
+        platform::set_key_source(nullptr);
+        platform::set_screen_backend(nullptr);
+        mmi_run_flags() = saved_flags_;
+        mmi_put_directory(DIR_SYSTEM, saved_system_);
+        mmi_put_directory(DIR_INTERACT, saved_search_);
+        mmi_put_directory(DIR_WORKING, saved_working_);
+        radio_data_defaults();
+        LinkTest::TearDown();
+    }
+
+    // The first picture that shows `text`, or -1.
+    static int first_showing(const std::string& text) {
+        const auto& all = pictures();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
+    static bool shown(const std::string& text) { return first_showing(text) >= 0; }
+    static int pictures_showing(const std::string& text) {
+        return static_cast<int>(std::count_if(pictures().begin(), pictures().end(), [&](const std::string& p) {
+            return p.find(text) != std::string::npos;
+        }));
+    }
+    static bool no_window_left() {
+        for (int i = 0; i < MMI_WINDOWS; ++i) {
+            int exists = 0;
+            mmi_window_exists(i, exists);
+            if (exists) return false;
+        }
+        return true;
+    }
+    void load_download_frame() { ASSERT_EQ(mmi_parse_frame("zafkor\\download"), 0); }
+
+    platform::ScriptedKeySource keys_;
+    std::string saved_system_, saved_search_, saved_working_;
+    RunFlags saved_flags_{};
+};
+
+// ---- Reading the radio -----------------------------------------------------
+
+TEST_F(FramesTest, UploadDecodesTheSampleRadioWithProgress) {
+    start(sample_image());
+    EXPECT_EQ(upload_handler(event::BEFORE), 0);  // only SAVE talks to the radio
+    EXPECT_EQ(upload_handler(event::SAVE), 0);
+
+    EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(menu_get_unsaved_data(), 1);
+    EXPECT_FALSE(shown("Error "));
+    // The wait window counts up as the bytes arrive, then goes away.
+    EXPECT_TRUE(shown("Reading the radio."));
+    EXPECT_TRUE(shown("  0 of 512 bytes"));
+    EXPECT_TRUE(shown(" 16 of 512 bytes"));
+    EXPECT_LT(first_showing("256 of 512 bytes"), first_showing("512 of 512 bytes"));
+    EXPECT_GE(pictures_showing(" of 512 bytes"), 32);
+    EXPECT_FALSE(pictures().back().find("Reading the radio.") != std::string::npos);
+    EXPECT_TRUE(no_window_left());
+}
+
+TEST_F(FramesTest, UploadOfKindZeroWarnsAndStillDecodes) {
+    start(sample_image(), {"--kind", "0"});
+    EXPECT_EQ(upload_handler(event::SAVE), 0);
+    EXPECT_TRUE(shown("Error 343"));
+    EXPECT_EQ(radio_data().channel_count, 6);
+}
+
+// Each failing read ends with its error box, result 1 and the defaults in the
+// data set, which held the sample before.
+TEST_F(FramesTest, FailedReadsLeaveTheDefaults) {
+    RadioImage seven{};
+    {
+        // The sample with a seventh channel: beyond this model.
+        ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+        RadioData& d = radio_data();
+        d.channels[6] = d.channels[5];
+        d.channels[6].number = static_cast<std::uint8_t>(d.channels[5].number + 1);
+        d.channel_count = 7;
+        seven = encoded();
+    }
+    struct Case {
+        const char* name;
+        RadioImage image;
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"kind 2", sample_image(), {"--kind", "2"}, "Error 337"},
+        {"seven channels", seven, {}, "Error 25"},
+        {"silent mid-transfer", sample_image(), {"--fault", "silent-from=100"}, "Error 330"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+        pictures().clear();
+        start(c.image, c.args);
+        EXPECT_EQ(upload_handler(event::SAVE), 1);
+        EXPECT_TRUE(shown(c.error));
+        EXPECT_TRUE(holds_defaults());
+        EXPECT_EQ(menu_get_unsaved_data(), 0);
+        EXPECT_TRUE(no_window_left());
+        sim.stop();
+        prog_port_reset();
+    }
+}
+
+TEST_F(FramesTest, KindTwoStopsBeforeTheImageIsDecoded) {
+    // An image that would not decode: were it decoded, 342 would show.
+    RadioImage damaged = sample_image();
+    damaged[1] ^= 0xFF;
+    start(damaged, {"--kind", "2"});
+    EXPECT_EQ(upload_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 337"));
+    EXPECT_FALSE(shown("Error 342"));
+}
+
+TEST_F(FramesTest, PortThatCannotBeOpenedSaysWhichDevice) {
+    prog_port_reset();
+    const std::string device = dir.file("no-such-tty");
+    platform::set_env("PROG_PORT", device);
+    EXPECT_EQ(upload_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 330"));
+    EXPECT_TRUE(shown(device)) << pictures().back();
+}
+
+// ---- Writing the radio -----------------------------------------------------
+
+TEST_F(FramesTest, DownloadWritesTheEncodedImageByteForByte) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    const RadioImage expected = encoded();
+    start(erased_image());
+    load_download_frame();
+    EXPECT_EQ(download_handler(event::BEFORE), 0);
+    EXPECT_EQ(download_handler(event::SAVE), 0);
+
+    EXPECT_EQ(file_image(), expected);
+    EXPECT_FALSE(shown("Error "));
+    EXPECT_TRUE(shown("Writing the radio."));
+    EXPECT_LT(first_showing("  0 of 512 bytes"), first_showing("512 of 512 bytes"));
+    EXPECT_TRUE(no_window_left());
+}
+
+TEST_F(FramesTest, FailedWriteLeavesTheDataSetUnchanged) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    const RadioImage before = encoded();
+    start(erased_image(), {"--fault", "wrong-echo=100"});
+    load_download_frame();
+    download_handler(event::BEFORE);
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 331"));
+    EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(encoded(), before);
+    EXPECT_TRUE(no_window_left());
+}
+
+TEST_F(FramesTest, DownloadRefusesAConfigurationTooLargeForTheMemory) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    RadioData& d = radio_data();
+    // 100 channels with 100 offsets: 654 bytes.
+    for (std::uint8_t i = 0; i < 100; ++i) {
+        d.channels[i] = d.channels[0];
+        d.channels[i].number = i;
+        d.channels[i].tx_offset_index = i;
+        d.tx_offsets[i] = i;
+    }
+    d.channel_count = 100;
+    d.tx_offset_count = 100;
+    ASSERT_FALSE(memory_usage_current().fits());
+    start(erased_image());
+    load_download_frame();
+    download_handler(event::BEFORE);
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 33 "));
+    EXPECT_EQ(file_image(), erased_image());  // nothing was sent
+}
+
+TEST_F(FramesTest, DownloadShowsAndWritesTheChosenIdentity) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    RadioData& d = radio_data();
+    d.decoder_id_count = 3;
+    for (std::size_t e = 0; e < 3; ++e) {
+        d.decoder_ids[e].digits = {static_cast<std::uint8_t>(e + 1), 2, 3, 4, 5};
+        std::snprintf(d.decoder_ids[e].name.data(), d.decoder_ids[e].name.size(), "Unit %zu", e);
+    }
+    start(erased_image());
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    int options = 0;
+    std::string name, code;
+    mmi_get_field_number_options(0, 0, options);
+    mmi_get_field_content(0, 1, name);
+    mmi_get_field_content(0, 2, code);
+    EXPECT_EQ(options, 3);
+    EXPECT_EQ(name, "Unit 0");
+    EXPECT_EQ(code, "12345");
+
+    // The user steps field 0 to entry 2.
+    mmi_put_page_current_field(0, 0);
+    mmi_put_field_option(0, 0, 2);
+    EXPECT_EQ(download_handler(event::FIELD_OPTION), 0);
+    mmi_get_field_content(0, 1, name);
+    mmi_get_field_content(0, 2, code);
+    EXPECT_EQ(name, "Unit 2");
+    EXPECT_EQ(code, "32345");
+
+    EXPECT_EQ(download_handler(event::SAVE), 0);
+    const RadioImage written = file_image();
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(written[2 + i] & 0x1F, d.decoder_ids[2].digits[i]) << i;
+}
+
+TEST_F(FramesTest, DownloadOptionCountFollowsTheIdentityTable) {
+    load_download_frame();
+    struct Case {
+        int count;
+        int options;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{100, 99}}) {
+        SCOPED_TRACE(c.count);
+        radio_data().decoder_id_count = static_cast<std::uint8_t>(c.count);
+        mmi_put_field_option(0, 0, 5);
+        EXPECT_EQ(download_handler(event::BEFORE), 0);
+        int options = -1, option = -1;
+        mmi_get_field_number_options(0, 0, options);
+        mmi_get_field_option(0, 0, option);
+        EXPECT_EQ(options, c.options);
+        EXPECT_EQ(option, 0);
+    }
+}
+
+// ---- Squelch and query -----------------------------------------------------
+
+TEST_F(FramesTest, SquelchAndQueryShowTheirMessages) {
+    start(sample_image(), {"--mask", "7"});
+    EXPECT_EQ(squelch_handler(event::SAVE), 0);
+    EXPECT_TRUE(shown("The radio accepted the squelch command."));
+    EXPECT_EQ(mask_handler(event::SAVE), 0);
+    EXPECT_TRUE(shown("Check digit: 7"));
+    EXPECT_TRUE(shown("Radio kind: 1"));
+    EXPECT_FALSE(shown("Error "));
+    EXPECT_EQ(squelch_handler(event::BEFORE), 0);
+    EXPECT_EQ(mask_handler(event::BEFORE), 0);
+}
+
+TEST_F(FramesTest, SquelchAndQueryReportARadioThatOnlyEchoes) {
+    start(sample_image(), {"--fault", "echo-m"});
+    EXPECT_EQ(squelch_handler(event::SAVE), 1);
+    EXPECT_EQ(mask_handler(event::SAVE), 1);
+    EXPECT_EQ(pictures_showing("Error 330") > 0, true);
+    EXPECT_FALSE(shown("squelch command."));
+    EXPECT_FALSE(shown("Check digit:"));
+}
+
+// ---- Frame files -----------------------------------------------------------
+
+std::vector<std::string>& parser_reports() {
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+void keep_report(FormsReport, std::string_view text) { parser_reports().emplace_back(text); }
+
+TEST_F(FramesTest, FrameFilesParseWithoutReports) {
+    struct Case {
+        const char* frame;
+        int fields;
+    };
+    FormsReportSink old = forms_set_report_sink(keep_report);
+    for (const Case c : {Case{"zafkor\\upload", 1}, Case{"zafkor\\download", 3}, Case{"zafkor\\squelch", 1},
+                         Case{"zafkor\\mask", 1}}) {
+        SCOPED_TRACE(c.frame);
+        parser_reports().clear();
+        ASSERT_EQ(mmi_parse_frame(c.frame), 0);
+        EXPECT_TRUE(parser_reports().empty()) << parser_reports().front();
+        int kind = 0, fields = 0;
+        mmi_get_frame_kind(kind);
+        mmi_get_page_number_fields(0, fields);
+        EXPECT_EQ(kind, FRAME_FORM);
+        EXPECT_EQ(fields, c.fields);
+        int first = -1;
+        EXPECT_EQ(mmi_first_field(0, first), 0);
+        EXPECT_EQ(first, 0);  // the only field the user enters
+        mmi_free_form();
+    }
+    forms_set_report_sink(old);
+    EXPECT_TRUE(mmi_parse_frame("zafkor\\download") == 0);
+    int type = 0, options = 0, name_length = 0, code_length = 0, visibility = 0;
+    mmi_get_field_type(0, 0, type);
+    mmi_get_field_number_options(0, 0, options);
+    mmi_get_field_length(0, 1, name_length);
+    mmi_get_field_length(0, 2, code_length);
+    mmi_get_field_visibility(0, 2, visibility);
+    EXPECT_EQ(type, 'O');
+    EXPECT_EQ(options, 99);
+    EXPECT_EQ(name_length, 32);
+    EXPECT_EQ(code_length, 5);
+    EXPECT_EQ(visibility, 512);
+}
+
+// ---- Memory calculation ----------------------------------------------------
+
+TEST(MemoryCalc, PlanTotalsAndPercentages) {
+    struct Case {
+        const char* name;
+        MemoryPlan plan;
+        int total;
+        const char* percent;
+    };
+    MemoryPlan channels100{};
+    channels100.channels = 100;
+    MemoryPlan with_offsets = channels100;
+    with_offsets.tx_offsets = 100;
+    MemoryPlan mixed{};
+    mixed.channels = 3;        // 12 -> 66
+    mixed.modes = 3;           // 9 -> 10, 76
+    mixed.ack_seqs = 1;        // (5 + 1) x 1 = 6, 82
+    mixed.ack_length = 5;
+    mixed.scan_lengths = {4, 0, 2};  // 5 + 0 + 3 = 8, 90
+    mixed.selcall_tones = 3;   // 5
+    mixed.subaudio_tones = 2;  // even(15) / 2 - 5 = 3
+    MemoryPlan huge{};
+    huge.ack_seqs = 40;
+    huge.ack_length = 30;  // 1240 bytes: overflow
+    const std::vector<Case> cases = {
+        {"empty", MemoryPlan{}, 54, "10.5 %"},
+        {"100 channels", channels100, 454, "88.7 %"},
+        {"100 channels and offsets", with_offsets, 654, "127.7 %"},
+        {"mixed", mixed, 98, "19.1 %"},
+        {"overflow", huge, kUsageOverflow, "***"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryUsage u = memory_usage_of_plan(c.plan);
+        EXPECT_EQ(u.total(), c.total);
+        EXPECT_EQ(memory_percent_text(u.total()), c.percent);
+    }
+    MemoryPlan tones{};
+    tones.selcall_tones = 3;
+    EXPECT_EQ(memory_usage_of_plan(tones).counts[usage::SELCALL_TONES], 5);
+    EXPECT_EQ(memory_usage_of_plan(huge).counts[usage::ACK_SEQS], kUsageOverflow);
+    EXPECT_EQ(memory_percent_text(1), ".2 %");
+}
+
+TEST(MemoryCalc, DataSetUsage) {
+    RadioData d{};
+    d.channel_count = 2;
+    d.tx_offset_count = 1;
+    d.mode_count = 1;
+    d.selcall_tone_count = 16;
+    d.subaudio_tone_count = 2;
+    d.ack_seq_count = 1;
+    d.ack_seqs[0].length = 5;
+    d.fixed_call_count = 2;
+    d.fixed_calls[0].length = 0;  // still one digit byte
+    d.fixed_calls[1].length = 3;
+    d.scan_seq_count = 1;
+    d.scan_seqs[0].length = 0;
+    MemoryUsage u = memory_usage_of_data(d);
+    EXPECT_EQ(u.counts[usage::CHANNELS], 8);
+    EXPECT_EQ(u.counts[usage::TX_OFFSETS], 2);
+    EXPECT_EQ(u.counts[usage::MODES], 4);
+    EXPECT_EQ(u.counts[usage::SELCALL_TONES], 24);
+    EXPECT_EQ(u.counts[usage::SUBAUDIO_TONES], 3);
+    EXPECT_EQ(u.counts[usage::ACK_SEQS], 6);
+    EXPECT_EQ(u.counts[usage::FIXED_CALLS], 6);
+    EXPECT_EQ(u.counts[usage::SCAN_1], 3);  // 2, and the priority byte
+    EXPECT_EQ(u.counts[usage::SCAN_2], 0);
+    // 54+8 = 62, +2 = 64, +4 = 68, +6 = 74, +6 = 80, +3 -> 84, + 24 + 3.
+    EXPECT_EQ(u.total(), 111);
+
+    // The special tone takes place 16: a short list reaches to place 17.
+    RadioData special{};
+    special.user_function[1] = kUserFunctionSpecialTone;
+    special.selcall_tone_count = 4;
+    special.subaudio_tone_count = 2;
+    u = memory_usage_of_data(special);
+    EXPECT_EQ(u.counts[usage::SELCALL_TONES], 23);  // 15 places: 45 -> 46, halved
+    EXPECT_EQ(u.counts[usage::SUBAUDIO_TONES], 26 - 23);
+
+    RadioData many{};
+    many.channel_count = 250;
+    u = memory_usage_of_data(many);
+    EXPECT_EQ(u.counts[usage::CHANNELS], kUsageOverflow);
+    EXPECT_EQ(u.total(), kUsageOverflow);
+    EXPECT_FALSE(u.fits());
+}
+
+// ---- Program flags ---------------------------------------------------------
+
+TEST(MenuState, FlagsAndReset) {
+    menu_put_unsaved_data(5);
+    menu_put_save_question(1);
+    menu_put_go_to_write(1);
+    menu_put_variant_index(7);
+    EXPECT_EQ(menu_get_unsaved_data(), 1);
+    EXPECT_EQ(menu_get_variant_index(), 7);
+    menu_state_reset();
+    EXPECT_EQ(menu_get_unsaved_data() + menu_get_save_question() + menu_get_go_to_write() +
+                  menu_get_variant_index(),
+              0);
+}
+
+}  // namespace
