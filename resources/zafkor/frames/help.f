@@ -1,0 +1,8 @@
+Menu
+"Help: choose a topic"
+"Help system"
+4
+"Using the help system" none
+"The keys" none
+"Menus" none
+"Forms" none
