@@ -1,0 +1,196 @@
+// read and write: a radio on a serial line to a data file and back, with the
+// same steps and the same message numbers as the programmer's read and write
+// frames. How far the image transfer has come goes to standard error.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "files/datafile.h"
+#include "link/port.h"
+#include "link/protocol.h"
+#include "platform/env.h"
+#include "radio/radio_data.h"
+#include "radio/tables.h"
+#include "screens/memory_calc.h"
+#include "zaftool.h"
+
+namespace zaftool {
+
+namespace {
+
+bool is_com_name(const std::string& name) {
+    if (name.size() != 4) return false;
+    const std::string head = name.substr(0, 3);
+    bool com = true;
+    for (std::size_t i = 0; i < 3; ++i) com = com && (head[i] | 0x20) == "com"[i];
+    return com && name[3] >= '1' && name[3] <= '3';
+}
+
+// Points the programming port at DEV: COM1 to COM3 (mapped as the programmer
+// maps them, ZAF_COM1..3 included) or a device path, made absolute here
+// because the port takes a path only when it begins with "/".
+bool select_port(const std::string& device) {
+    if (device.empty()) return false;
+    if (is_com_name(device)) {
+        platform::set_env("PROG_PORT", device);
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(device, ec);
+    if (ec) return false;
+    platform::set_env("PROG_PORT", path.string());
+    return true;
+}
+
+// The failure of a step. When the port itself could not be opened, a second
+// line says which device it was and what to do about it.
+int link_fail(int number) {
+    fail(number);
+    if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
+        prog_port_error().kind != platform::SerialError::none) {
+        std::fprintf(stderr, "zaftool: %s\n", prog_port_error_text().c_str());
+    }
+    return kExitFailure;
+}
+
+// Progress lines on standard error: on a terminal one line counted up in
+// place, elsewhere (a log, a pipe) a line for every quarter of the image.
+LinkProgress progress_printer(const char* what) {
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    return [what, terminal](int done, int total) {
+        if (terminal) {
+            std::fprintf(stderr, "\rzaftool: %s: %3d/%d bytes", what, done, total);
+            if (done == total) std::fputc('\n', stderr);
+        } else if (done % 128 == 0 || done == total) {
+            std::fprintf(stderr, "zaftool: %s: %d/%d bytes\n", what, done, total);
+        }
+        std::fflush(stderr);
+    };
+}
+
+// Opens the port named by --port; 0 or 330.
+int open_port(const std::string& device) {
+    if (!select_port(device)) return link_msg::kNoAnswer;
+    return prog_port_open() == 0 ? 0 : link_msg::kNoAnswer;
+}
+
+// The radio's kind; a kind above 1 belongs to another package.
+std::uint16_t query_kind(std::uint8_t& kind) {
+    std::uint16_t error = radio_query_kind(kind);
+    if (error == 0 && kind > 1) error = link_msg::kKindTooHigh;
+    return error;
+}
+
+struct LinkArgs {
+    std::string port;
+    std::string file;
+    long identity = 0;
+    bool identity_given = false;
+};
+
+// Parses --port DEV FILE [--identity N]; an empty message when they are good.
+std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
+    bool port_given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--port") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return "--port needs a device";
+            out.port = args[++i];
+            port_given = true;
+        } else if (a == "--identity" && identity_allowed) {
+            if (i + 1 >= args.size()) return "--identity needs a number";
+            const std::string& v = args[++i];
+            char* end = nullptr;
+            out.identity = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || out.identity < 0 ||
+                out.identity >= static_cast<long>(kMaxDecoderIds)) {
+                return "--identity needs a number from 0 to 99";
+            }
+            out.identity_given = true;
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            return "unknown option " + a;
+        } else if (out.file.empty()) {
+            out.file = a;
+        } else {
+            return "too many arguments";
+        }
+    }
+    if (!port_given) return "--port DEV is needed: the serial device of the programming cable";
+    if (out.file.empty()) return "a data file is needed";
+    return {};
+}
+
+// Reading the radio: presence check, the image, the kind, decoding, the limits
+// of this model; the data file is written only when all of them pass.
+int run_read(Args args) {
+    LinkArgs a;
+    if (std::string message = parse_args(args, false, a); !message.empty()) return usage_error("read", message);
+    if (int err = open_port(a.port)) return link_fail(err);
+
+    std::uint8_t digit = 0;
+    if (std::uint16_t err = radio_check(digit)) return link_fail(err);
+    radio_data_defaults();
+    Image image{};
+    if (std::uint16_t err = radio_read_image(image, progress_printer("reading the radio"))) return link_fail(err);
+    std::uint8_t kind = 0;
+    if (std::uint16_t err = query_kind(kind)) return link_fail(err);
+    if (kind == 0) {
+        std::fprintf(stderr, "zaftool: warning %03d: %s\n", link_msg::kKindZero,
+                     error_text(link_msg::kKindZero).c_str());
+    }
+    if (std::uint16_t err = radio_image_decode(kind, image)) {
+        radio_data_defaults();
+        return link_fail(err);
+    }
+    if (int err = model_check()) {
+        radio_data_defaults();
+        return link_fail(err);
+    }
+    if (int err = data_file_write(a.file)) return fail(err);
+    std::printf("%s: read from the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
+    return 0;
+}
+
+// Writing the radio: the data file first (nothing goes to the radio when it
+// cannot be read), then presence check, consistency check, kind, size,
+// encoding and the image.
+int run_write(Args args) {
+    LinkArgs a;
+    if (std::string message = parse_args(args, true, a); !message.empty()) return usage_error("write", message);
+    if (int err = load_data_file(a.file)) return fail(err);
+    // As in the write frame: the identity is one of the list's entries, or
+    // entry 0 when the list is empty.
+    const int count = radio_data().decoder_id_count;
+    if (a.identity > 0 && a.identity >= (count > 0 ? count : 1)) {
+        return usage_error("write", "--identity names an entry beyond the decoder identity list");
+    }
+    if (int err = open_port(a.port)) return link_fail(err);
+
+    std::uint8_t digit = 0;
+    if (std::uint16_t err = radio_check(digit)) return link_fail(err);
+    if (int err = radio_data_check_number()) return fail(err);
+    std::uint8_t kind = 0;
+    if (std::uint16_t err = query_kind(kind)) return link_fail(err);
+    if (!memory_usage_current().fits()) return fail(link_msg::kTooLarge);
+    Image image{};
+    if (std::uint16_t err = radio_image_encode(static_cast<std::uint8_t>(a.identity), kind, image)) {
+        return fail(err);
+    }
+    if (std::uint16_t err = radio_write_image(image, progress_printer("writing the radio"))) return link_fail(err);
+    std::printf("%s: written to the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
+    return 0;
+}
+
+}  // namespace
+
+ZAFTOOL_SUBCOMMAND(read, "read", "--port DEV OUT.ZAF",
+                   "read the radio on serial device DEV (a path, or COM1 to COM3) into a data file",
+                   run_read);
+ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF [--identity N]",
+                   "check a data file and write it into the radio on serial device DEV", run_write);
+
+}  // namespace zaftool
