@@ -9,40 +9,39 @@
 #include "forms/form.h"
 #include "forms/navigation.h"
 #include "shell/dispatch.h"
-#include "shell/external.h"
-
-// The frame help of the help windows.
-int mmi_frame_help();
+#include "screen/help.h"
+#include "screen/keywait.h"
 
 namespace {
 
 constexpr const char* LIBRARY_MESSAGES = "mmi\\mmimess";
 
-// Key codes as signed values (extended keys 223 to 255 are -33 to -1).
-namespace key {
+// Key codes in the signed form this module compares them in (extended keys
+// 223 to 255 are -33 to -1).
+namespace code {
 constexpr int BACKSPACE = 8;
 constexpr int ENTER = 13;
-constexpr int ESC = 27;
-constexpr int CLEAR_FORM = -3;
-constexpr int FRAME_HELP = -4;
-constexpr int DELETE_LINE = -5;
-constexpr int START_AGAIN = -8;
-constexpr int SAVE = -9;
-constexpr int HOME = -12;
-constexpr int END = -13;
-constexpr int UP_ARROW = -16;
-constexpr int LEFT_ARROW = -17;
-constexpr int RIGHT_ARROW = -18;
-constexpr int DOWN_ARROW = -19;
-constexpr int INSERT_OVER = -20;
-constexpr int DELETE = -21;
-constexpr int SELECT_ITEM = -30;
-constexpr int INSERT_ITEM = -31;
-constexpr int DELETE_ITEM = -32;
-constexpr int SAVE_RETURN = -33;
-}  // namespace key
+constexpr int ESC = ::key::ESCAPE;
+constexpr int CLEAR_FORM = mmi_signed_key(::key::CLEAR_FORM);
+constexpr int FRAME_HELP = mmi_signed_key(::key::FRAME_HELP);
+constexpr int DELETE_LINE = mmi_signed_key(::key::DELETE_LINE);
+constexpr int START_AGAIN = mmi_signed_key(::key::START_AGAIN);
+constexpr int SAVE = mmi_signed_key(::key::SAVE);
+constexpr int HOME = mmi_signed_key(::key::HOME);
+constexpr int END = mmi_signed_key(::key::END);
+constexpr int UP_ARROW = mmi_signed_key(::key::UP_ARROW);
+constexpr int LEFT_ARROW = mmi_signed_key(::key::LEFT_ARROW);
+constexpr int RIGHT_ARROW = mmi_signed_key(::key::RIGHT_ARROW);
+constexpr int DOWN_ARROW = mmi_signed_key(::key::DOWN_ARROW);
+constexpr int INSERT_OVER = mmi_signed_key(::key::INSERT_OVER);
+constexpr int DELETE = mmi_signed_key(::key::DELETE);
+constexpr int SELECT_ITEM = mmi_signed_key(::key::SELECT_ITEM);
+constexpr int INSERT_ITEM = mmi_signed_key(::key::INSERT_ITEM);
+constexpr int DELETE_ITEM = mmi_signed_key(::key::DELETE_ITEM);
+constexpr int SAVE_RETURN = mmi_signed_key(::key::SAVE_RETURN);
+static_assert(SAVE == -9 && UP_ARROW == -16 && DELETE == -21 && SAVE_RETURN == -33);
+}  // namespace code
 
-constexpr const char* CLEAR_FORM_NAME = "CLEAR FORM";
 constexpr int POUND = 0x9C;
 
 // Messages of "mmi\\mmimess".
@@ -75,8 +74,6 @@ std::string g_prefix;
 int g_prefix_page = -1;
 int g_prefix_field = -1;
 
-// Insert mode as this module last set it; the key wait keeps the cursor shape.
-int g_insert_mode = 0;
 
 int raise_event(int event) { return g_raiser ? g_raiser(event) : mmi_dispatch_event(event); }
 
@@ -96,12 +93,13 @@ void show_with(int number, const std::string& text) {
     show(number, Substitutions(subs));
 }
 
-bool insert_mode() { return g_insert_mode != 0; }
-
-void toggle_insert_mode() {
-    g_insert_mode = g_insert_mode ? 0 : 1;
-    mmi_put_insert_mode(g_insert_mode);
+bool insert_mode() {
+    int mode = 0;
+    mmi_get_insert_mode(mode);
+    return mode != 0;
 }
+
+void toggle_insert_mode() { mmi_put_insert_mode(insert_mode() ? 0 : 1); }
 
 // A character code as this module compares it: extended keys negative, every
 // other byte as its CP437 code.
@@ -372,7 +370,7 @@ bool editing_key(int page, int field, int k) {
     bool group = field_type(page, field) == 'G';
     std::size_t offset = std::min(static_cast<std::size_t>(cursor_of(page, field)), line.text.size());
     switch (k) {
-        case key::BACKSPACE:
+        case code::BACKSPACE:
             if (offset == 0) {
                 if (group && i > 0) {
                     Position at{i - 1, lines[i - 1].text.size()};
@@ -387,7 +385,7 @@ bool editing_key(int page, int field, int k) {
             lines.store();
             place(page, lines, {i, offset - 1});
             return true;
-        case key::DELETE:
+        case code::DELETE:
             if (offset >= line.text.size()) {
                 if (group && lines.has_next(i)) {
                     lines.pull_up(i);
@@ -401,7 +399,7 @@ bool editing_key(int page, int field, int k) {
             lines.store();
             place(page, lines, {i, offset});
             return true;
-        case key::ENTER:
+        case code::ENTER:
             if (group && insert_mode()) {
                 if (!lines.has_next(i) || !lines.push_down(i + 1)) {
                     show(msg::NO_ROOM);
@@ -422,27 +420,27 @@ bool editing_key(int page, int field, int k) {
             }
             complete_and_next(page, field);
             return true;
-        case key::RIGHT_ARROW:
+        case code::RIGHT_ARROW:
             if (group && offset >= line.text.size() && lines.has_next(i)) {
                 place(page, lines, {i + 1, 0});
                 return true;
             }
             put_cursor(page, static_cast<int>(std::min(offset + 1, line.length)));
             return true;
-        case key::LEFT_ARROW:
+        case code::LEFT_ARROW:
             if (offset > 0) {
                 put_cursor(page, static_cast<int>(offset - 1));
             } else if (group && i > 0) {
                 place(page, lines, {i - 1, lines[i - 1].text.size()});
             }
             return true;
-        case key::HOME:
+        case code::HOME:
             put_cursor(page, 0);
             return true;
-        case key::END:
+        case code::END:
             put_cursor(page, static_cast<int>(line.text.size()));
             return true;
-        case key::DELETE_LINE:
+        case code::DELETE_LINE:
             line.text.clear();
             if (group && insert_mode()) lines.pull_up(i);
             lines.store();
@@ -518,12 +516,12 @@ void option_key(int page, int field, int k) {
         g_prefix_field = field;
     }
     switch (k) {
-        case key::ENTER:
+        case code::ENTER:
             complete_and_next(page, field);
             return;
-        case key::RIGHT_ARROW:
-        case key::LEFT_ARROW: {
-            int option = step_option(page, field, k == key::RIGHT_ARROW ? 1 : -1);
+        case code::RIGHT_ARROW:
+        case code::LEFT_ARROW: {
+            int option = step_option(page, field, k == code::RIGHT_ARROW ? 1 : -1);
             if (option < 0) {
                 show(msg::KEY_NOT_ALLOWED);
                 return;
@@ -533,8 +531,8 @@ void option_key(int page, int field, int k) {
             choose_option(page, field, option, true);
             return;
         }
-        case key::DELETE:
-        case key::BACKSPACE:
+        case code::DELETE:
+        case code::BACKSPACE:
             if (!g_prefix.empty()) g_prefix.pop_back();
             put_cursor(page, static_cast<int>(g_prefix.size()));
             return;
@@ -803,24 +801,24 @@ int mmi_form_key(int typed) {
     if (field >= fields) field = -1;
 
     // A form of one field: Enter saves it.
-    if (k == key::ENTER && pages == 1 && fields == 1) k = key::SAVE;
+    if (k == code::ENTER && pages == 1 && fields == 1) k = code::SAVE;
 
     int changed = 0;
     mmi_get_form_changed(changed);
     switch (k) {
-        case key::ESC:
+        case code::ESC:
             if (changed) {
-                show_with(msg::CHANGES_NOT_SAVED, CLEAR_FORM_NAME);
+                show_with(msg::CHANGES_NOT_SAVED, mmi_key_name(key::CLEAR_FORM));
                 return 0;
             }
             mmi_put_next_frame("return");
             return raise_event(event::ABANDON) == 0 ? 1 : 0;
-        case key::UP_ARROW:
-        case key::DOWN_ARROW:
+        case code::UP_ARROW:
+        case code::DOWN_ARROW:
         case FORM_KEY_NEXT_FIELD:
         case FORM_KEY_PREVIOUS_FIELD: {
             if (field < 0) return 0;
-            bool forwards = k == key::DOWN_ARROW || k == FORM_KEY_NEXT_FIELD;
+            bool forwards = k == code::DOWN_ARROW || k == FORM_KEY_NEXT_FIELD;
             mmi_put_page_direction(page, forwards ? DIRECTION_FORWARDS : DIRECTION_BACKWARDS);
             if (!mmi_complete_field(page, field)) return 0;
             int to = forwards ? mmi_next_field(page, field) : mmi_previous_field(page, field);
@@ -828,8 +826,8 @@ int mmi_form_key(int typed) {
             if (to >= 0) mmi_put_page_current_field(page, to);
             return 0;
         }
-        case key::SAVE:
-        case key::SAVE_RETURN: {
+        case code::SAVE:
+        case code::SAVE_RETURN: {
             if (pages > 0) mmi_put_page_direction(page, DIRECTION_OTHER);
             if (field >= 0 && !mmi_complete_field(page, field)) return 0;
             int missing_page = -1;
@@ -840,7 +838,7 @@ int mmi_form_key(int typed) {
                 show(msg::FIELD_MISSING);
                 return 0;
             }
-            if (k == key::SAVE_RETURN) {
+            if (k == code::SAVE_RETURN) {
                 mmi_put_next_frame("return");
             } else {
                 std::string destination;
@@ -849,27 +847,27 @@ int mmi_form_key(int typed) {
             }
             return raise_event(event::SAVE) == 0 ? 1 : 0;
         }
-        case key::SELECT_ITEM:
+        case code::SELECT_ITEM:
             raise_event(event::SELECT_ITEM);
             return 0;
-        case key::INSERT_ITEM:
+        case code::INSERT_ITEM:
             raise_event(event::INSERT_ITEM);
             return 0;
-        case key::DELETE_ITEM:
+        case code::DELETE_ITEM:
             raise_event(event::DELETE_ITEM);
             return 0;
-        case key::CLEAR_FORM: {
+        case code::CLEAR_FORM: {
             std::string current;
             mmi_get_current_frame(current);
             mmi_put_next_frame(current);
             return raise_event(event::ABANDON) == 0 ? 1 : 0;
         }
-        case key::INSERT_OVER:
+        case code::INSERT_OVER:
             toggle_insert_mode();
             return 0;
-        case key::START_AGAIN: {
+        case code::START_AGAIN: {
             if (changed) {
-                show_with(msg::CHANGES_NOT_SAVED, CLEAR_FORM_NAME);
+                show_with(msg::CHANGES_NOT_SAVED, mmi_key_name(key::CLEAR_FORM));
                 return 0;
             }
             if (raise_event(event::ABANDON) != 0) return 0;
@@ -877,7 +875,7 @@ int mmi_form_key(int typed) {
             mmi_start_again(leave);
             return leave ? 1 : 0;
         }
-        case key::FRAME_HELP:
+        case code::FRAME_HELP:
             mmi_frame_help();
             return 0;
         default:
@@ -972,7 +970,4 @@ EditMessageSink mmi_edit_set_message_sink(EditMessageSink sink) {
     return old;
 }
 
-void mmi_edit_reset() {
-    mmi_clear_option_prefix();
-    g_insert_mode = 0;
-}
+void mmi_edit_reset() { mmi_clear_option_prefix(); }
