@@ -326,6 +326,7 @@ Install the package again.
  No answer from the radio 
 The radio does not answer, or the transfer failed.
 Check the cable and that the radio is switched on, then try again.
+%0
 @331
  Write not verified 
 The radio did not confirm every byte that was written.
