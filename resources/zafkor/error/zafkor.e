@@ -407,3 +407,31 @@ Check the printer and the PRINTER setting.
  Printer full 
 The printer device has no space left; the report was cancelled.
 Make room and print again.
+@23
+ List of identities full 
+The list holds 99 further identities, the most it can hold.
+Delete an identity before inserting a new one.
+@24
+ Reserved digit 
+This digit is reserved as the repeat digit of the decoder.
+Use another digit.
+@301
+ File not found 
+The file %0 does not exist.
+Choose a file from the list or correct the name.
+@304
+ No files 
+There are no files in the directory %0.
+Choose another directory.
+@306
+ File cannot be deleted 
+The file %0 cannot be deleted.
+Check that the disk is not write-protected.
+@307
+ File cannot be copied 
+The file %0 cannot be copied to %1.
+Check the directories and the free space on the disk.
+@308
+ Same file 
+A file cannot be copied onto itself.
+Choose another directory.
