@@ -478,6 +478,79 @@ TEST(ImageLayout, FrameChecksumPointersAndFill) {
     EXPECT_EQ(img[69], 0x38);
 }
 
+// Each scalar of the fixed parameter block changes exactly its own bits.
+struct FixedBitCase {
+    const char* name;
+    void (*set)(RadioData&);
+    std::vector<std::pair<std::size_t, std::uint8_t>> changed;  // byte, bits that flip
+};
+
+class FixedParameterBits : public ::testing::TestWithParam<FixedBitCase> {};
+
+void build_fixed_base() {
+    build_scan_priority();
+    radio_data().fp09_b5 = 0;  // byte 18 from fp18_channel (3, position 0)
+}
+
+TEST_P(FixedParameterBits, OnlyTheirOwnBitsChange) {
+    build_fixed_base();
+    const Image base = encode_ok();
+    GetParam().set(radio_data());
+    const Image img = encode_ok();
+    for (std::size_t i = 2; i < 34; ++i) {
+        std::uint8_t expect = 0;
+        for (const auto& [byte, bits] : GetParam().changed)
+            if (byte == i) expect = bits;
+        EXPECT_EQ(base[i] ^ img[i], expect) << "byte " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scalars, FixedParameterBits,
+    ::testing::Values(
+        FixedBitCase{"fp02_b7", [](RadioData& d) { d.fp02_b7 = 1; }, {{2, 0x80}}},
+        FixedBitCase{"fp02_b6", [](RadioData& d) { d.fp02_b6 = 1; }, {{2, 0x40}}},
+        FixedBitCase{"fp03_b7", [](RadioData& d) { d.fp03_b7 = 1; }, {{3, 0x80}}},
+        FixedBitCase{"fp03_b6", [](RadioData& d) { d.fp03_b6 = 1; }, {{3, 0x40}}},
+        FixedBitCase{"fp04_b7", [](RadioData& d) { d.fp04_b7 = 1; }, {{4, 0x80}}},
+        FixedBitCase{"fp04_b6", [](RadioData& d) { d.fp04_b6 = 1; }, {{4, 0x40}}},
+        FixedBitCase{"fp05_b7", [](RadioData& d) { d.fp05_b7 = 1; }, {{5, 0x80}}},
+        FixedBitCase{"fp05_b6", [](RadioData& d) { d.fp05_b6 = 1; }, {{5, 0x40}}},
+        FixedBitCase{"fp06_b7", [](RadioData& d) { d.fp06_b7 = 1; }, {{6, 0x80}}},
+        FixedBitCase{"fp06_b6", [](RadioData& d) { d.fp06_b6 = 1; }, {{6, 0x40}}},
+        FixedBitCase{"fp07_b7", [](RadioData& d) { d.fp07_b7 = 1; }, {{7, 0x80}}},
+        FixedBitCase{"fp07_b6", [](RadioData& d) { d.fp07_b6 = 1; }, {{7, 0x40}}},
+        FixedBitCase{"id_wildcards", [](RadioData& d) { d.id_wildcard = {1, 0, 1, 0, 1}; },
+                     {{2, 0x20}, {4, 0x20}, {6, 0x20}}},
+        FixedBitCase{"identity", [](RadioData& d) { d.decoder_ids[0].digits = {1, 2, 4, 8, 16}; },
+                     {{2, 1}, {3, 2}, {4, 4}, {5, 8}, {6, 16}}},
+        FixedBitCase{"scan_no_priority", [](RadioData& d) { d.scan_no_priority = 1; }, {{7, 0x20}}},
+        FixedBitCase{"fp08_b6", [](RadioData& d) { d.fp08_b6 = 1; }, {{8, 0x40}}},
+        FixedBitCase{"fp08_b5", [](RadioData& d) { d.fp08_b5 = 1; }, {{8, 0x20}}},
+        FixedBitCase{"fp09_b67", [](RadioData& d) { d.fp09_b67 = 2; }, {{9, 0x80}}},
+        FixedBitCase{"fp09_b5", [](RadioData& d) { d.fp09_b5 = 1; }, {{9, 0x20}}},
+        FixedBitCase{"fp10_b67", [](RadioData& d) { d.fp10_b67 = 1; }, {{10, 0x40}}},
+        FixedBitCase{"band", [](RadioData& d) { d.band = 3; }, {{11, 0xC0}}},
+        FixedBitCase{"fp15_mode_1", [](RadioData& d) { d.fp15_mode = 1; }, {{15, 0x40}}},
+        FixedBitCase{"fp15_mode_2", [](RadioData& d) { d.fp15_mode = 2; }, {{11, 0x20}}},
+        FixedBitCase{"fp15_mode_3", [](RadioData& d) { d.fp15_mode = 3; }, {{15, 0x80}}},
+        FixedBitCase{"fp12_b67", [](RadioData& d) { d.fp12_b67 = 1; }, {{12, 0x40}}},
+        FixedBitCase{"fp12_low", [](RadioData& d) { d.fp12_low = 0x2A; }, {{12, 0x2A}}},
+        FixedBitCase{"fp13_b67", [](RadioData& d) { d.fp13_b67 = 3; }, {{13, 0xC0}}},
+        FixedBitCase{"fp14_b67", [](RadioData& d) { d.fp14_b67 = 2; }, {{14, 0x80}}},
+        FixedBitCase{"code_c_wildcard", [](RadioData& d) { d.code_c[2] = kDigitUnset; }, {{15, 0x20}}},
+        FixedBitCase{"user_function_0", [](RadioData& d) { d.user_function[0] = 4; }, {{22, 0x90}}},
+        FixedBitCase{"user_function_1", [](RadioData& d) { d.user_function[1] = 4; }, {{22, 0x09}}},
+        FixedBitCase{"user_function_2", [](RadioData& d) { d.user_function[2] = 4; }, {{21, 0x09}}},
+        FixedBitCase{"user_function_3", [](RadioData& d) { d.user_function[3] = 4; }, {{21, 0x90}}},
+        FixedBitCase{"fp24", [](RadioData& d) { d.fp24 = 0xA5; }, {{24, 0xA5}}},
+        FixedBitCase{"fp25_low", [](RadioData& d) { d.fp25_low = 0x0C; }, {{25, 0x0C}}},
+        FixedBitCase{"level_index", [](RadioData& d) { d.level_index = 2; }, {{25, (2 ^ 7) << 4}}},
+        FixedBitCase{"pair_index", [](RadioData& d) { d.pair_index = 2; }, {{30, 0x11 ^ 0x31}, {31, 0x10 ^ 0x30}}},
+        FixedBitCase{"first_values", [](RadioData& d) { d.first_tone = 0x81 ^ 0x7E; d.first_sub = 0x7F ^ 0x11; },
+                     {{32, 0x7E}, {33, 0x11}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ImageLayout, ChannelEntries) {
     build_signalling();
     const Image img = encode_ok();
