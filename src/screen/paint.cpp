@@ -187,7 +187,16 @@ void mmi_paint_reset() {
 }
 
 int mmi_put_form_focus(int flag) {
-    state().focus = flag ? 1 : 0;
+    flag = flag ? 1 : 0;
+    if (flag == state().focus) return 0;
+    state().focus = flag;
+    // The current field changes colour with the focus.
+    int pages = 0, page = 0, field = -1, fields = 0;
+    mmi_get_number_pages(pages);
+    mmi_get_current_page(page);
+    if (page >= 0 && page < pages && mmi_get_page_current_field(page, field) == 0 &&
+        mmi_get_page_number_fields(page, fields) == 0 && field >= 0 && field < fields)
+        put_field_content_modified(page, field);
     return 0;
 }
 
