@@ -14,6 +14,7 @@
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/values.h"
+#include "shell/directory.h"
 
 namespace {
 
@@ -446,6 +447,28 @@ TEST(ImageRoundTripLarge, HighTableIndexes) {
         ASSERT_EQ(decode(img), 0) << radio_image_refusal();
         expect_same_image_data(offsets == 100 ? fitted : original, radio_data());
     }
+}
+
+TEST(ImageRoundTripBandFiles, EveryBandWithItsInstalledFile) {
+    std::string saved;
+    mmi_get_directory(DIR_SYSTEM, saved);
+    mmi_put_directory(DIR_SYSTEM, ZAF_SOURCE_DIR "/resources/");
+    for (std::uint8_t band = 0; band < 4; ++band) {
+        for (std::uint8_t index = 0; index < 3; ++index) {
+            SCOPED_TRACE(band * 10 + index);
+            build_signalling();
+            radio_data().band = band;
+            radio_data().level_index = index;
+            radio_data().pair_index = index;
+            const RadioData original = radio_data();
+            Image img{};
+            ASSERT_EQ(radio_image_encode(0, 1, img), 0);
+            ASSERT_EQ(radio_image_decode(1, img), 0);
+            expect_same_image_data(original, radio_data());
+            EXPECT_EQ(img[26] << 8 | img[27], radio_data().band_id1);
+        }
+    }
+    mmi_put_directory(DIR_SYSTEM, saved);
 }
 
 TEST(ImageLayout, FrameChecksumPointersAndFill) {
