@@ -31,12 +31,17 @@ bool is_com_name(const std::string& name) {
 }
 
 // Points the programming port at DEV: COM1 to COM3 (mapped as the programmer
-// maps them, ZAF_COM1..3 included) or a device path, made absolute here
+// maps them, ZAF_COM1..3 included), a bare device name such as "ttyUSB0"
+// (taken under /dev, as ZAF_COM1..3 take it), or a path, made absolute here
 // because the port takes a path only when it begins with "/".
 bool select_port(const std::string& device) {
     if (device.empty()) return false;
     if (is_com_name(device)) {
         platform::set_env("PROG_PORT", device);
+        return true;
+    }
+    if (device.find('/') == std::string::npos) {
+        platform::set_env("PROG_PORT", "/dev/" + device);
         return true;
     }
     std::error_code ec;
@@ -46,14 +51,44 @@ bool select_port(const std::string& device) {
     return true;
 }
 
-// The failure of a step. When the port itself could not be opened, a second
-// line says which device it was and what to do about it.
+// True while a progress line on a terminal waits for its line end.
+bool g_progress_line_open = false;
+
+// The text of an error with its place holder %0 filled (or dropped), blanks
+// that the filling leaves doubled or at the ends taken out.
+std::string error_text_with(int number, const std::string& fill) {
+    const std::string text = error_text(number);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '0') {
+            out += fill;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    std::string tidy;
+    for (char c : out) {
+        if (c == ' ' && (tidy.empty() || tidy.back() == ' ')) continue;
+        tidy += c;
+    }
+    while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+    return tidy;
+}
+
+// The failure of a step, as one line. When the port itself could not be
+// opened, the line also says which device it was and what to do about it.
 int link_fail(int number) {
-    fail(number);
+    if (g_progress_line_open) {
+        std::fputc('\n', stderr);
+        g_progress_line_open = false;
+    }
+    std::string reason;
     if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
         prog_port_error().kind != platform::SerialError::none) {
-        std::fprintf(stderr, "zaftool: %s\n", prog_port_error_text().c_str());
+        reason = prog_port_error_text();
     }
+    std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text_with(number, reason).c_str());
     return kExitFailure;
 }
 
@@ -64,6 +99,7 @@ LinkProgress progress_printer(const char* what) {
     return [what, terminal](int done, int total) {
         if (terminal) {
             std::fprintf(stderr, "\rzaftool: %s: %3d/%d bytes", what, done, total);
+            g_progress_line_open = done != total;
             if (done == total) std::fputc('\n', stderr);
         } else if (done % 128 == 0 || done == total) {
             std::fprintf(stderr, "zaftool: %s: %d/%d bytes\n", what, done, total);

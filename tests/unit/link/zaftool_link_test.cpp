@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -75,10 +76,14 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string q(const std::string& s) { return "'" + s + "'"; }
+    // The failure line "zaftool: error NNN: TEXT", its text filled in.
     bool has_error(int number) {
         char head[32];
         std::snprintf(head, sizeof head, "zaftool: error %03d: ", number);
-        return err_.find(head) != std::string::npos;
+        const auto at = err_.find(head);
+        if (at == std::string::npos) return false;
+        const std::string line = err_.substr(at, err_.find('\n', at) - at);
+        return line.size() > std::string(head).size() + 10 && line.find('%') == std::string::npos;
     }
 
     test_support::TempDir dir_;
@@ -187,6 +192,12 @@ TEST_F(ZaftoolLinkTest, PortDataFileAndArgumentErrors) {
     EXPECT_EQ(run("read --port " + q(missing) + " " + q(dir_.file("OUT.ZAF"))), 1);
     EXPECT_TRUE(has_error(330)) << err_;
     EXPECT_NE(err_.find(missing), std::string::npos) << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+
+    // A bare device name is taken under /dev.
+    EXPECT_EQ(run("read --port zaf-no-such-tty " + q(dir_.file("OUT.ZAF"))), 1);
+    EXPECT_TRUE(has_error(330)) << err_;
+    EXPECT_NE(err_.find("/dev/zaf-no-such-tty"), std::string::npos) << err_;
 
     // A data file that cannot be read fails before the port is touched.
     EXPECT_EQ(run("write --port " + q(missing) + " " + q(dir_.file("NONE.ZAF"))), 1);
