@@ -14,6 +14,7 @@
 
 #include "diag/debuglog.h"
 #include "diag/hooks.h"
+#include "diag/sections.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/clock.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr std::size_t FORMAT_MAX = 512;
 constexpr std::size_t STATUS_MAX = 80;
-constexpr std::size_t SECTION_LINE_MAX = 199;
 constexpr int WINDOW_LINES_MAX = 128;
 constexpr int KEY_WINDOW_UP = -14;
 constexpr int KEY_WINDOW_DOWN = -15;
@@ -50,90 +50,6 @@ std::string format_text(std::size_t max, const char* format, ...) {
     std::string text = vformat(max, format, ap);
     va_end(ap);
     return text;
-}
-
-// Walks the lines of a loaded section file. A line ends at a carriage
-// return, a line feed or both; the block ends at its terminator. A line
-// longer than 199 characters ends the reading as if the file ended there.
-class LineReader {
-public:
-    explicit LineReader(const TrackedBlock& block)
-        : begin_(block.data()), end_(block.data() + block.size()), at_(begin_) {}
-
-    bool next(std::string& line) {
-        if (stopped_ || at_ >= end_ || *at_ == RESOURCE_END) return false;
-        line.clear();
-        while (at_ < end_ && *at_ != RESOURCE_END && *at_ != '\r' && *at_ != '\n') {
-            if (line.size() >= SECTION_LINE_MAX) {
-                stopped_ = true;
-                return false;
-            }
-            line += static_cast<char>(*at_++);
-        }
-        if (at_ < end_ && *at_ == '\r') ++at_;
-        if (at_ < end_ && *at_ == '\n') ++at_;
-        return true;
-    }
-
-    // Moves to the line after the "@" line of the section; false when there
-    // is no such section.
-    bool find_section(int number) {
-        at_ = begin_;
-        stopped_ = false;
-        std::string line;
-        while (next(line)) {
-            if (is_section_start(line) && section_number(line) == number) return true;
-        }
-        return false;
-    }
-
-    static bool is_section_start(const std::string& line) { return !line.empty() && line[0] == '@'; }
-
-private:
-    static int section_number(const std::string& line) {
-        long value = 0;
-        for (std::size_t i = 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]));
-             ++i) {
-            value = value * 10 + (line[i] - '0');
-            if (value > 1000000) break;
-        }
-        return static_cast<int>(value);
-    }
-
-    const unsigned char* begin_;
-    const unsigned char* end_;
-    const unsigned char* at_;
-    bool stopped_ = false;
-};
-
-// Fills the placeholders %0, %1, ...: an index below the count takes that
-// entry, any other index is removed. A "%" not followed by a digit stays and
-// takes the next character with it unchanged.
-std::string substitute(std::string_view line, Substitutions subs) {
-    std::string out;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        if (i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]))) {
-            std::size_t j = i + 1;
-            std::size_t index = 0;
-            bool huge = false;
-            while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) {
-                if (index < 100000) index = index * 10 + static_cast<std::size_t>(line[j] - '0');
-                else huge = true;
-                ++j;
-            }
-            if (!huge && index < subs.size()) out += subs[index];
-            i = j - 1;
-        } else {
-            out += c;
-            if (i + 1 < line.size()) out += line[++i];
-        }
-    }
-    return out;
 }
 
 std::vector<std::string> split_lines(std::string_view text) {
@@ -270,7 +186,7 @@ int mmi_show_message(std::string_view module, int kind, std::string_view header,
         return 1;
     };
 
-    LineReader reader(file);
+    SectionReader reader(file.data(), file.size());
     std::string line;
     // Lines of the box: a numbered section runs to the next "@" line; a whole
     // file is read as its first line says.
@@ -280,13 +196,13 @@ int mmi_show_message(std::string_view module, int kind, std::string_view header,
         if (!reader.find_section(number) || !reader.next(line)) return fail();
         if (line == "BEEP") {
             if (!reader.next(line)) return fail();
-            std::string text = substitute(line, subs);
+            std::string text = section_substitute(line, subs);
             mmi_status_error_prompt("%s", text.c_str());
             mmi_window_remove(window);
             mmi_put_current_window(remembered);
             return 0;
         }
-        std::string title = substitute(line, subs);
+        std::string title = section_substitute(line, subs);
         mmi_put_window_header(window, title);
     } else {
         mmi_put_window_header(window, header);
@@ -306,7 +222,7 @@ int mmi_show_message(std::string_view module, int kind, std::string_view header,
     int colour = -1;
     while (count != 0 && reader.next(line)) {
         if (count > 0) --count;
-        if (stop_at_section && LineReader::is_section_start(line)) break;
+        if (stop_at_section && SectionReader::is_section_start(line)) break;
         int value = 0;
         if (colour_line(line, value)) {
             if (colour < 0) colour = 0;
@@ -314,7 +230,7 @@ int mmi_show_message(std::string_view module, int kind, std::string_view header,
             else colour = (colour & 0x00FF) | (value & 0xFF00);
             continue;
         }
-        put_text_lines(window, next, substitute(line, subs), colour);
+        put_text_lines(window, next, section_substitute(line, subs), colour);
     }
     if (is_yes_no(info.type)) append_yes_no_hint(window, next);
 
@@ -394,12 +310,12 @@ int mmi_get_text(std::string_view module, int number, TrackedString& text) {
     TrackedBlock file;
     std::string path;
     if (mmi_load_text_file(module, path, file) != 0) return 1;
-    LineReader reader(file);
+    SectionReader reader(file.data(), file.size());
     if (!reader.find_section(number)) return 1;
     std::string line;
     bool first = true;
     while (reader.next(line)) {
-        if (LineReader::is_section_start(line)) break;
+        if (SectionReader::is_section_start(line)) break;
         if (!first) text += '\n';
         text.append(first ? line.substr(0, std::min(line.size(), FORMAT_MAX)) : line);
         first = false;
