@@ -394,3 +394,29 @@ TEST_F(PaintTest, CombinedFrameMenuTakesItsPositionAndHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// The benchmark's form: fifty fields in three columns, every one on the screen.
+TEST_F(PaintTest, FiftyFieldFormFitsTheScreen) {
+    ASSERT_EQ(forms_test::parse_fixture("bench50.f"), 0);
+    EXPECT_TRUE(reports.texts().empty()) << reports.texts().front();
+    int fields = 0;
+    mmi_get_page_number_fields(0, fields);
+    EXPECT_EQ(fields, 50);
+    mmi_form_layer(1);
+    mmi_screen_refresh();
+    for (int f = 0; f < fields; ++f) {
+        int row = 0, column = 0, length = 0, type = 0;
+        mmi_get_field_position(0, f, row, column);
+        mmi_get_field_length(0, f, length);
+        mmi_get_field_type(0, f, type);
+        const int unit = type == 'M' ? 4 : 0;
+        EXPECT_LE(column + length + 2 + unit - 1, 80) << "field " << f;
+        EXPECT_TRUE(row >= 2 && row <= 24) << "field " << f;
+    }
+    EXPECT_EQ(text_at(18, 54, 8), "Field 50");
+    EXPECT_EQ(text_at(3, 11, 9), " Text 00 ");
+}
+
+}  // namespace

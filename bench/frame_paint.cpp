@@ -1,0 +1,190 @@
+// A form of fifty fields: the time to load its frame file through the search
+// path, parse it and paint it on the headless screen; and the bytes that the
+// terminal backend sends for one character typed into a field (the counter
+// "bytes" is the average output of one typed character and its refresh). The
+// terminal writes into a pipe that stands for an 80x25 terminal.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "forms/edit.h"
+#include "forms/form.h"
+#include "forms/navigation.h"
+#include "forms/parser.h"
+#include "platform/screen.h"
+#include "platform/terminal.h"
+#include "screen/colour.h"
+#include "screen/keywait.h"
+#include "screen/paint.h"
+#include "screen/render.h"
+#include "screen/window.h"
+#include "shell/directory.h"
+
+namespace {
+
+constexpr const char* kFrame = "bench\\bench50";
+
+// A search directory holding the fixture as the frame "bench\\bench50".
+class FrameDirectory {
+public:
+    FrameDirectory() {
+        char pattern[] = "/tmp/zaf-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        root_ = pattern;
+        const std::filesystem::path frames = root_ / "bench" / "frames";
+        std::filesystem::create_directories(frames);
+        std::filesystem::copy_file(std::filesystem::path(ZAF_SOURCE_DIR) / "tests/fixtures/frames/bench50.f",
+                                   frames / "bench50.f");
+        const std::string dir = root_.string() + "/";
+        mmi_put_directory(DIR_SYSTEM, dir);
+        mmi_put_directory(DIR_INTERACT, dir);
+        mmi_put_directory(DIR_WORKING, dir);
+    }
+    ~FrameDirectory() {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+    bool ready() const { return !root_.empty(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+void clean_screen() {
+    mmi_window_table_init();
+    mmi_colour_reset();
+    mmi_screen_init();
+    mmi_paint_reset();
+    mmi_free_form();
+}
+
+bool show_frame() {
+    if (mmi_parse_frame(kFrame) != 0) return false;
+    mmi_form_layer(1);
+    mmi_screen_refresh();
+    return true;
+}
+
+void BM_LoadParsePaint50Fields(benchmark::State& state) {
+    FrameDirectory directory;
+    if (!directory.ready()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    clean_screen();
+    for (auto _ : state) {
+        if (!show_frame()) {
+            state.SkipWithError("frame did not load");
+            break;
+        }
+        mmi_free_form();
+    }
+    int fields = 0;
+    if (show_frame()) mmi_get_page_number_fields(0, fields);
+    state.counters["fields"] = fields;
+    mmi_form_layer(0);
+    clean_screen();
+}
+
+class PipeTerminal {
+public:
+    explicit PipeTerminal(const char* term) {
+        setenv("LINES", "25", 1);
+        setenv("COLUMNS", "80", 1);
+        if (::pipe(fds_) != 0) return;
+        ::fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+        ::fcntl(fds_[1], F_SETPIPE_SZ, 1 << 20);
+        out_ = fdopen(fds_[1], "w");
+        in_ = std::fopen("/dev/null", "r");
+        platform::TerminalOptions options;
+        options.term = term;
+        options.out = out_;
+        options.in = in_;
+        options.handle_signals = false;
+        std::string error;
+        backend_ = platform::TerminalBackend::open(options, &error);
+    }
+    ~PipeTerminal() {
+        backend_.reset();
+        if (out_) std::fclose(out_);
+        if (in_) std::fclose(in_);
+        if (fds_[0] >= 0) ::close(fds_[0]);
+    }
+    std::unique_ptr<platform::TerminalBackend> take() { return std::move(backend_); }
+    std::size_t drain() {
+        std::size_t total = 0;
+        char buf[65536];
+        ssize_t n;
+        while ((n = ::read(fds_[0], buf, sizeof buf)) > 0) total += static_cast<std::size_t>(n);
+        return total;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    std::FILE* out_ = nullptr;
+    std::FILE* in_ = nullptr;
+    std::unique_ptr<platform::TerminalBackend> backend_;
+};
+
+const char* term_name(int index) { return index == 0 ? "xterm-256color" : "linux"; }
+
+// Field 1 (type A, length 12) is current; each iteration types one letter at
+// the end of its content and refreshes, as the key loop does.
+void BM_TypedCharacterBytes(benchmark::State& state) {
+    FrameDirectory directory;
+    if (!directory.ready()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    PipeTerminal pipe(term_name(static_cast<int>(state.range(0))));
+    auto backend = pipe.take();
+    if (!backend) {
+        state.SkipWithError("terminal did not open");
+        return;
+    }
+    auto headless = platform::set_screen_backend(std::move(backend));
+    clean_screen();
+    mmi_put_insert_mode(0);
+    if (!show_frame()) {
+        state.SkipWithError("frame did not load");
+        platform::set_screen_backend(std::move(headless));
+        return;
+    }
+    mmi_put_page_current_field(0, 0);
+    mmi_screen_refresh();
+    pipe.drain();
+
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Back to a short content with the cursor at its end, already shown.
+        mmi_put_field_content(0, 0, "Text");
+        mmi_put_page_cursor_offset(0, 4);
+        mmi_screen_refresh();
+        pipe.drain();
+        state.ResumeTiming();
+
+        mmi_type_character(0, 0, 'x');
+        mmi_screen_refresh();
+        bytes += pipe.drain();
+    }
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+
+    mmi_form_layer(0);
+    clean_screen();
+    platform::set_screen_backend(std::move(headless));
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadParsePaint50Fields)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedCharacterBytes)->Arg(0)->Arg(1);
