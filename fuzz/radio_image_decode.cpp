@@ -3,8 +3,13 @@
 // The input fills the image (short inputs are padded with 0xFF); the checksum
 // is set right so that the fuzzer reaches the decoding behind it, except when
 // a 513th byte is given and odd, which keeps the checksum as it comes. An
-// image that decodes is encoded again and the result decoded once more.
+// image that decodes is encoded again and the result decoded once more; when
+// no frequency appears twice in the tone table, encoding that gives the same
+// image again.
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <vector>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +39,18 @@ void set_checksum(std::array<std::uint8_t, kImageSize>& img) {
     img[1] = static_cast<std::uint8_t>(~sum);
 }
 
+// Whether the selective-call and sub-audio tones of the data set are all
+// different (tone positions are looked up by frequency).
+bool distinct_tones() {
+    const RadioData& d = radio_data();
+    std::vector<std::uint16_t> all(d.selcall_tones.begin(), d.selcall_tones.begin() + d.selcall_tone_count);
+    all.insert(all.end(), d.subaudio_tones.begin(), d.subaudio_tones.begin() + d.subaudio_tone_count);
+    if (special_tone_in_use()) all.push_back(d.special_tone);
+    for (auto& t : all) t &= 0x0FFF;
+    std::sort(all.begin(), all.end());
+    return std::adjacent_find(all.begin(), all.end()) == all.end();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,10 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!keep_checksum) set_checksum(img);
 
     if (radio_image_decode(1, img, band_load) != 0) return 0;
+    const bool distinct = distinct_tones();
     std::array<std::uint8_t, kImageSize> again{};
     if (radio_image_encode(0, 1, again, band_load) != 0) return 0;
     const std::uint16_t r = radio_image_decode(1, again, band_load);
     // An image written from a decoded data set is always read back.
     if (r != 0 && r != 410) __builtin_trap();
+    // With no frequency twice in the tone table, a second pass changes nothing.
+    if (r == 0 && distinct) {
+        std::array<std::uint8_t, kImageSize> third{};
+        if (radio_image_encode(0, 1, third, band_load) == 0 && third != again) {
+            for (std::size_t i = 0; i < kImageSize; ++i)
+                if (third[i] != again[i]) fprintf(stderr, "byte %zu: %02X -> %02X\n", i, again[i], third[i]);
+            for (std::size_t i = 0; i < 128; ++i) fprintf(stderr, "%02X%c", again[i], i % 16 == 15 ? '\n' : ' ');
+            __builtin_trap();
+        }
+    }
     return 0;
 }
