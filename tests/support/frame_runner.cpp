@@ -213,10 +213,11 @@ bool FrameRunner::run(std::string_view first) {
         ended = true;
     }
     if (mmi_loop_depth() == 0) {
-        // A walk broken off leaves its frame open: close it as the loop would.
+        // A walk broken off leaves its frame open: take its menu window down
+        // and the form layer off. The form and menu models stay for the test
+        // to read; the next run or the runner's end releases them.
         mmi_menu_window_remove();
         mmi_form_layer(0);
-        mmi_free_form();
     }
     return ended;
 }
@@ -236,7 +237,10 @@ int FrameRunner::raise(int event) {
     return result;
 }
 
-void FrameRunner::key_read() { screens_.push_back(platform::screen_dump_text()); }
+void FrameRunner::key_read() {
+    screens_.push_back(platform::screen_dump_text());
+    colours_.push_back(platform::screen_dump_colours());
+}
 
 void FrameRunner::report(int kind, std::string_view text) {
     if (kind == static_cast<int>(FormsReport::SystemError)) system_errors_.push_back(std::stoi(std::string(text)));
@@ -253,6 +257,16 @@ std::string FrameRunner::line(int row) const { return platform::screen_dump_line
 
 unsigned char FrameRunner::attr(int column, int row) const {
     return platform::screen_attr_at(column - 1, row - 1);
+}
+
+unsigned char FrameRunner::attr_at(std::size_t key_index, int column, int row) const {
+    if (key_index >= colours_.size() || column < 1 || column > platform::SCREEN_COLUMNS || row < 1 ||
+        row > platform::SCREEN_ROWS)
+        return 0;
+    // Rows of 80 two-digit attributes, joined by line feeds.
+    const std::size_t at = static_cast<std::size_t>(row - 1) * (platform::SCREEN_COLUMNS * 2 + 1) +
+                           static_cast<std::size_t>(column - 1) * 2;
+    return static_cast<unsigned char>(std::stoi(colours_[key_index].substr(at, 2), nullptr, 16));
 }
 
 std::string FrameRunner::current_frame() const {

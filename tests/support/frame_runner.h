@@ -74,6 +74,8 @@ public:
     std::size_t keys_read() const { return screens_.size(); }
     std::string line(int row) const;
     unsigned char attr(int column, int row) const;
+    // The attribute byte of a cell on the screen at a key (as screen_at).
+    unsigned char attr_at(std::size_t key_index, int column, int row) const;
 
     // Navigation state and what happened.
     std::string current_frame() const;
@@ -112,6 +114,7 @@ private:
     std::vector<FrameEvent> events_;
     std::vector<int> before_reentered_;
     std::vector<std::string> screens_;
+    std::vector<std::string> colours_;
     std::vector<int> system_errors_;
     std::vector<std::string> reports_;
 };
