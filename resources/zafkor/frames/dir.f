@@ -1,0 +1,4 @@
+Menu
+"Esc: go back"
+"Data directory"
+0

@@ -1,0 +1,467 @@
+// The menus around the editing work and the list of further decoder
+// identities:
+//   "zafkor\\main"     the first menu, with the banner window
+//   "zafkor\\mainm"    the disk menu
+//   "zafkor\\data"     data-set operations: radio, new data set, checking
+//   "zafkor\\edit"     the choice of the editing screens
+//   "zafkor\\variant"  decoder identities 1 to 99 with their names
+// The menus keep the program flags of screens/state.h: unsaved data, the
+// question whether to save after editing, and the way on to the disk-write
+// frame.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diag/memory.h"
+#include "diag/message.h"
+#include "forms/form.h"
+#include "forms/menu.h"
+#include "forms/navigation.h"
+#include "radio/codes.h"
+#include "radio/radio_data.h"
+#include "radio/tables.h"
+#include "screen/window.h"
+#include "screens/state.h"
+#include "shell/dispatch.h"
+#include "shell/handlers.h"
+
+namespace {
+
+constexpr std::string_view kModule = "zafkor\\\\zafkor";
+constexpr std::string_view kMisc = "zafkor\\\\misc";
+constexpr int kBannerText = 1000;
+constexpr const char* kWriteFrame = "zafkor\\wdisk";
+constexpr const char* kAdminFrame = "zafkor\\admin";
+
+// Messages and questions of "zafkor\\\\zafkor".
+constexpr int kAskBeforeRead = 3;
+constexpr int kAskBeforeNew = 4;
+constexpr int kAskBeforeLeaving = 18;
+constexpr int kAskInsert = 21;
+constexpr int kAskDelete = 22;
+constexpr int kListFull = 23;
+constexpr int kReservedDigit = 24;
+constexpr int kCheckClean = 34;
+constexpr int kBadIdentity = 84;
+constexpr int kRepeatDigit = 87;
+constexpr int kWildcardF = 89;
+constexpr int kBadCharacter = 175;
+constexpr int kAskSave = 1010;
+
+// Options of the menus.
+constexpr int kMainLeave = 3;
+constexpr int kMainmLeave = 3;
+constexpr int kDataReadRadio = 0;
+constexpr int kDataNew = 3;
+constexpr int kDataEdit = 4;
+constexpr int kDataVariant = 5;
+constexpr int kDataCheck = 7;
+constexpr int kEditToneSystem = 4;
+constexpr int kEditDecoder = 5;
+constexpr int kEditEncoder = 6;
+constexpr int kEditHiddenFirst = 8;
+constexpr int kEditHiddenLast = 9;
+
+bool ask(int number) {
+    int answer = 0;
+    mmi_question_window(kModule, {}, number, answer);
+    return answer == 1;
+}
+
+void show_error(int number) { mmi_error_window(kModule, {}, number); }
+
+int chosen_option() {
+    int option = 0;
+    mmi_get_menu_current_option(option);
+    return option;
+}
+
+// Signalling is present when it is used with one of the decoder features.
+bool signalling_present(const RadioData& d) {
+    return d.signalling_used != 0 &&
+           (d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m07);
+}
+
+// ---- Main menu -------------------------------------------------------------
+
+int banner_window = -1;
+
+void banner_open() {
+    TrackedString text;
+    if (mmi_get_text(kMisc, kBannerText, text) != 0) return;
+    int number = -1;
+    if (mmi_text_window_open("", 0, 0, 0, 0, number) != 0) return;
+    int next = 0;
+    mmi_window_put_text(number, 0, std::string_view(text.data(), text.size()), next);
+    banner_window = number;
+}
+
+// The banner goes with the main menu; a window table emptied meanwhile has
+// taken it already.
+void banner_remove() {
+    if (banner_window < 0) return;
+    int exists = 0;
+    int type = -1;
+    if (mmi_window_exists(banner_window, exists) == 0 && exists &&
+        mmi_get_window_type(banner_window, type) == 0 && type == window_type::TEXT_WINDOW)
+        mmi_window_remove(banner_window);
+    banner_window = -1;
+}
+
+// ---- Data menu ----------------------------------------------------------------
+
+// After editing, the data menu asks once whether to save now.
+void ask_save_after_editing() {
+    if (menu_get_save_question() == 0) return;
+    menu_put_save_question(0);
+    if (ask(kAskSave)) menu_put_go_to_write(1);
+    else menu_put_unsaved_data(1);
+}
+
+int data_before() {
+    if (!signalling_present(radio_data())) mmi_put_menu_option_visibility(kDataVariant, mattr::SHOWN);
+    ask_save_after_editing();
+    if (menu_get_go_to_write() != 0) {
+        mmi_put_next_frame(kWriteFrame);
+        menu_put_go_to_write(0);
+        menu_put_unsaved_data(1);
+        return 1;
+    }
+    return 0;
+}
+
+int data_save() {
+    switch (chosen_option()) {
+        case kDataReadRadio:
+            if (menu_get_unsaved_data() != 0 && ask(kAskBeforeRead)) mmi_put_next_frame(kWriteFrame);
+            return 0;
+        case kDataNew:
+            if (menu_get_unsaved_data() != 0 && ask(kAskBeforeNew)) {
+                mmi_put_next_frame(kWriteFrame);
+                return 0;
+            }
+            menu_put_unsaved_data(0);
+            radio_data_defaults();
+            menu_put_save_question(1);
+            mmi_put_next_frame(kAdminFrame);
+            return 0;
+        case kDataEdit:
+        case kDataVariant:
+            menu_put_save_question(1);
+            return 0;
+        case kDataCheck:
+            if (radio_data_check() == 0) mmi_message_window(kModule, {}, kCheckClean);
+            mmi_put_menu_current_option(0);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// ---- Variant frame ----------------------------------------------------------------
+//
+// Field 0 selects the entry (the last option is the empty new-entry line),
+// field 1 is the name, field 2 the five code digits. Index i stands for
+// entry i + 1 of decoder_ids; entry 0 is the radio's own identity.
+
+constexpr int kPage = 0;
+constexpr int kEntryField = 0;
+constexpr int kNameField = 1;
+constexpr int kCodeField = 2;
+
+int id_count() { return radio_data().decoder_id_count; }
+
+// The option field offers at most 99 entries.
+int option_count(int count) { return std::min(count, FIELD_OPTIONS_MAX); }
+
+bool is_real(int index) { return index + 1 < id_count(); }
+
+std::string field_content(int field) {
+    std::string text;
+    mmi_get_field_content(kPage, field, text);
+    return text;
+}
+
+std::string entry_name(const DecoderId& id) {
+    const auto end = std::find(id.name.begin(), id.name.end(), '\0');
+    return std::string(id.name.begin(), end);
+}
+
+void clear_entry(DecoderId& id) {
+    id.digits.fill(kDigitUnset);
+    id.name.fill('\0');
+}
+
+void variant_show(int index) {
+    mmi_put_field_option(kPage, kEntryField, index);
+    if (is_real(index)) {
+        const DecoderId& id = radio_data().decoder_ids[static_cast<std::size_t>(index + 1)];
+        mmi_put_field_content(kPage, kNameField, entry_name(id));
+        mmi_put_field_content(kPage, kCodeField, digits_to_text(id.digits, 5));
+    } else {
+        mmi_put_field_content(kPage, kNameField, "");
+        mmi_put_field_content(kPage, kCodeField, "");
+    }
+}
+
+void variant_states(int index) {
+    const int visibility = is_real(index) ? fstatus::VISIBLE : fstatus::SHOWN;
+    mmi_put_field_visibility(kPage, kNameField, visibility);
+    mmi_put_field_visibility(kPage, kCodeField, visibility);
+}
+
+void variant_options() { mmi_put_field_number_options(kPage, kEntryField, option_count(id_count())); }
+
+// Steps 1 to 3 of storing: the code of field 2 read and checked. 0 or the
+// number of the error to show.
+int variant_check(std::array<std::uint8_t, 5>& codes) {
+    const RadioData& d = radio_data();
+    if (identity_from_text(field_content(kCodeField), codes) != 0) return kBadIdentity;
+    if (identity_digit_check(d.fp03_b6, codes) == 85) return kRepeatDigit;
+    if (wildcard_digit_check(d.id_wildcard, codes) == 88) return kWildcardF;
+    return 0;
+}
+
+int variant_store(int index) {
+    std::array<std::uint8_t, 5> codes{};
+    if (const int error = variant_check(codes)) return error;
+    if (index < 0 || index + 1 >= static_cast<int>(kMaxDecoderIds)) return 0;
+    RadioData& d = radio_data();
+    DecoderId& id = d.decoder_ids[static_cast<std::size_t>(index + 1)];
+    const std::string name = field_content(kNameField).substr(0, kDecoderNameMax);
+    id.name.fill('\0');
+    std::memcpy(id.name.data(), name.data(), name.size());
+    id.digits = codes;
+    if (index >= d.decoder_id_count && d.decoder_id_count < kMaxDecoderIds) ++d.decoder_id_count;
+    return 0;
+}
+
+// A store that failed: back to the code, with the error.
+void store_failed(int error) {
+    mmi_put_page_current_field(kPage, kCodeField);
+    show_error(error);
+}
+
+int variant_before() {
+    RadioData& d = radio_data();
+    if (d.selcall_tone_count < 16) d.selcall_tone_count = 16;
+    // An index past the new-entry line (the list has become shorter) starts
+    // again at the first entry.
+    const int count = std::max<int>(d.decoder_id_count, 1);
+    if (menu_get_variant_index() >= option_count(count)) menu_put_variant_index(0);
+    const int index = menu_get_variant_index();
+    variant_show(index);
+    variant_states(index);
+    if (d.decoder_id_count == 0) d.decoder_id_count = 1;
+    variant_options();
+    mmi_put_verify_input(1);
+    return 0;
+}
+
+// A typed code character: 0 to 9 and F only, the repeat digit refused; the
+// character is stored in its canonical form ("f" becomes "F").
+int variant_verify() {
+    int field = -1;
+    mmi_get_page_current_field(kPage, field);
+    if (field != kCodeField) return 0;
+    int character = 0;
+    mmi_get_verify_character(character);
+    std::uint8_t code = 0;
+    if (const std::uint16_t error = char_to_digit(static_cast<char>(character), code)) {
+        show_error(error);
+        return 1;
+    }
+    if (code >= 10 && code != 15) {
+        show_error(kBadCharacter);
+        return 1;
+    }
+    const RadioData& d = radio_data();
+    if (d.sum_m16 != 0 && code == (d.fp03_b6 != 0 ? 10 : 0)) {
+        show_error(kReservedDigit);
+        return 1;
+    }
+    mmi_put_verify_character(static_cast<unsigned char>(digit_char(code)));
+    return 0;
+}
+
+int variant_completed() {
+    int field = -1;
+    mmi_get_page_current_field(kPage, field);
+    if (field == kEntryField) {
+        int option = 0;
+        mmi_get_field_option(kPage, kEntryField, option);
+        RadioData& d = radio_data();
+        if (option + 1 >= d.decoder_id_count && d.decoder_id_count < kMaxDecoderIds) {
+            // The new-entry line becomes a real, still empty entry.
+            clear_entry(d.decoder_ids[d.decoder_id_count]);
+            ++d.decoder_id_count;
+            variant_states(menu_get_variant_index());
+            variant_options();
+        }
+        return 0;
+    }
+    if (field == kCodeField) {
+        std::array<std::uint8_t, 5> codes{};
+        if (const int error = variant_check(codes)) {
+            show_error(error);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int variant_field_option() {
+    int field = -1;
+    mmi_get_page_current_field(kPage, field);
+    if (field != kEntryField) return 0;
+    const int index = menu_get_variant_index();
+    if (is_real(index)) {
+        if (const int error = variant_store(index)) {
+            mmi_put_field_option(kPage, kEntryField, index);
+            store_failed(error);
+            return 0;
+        }
+    }
+    int option = 0;
+    mmi_get_field_option(kPage, kEntryField, option);
+    menu_put_variant_index(option);
+    variant_show(option);
+    variant_states(option);
+    return 0;
+}
+
+int variant_save() {
+    int option = 0;
+    mmi_get_field_option(kPage, kEntryField, option);
+    // The new-entry line holds nothing to store.
+    if (is_real(option)) {
+        if (const int error = variant_store(option)) {
+            store_failed(error);
+            return 1;
+        }
+    }
+    mmi_put_verify_input(0);
+    return 0;
+}
+
+int variant_insert() {
+    const int index = menu_get_variant_index();
+    if (!is_real(index)) return 0;
+    if (id_count() >= static_cast<int>(kMaxDecoderIds)) {
+        show_error(kListFull);
+        return 0;
+    }
+    if (!ask(kAskInsert)) return 0;
+    if (const int error = variant_store(index)) {
+        store_failed(error);
+        return 0;
+    }
+    RadioData& d = radio_data();
+    for (int k = d.decoder_id_count - 1; k >= index + 1; --k)
+        d.decoder_ids[static_cast<std::size_t>(k + 1)] = d.decoder_ids[static_cast<std::size_t>(k)];
+    clear_entry(d.decoder_ids[static_cast<std::size_t>(index + 1)]);
+    ++d.decoder_id_count;
+    variant_options();
+    mmi_put_field_content(kPage, kNameField, "");
+    mmi_put_field_content(kPage, kCodeField, "");
+    return 0;
+}
+
+int variant_delete() {
+    const int index = menu_get_variant_index();
+    if (!is_real(index)) return 0;
+    if (!ask(kAskDelete)) return 0;
+    RadioData& d = radio_data();
+    for (int k = index + 1; k + 1 < d.decoder_id_count; ++k)
+        d.decoder_ids[static_cast<std::size_t>(k)] = d.decoder_ids[static_cast<std::size_t>(k + 1)];
+    --d.decoder_id_count;
+    clear_entry(d.decoder_ids[d.decoder_id_count]);
+    variant_options();
+    variant_show(index);
+    variant_states(index);
+    return 0;
+}
+
+}  // namespace
+
+int main_handler(int ev) {
+    switch (ev) {
+        case event::BEFORE:
+            mmi_put_frame_returnable(0);
+            banner_remove();
+            banner_open();
+            return 0;
+        case event::ABANDON: return 1;
+        case event::SAVE:
+            banner_remove();
+            // Leaving the program loses a data set that no data file holds.
+            if (chosen_option() == kMainLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving))
+                mmi_put_next_frame(kWriteFrame);
+            return 0;
+        case event::CLEAN_UP: return 1;
+        default: return 0;
+    }
+}
+
+int mainm_handler(int ev) {
+    switch (ev) {
+        case event::BEFORE: mmi_put_frame_returnable(0); return 0;
+        case event::ABANDON: return 1;
+        case event::SAVE:
+            if (chosen_option() == kMainmLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving))
+                mmi_put_next_frame(kWriteFrame);
+            return 0;
+        case event::CLEAN_UP: return 1;
+        default: return 0;
+    }
+}
+
+int data_handler(int ev) {
+    switch (ev) {
+        case event::BEFORE: return data_before();
+        case event::CLEAN_UP:
+            ask_save_after_editing();
+            return menu_get_go_to_write() != 0 ? 1 : 0;
+        case event::SAVE: return data_save();
+        default: return 0;
+    }
+}
+
+int edit_handler(int ev) {
+    switch (ev) {
+        case event::BEFORE: {
+            const RadioData& d = radio_data();
+            const bool wider = d.signalling_used != 0 && (d.sum_m16 || d.sum_ack_on || d.sum_m15 ||
+                                                          d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
+            const bool encoder = d.signalling_used != 0 &&
+                                 (d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
+            if (!wider) mmi_put_menu_option_visibility(kEditToneSystem, mattr::SHOWN);
+            if (!signalling_present(d)) mmi_put_menu_option_visibility(kEditDecoder, mattr::SHOWN);
+            if (!encoder) mmi_put_menu_option_visibility(kEditEncoder, mattr::SHOWN);
+            for (int option = kEditHiddenFirst; option <= kEditHiddenLast; ++option)
+                mmi_put_menu_option_visibility(option, mattr::HIDDEN);
+            return 0;
+        }
+        case event::SAVE: menu_put_save_question(1); return 0;
+        default: return 0;
+    }
+}
+
+int variant_handler(int ev) {
+    switch (ev) {
+        case event::BEFORE: return variant_before();
+        case event::VERIFY_INPUT: return variant_verify();
+        case event::COMPLETED_FIELD: return variant_completed();
+        case event::FIELD_OPTION: return variant_field_option();
+        case event::SAVE: return variant_save();
+        case event::ABANDON: mmi_put_verify_input(0); return 0;
+        case event::INSERT_ITEM: return variant_insert();
+        case event::DELETE_ITEM: return variant_delete();
+        default: return 0;
+    }
+}
