@@ -28,10 +28,21 @@ constexpr int BACKSPACE = 8;
 constexpr int SPACE = ' ';
 
 MenuEventRaiser g_raiser = nullptr;
+MenuMessageSink g_sink = nullptr;
 
 int raise(int event) { return g_raiser ? g_raiser(event) : mmi_dispatch_event(event); }
 
-void show(int number, Substitutions subs = {}) { forms_error_window(MESSAGES, subs, number); }
+// Numbered messages of the engine, as the key wait and the form keys show them.
+void show(int number, Substitutions subs = {}) {
+    if (g_sink) {
+        g_sink(number, subs);
+        return;
+    }
+    if (subs.empty())
+        mmi_system_message(number);
+    else
+        mmi_message_window(MESSAGES, subs, number);
+}
 
 // Key codes 223..255 are the extended keys; compared in their signed form.
 int normalise(int key) { return key >= 223 && key <= 255 ? mmi_signed_key(key) : key; }
@@ -136,6 +147,12 @@ bool form_changed_refused() {
 MenuEventRaiser mmi_menu_set_event_raiser(MenuEventRaiser raiser) {
     MenuEventRaiser old = g_raiser;
     g_raiser = raiser;
+    return old;
+}
+
+MenuMessageSink mmi_menu_set_message_sink(MenuMessageSink sink) {
+    MenuMessageSink old = g_sink;
+    g_sink = sink;
     return old;
 }
 

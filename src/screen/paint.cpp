@@ -166,6 +166,14 @@ int line_colour(int option) {
     return word;
 }
 
+bool has_choosable_option() {
+    int options = 0;
+    mmi_get_menu_number_options(options);
+    for (int option = 0; option < options; ++option)
+        if (mmi_menu_option_selectable(option)) return true;
+    return false;
+}
+
 // Places the text window at the top and the menu window under it, both centred.
 void stack_with_text_window(int menu, int text) {
     const int rows = screen_rows();
@@ -431,7 +439,11 @@ void mmi_paint_form_layer() {
     if (kind & FRAME_MENU) {
         int screen_bits = 0;
         get_screen_modified(screen_bits);
-        if ((screen_bits & screen_modified::ALL) && kind == FRAME_MENU) mmi_menu_title_line();
+        const bool whole_screen = (screen_bits & screen_modified::ALL) != 0;
+        // A hot-key frame empties the window table; the menu window comes
+        // back with the repaint that follows it.
+        if (whole_screen && menu_window() < 0 && has_choosable_option()) mmi_menu_window_build();
+        if (whole_screen && kind == FRAME_MENU) mmi_menu_title_line();
         mmi_menu_window_place();
     }
 }

@@ -32,6 +32,17 @@ int record_event(int event) {
     return g_answer;
 }
 
+// Messages as "number substitution...".
+std::vector<std::string>& shown() {
+    static std::vector<std::string> list;
+    return list;
+}
+void record_message(int number, Substitutions subs) {
+    std::string text = std::to_string(number);
+    for (const std::string& s : subs) text += " " + s;
+    shown().push_back(text);
+}
+
 constexpr int ENTER = 13;
 constexpr int ESC = 27;
 constexpr int BACKSPACE = 8;
@@ -47,12 +58,15 @@ protected:
         mmi_screen_init();
         events().clear();
         g_answer = 0;
+        shown().clear();
         old_raiser_ = mmi_menu_set_event_raiser(&record_event);
+        old_sink_ = mmi_menu_set_message_sink(&record_message);
         old_hooks_ = mmi_keywait_hooks();
         mmi_keywait_hooks().dispatch = &record_event;
     }
     void TearDown() override {
         mmi_menu_set_event_raiser(old_raiser_);
+        mmi_menu_set_message_sink(old_sink_);
         mmi_keywait_hooks() = old_hooks_;
         mmi_window_table_init();
         mmi_free_form();
@@ -75,10 +89,11 @@ protected:
         mmi_get_next_frame(name);
         return name;
     }
-    std::vector<std::string> messages() const { return reports.texts(FormsReport::ErrorWindow); }
+    static std::vector<std::string> messages() { return shown(); }
 
     forms_test::Reports reports;
     MenuEventRaiser old_raiser_ = nullptr;
+    MenuMessageSink old_sink_ = nullptr;
     KeyWaitHooks old_hooks_{};
 };
 
@@ -151,7 +166,7 @@ TEST_F(MenuKeyTest, TypeAheadSelectsByTheFirstLettersWhateverTheirCase) {
     mmi_menu_key('x');
     EXPECT_EQ(current(), 4);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "mmi\\mmimess 1039 Dux");
+    EXPECT_EQ(messages()[0], "1039 Dux");
 
     // Backspace takes one letter back: "d" then "i" finds Disk again.
     mmi_menu_key(BACKSPACE);
@@ -170,9 +185,9 @@ TEST_F(MenuKeyTest, TypeAheadSelectsByTheFirstLettersWhateverTheirCase) {
 TEST_F(MenuKeyTest, KeysWithoutAMeaningAreRefused) {
     parse(kMenu);
     for (int k : {1, 9, key::LEFT_ARROW, key::HOME, key::DELETE_LINE}) {
-        reports.clear();
+        shown().clear();
         EXPECT_EQ(mmi_menu_key(k), 0);
-        EXPECT_EQ(messages(), std::vector<std::string>{"mmi\\mmimess 1042"}) << "key " << k;
+        EXPECT_EQ(messages(), std::vector<std::string>{"1042"}) << "key " << k;
     }
     EXPECT_EQ(current(), 0);
 }
@@ -222,7 +237,7 @@ TEST_F(MenuKeyTest, WindowKeysMoveTheMenuOfACombinedFrameAndItsHighlight) {
     parse(kMenu);
     EXPECT_EQ(mmi_window_key_down(), 1);
     EXPECT_EQ(mmi_menu_key(key::WINDOW_DOWN), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"mmi\\mmimess 1037"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"1037"});
     EXPECT_TRUE(events().empty());
 }
 

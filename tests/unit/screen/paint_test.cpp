@@ -420,3 +420,26 @@ TEST_F(PaintTest, FiftyFieldFormFitsTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hot-key frame leaves with the window table emptied; the menu comes back.
+TEST_F(PaintTest, MenuWindowReturnsAfterTheWindowTableWasEmptied) {
+    ASSERT_EQ(forms_test::parse_text("test\\menu", kMenu), 0);
+    mmi_form_layer(1);
+    ASSERT_EQ(mmi_menu_window_build(), 0);
+    mmi_put_menu_current_option(3);
+    mmi_screen_refresh();
+    mmi_window_table_init();
+    put_screen_modified(screen_modified::ALL);
+    mmi_screen_refresh();
+    const int w = menu_window();
+    ASSERT_GE(w, 0);
+    int row = 0, column = 0;
+    mmi_get_window_position(w, row, column);
+    EXPECT_EQ(text_at(row + 2, column + 1, 4), "Disk");
+    EXPECT_TRUE(in_entry(row + 2, column + 1, 4, colour_entry::MENU_CURRENT));
+    EXPECT_EQ(mmi_menu_highlighted_option(), 3);
+}
+
+}  // namespace
