@@ -101,15 +101,21 @@ TEST_F(KeyWaitTest, SuspendBlanksTheFormAreaAndChirpsUntilResumed) {
     mmi_put_title_text("  The title");
     mmi_screen_refresh();
     mmi_screen_text(10, 5, "Form text");
+    int w = -1;
+    ASSERT_EQ(mmi_text_window_open("", 15, 0, 2, 20, w), 0);
+    mmi_put_window_line(w, 0, "Window text");
     mmi_screen_refresh();
     script("{Alt-S}q{F10}{Alt-S}z");
     EXPECT_EQ(mmi_key_wait(), 'z');
     const std::string suspended = screen_at(1);
     EXPECT_TRUE(shows(suspended, "..... SUSPENDED ....."));
     EXPECT_FALSE(shows(suspended, "Form text"));
+    EXPECT_FALSE(shows(suspended, "Window text"));
     EXPECT_EQ(tones.lists, 2);  // q and F10, not the Alt-S that resumes
     EXPECT_TRUE(shows(screen_at(4), "The title"));
     EXPECT_FALSE(shows(platform::screen_dump_text(), "SUSPENDED"));
+    mmi_screen_refresh();  // everything was marked for repainting
+    EXPECT_TRUE(shows(platform::screen_dump_text(), "Window text"));
 }
 
 TEST_F(KeyWaitTest, TimeoutReachesTheHandlerEveryThirtySeconds) {
@@ -281,6 +287,40 @@ TEST_F(KeyWaitTest, InsertModeSetsTheCursorShapeAndKeepsAHiddenCursorHidden) {
     mmi_put_insert_mode(0);
     EXPECT_EQ(platform::screen().cursor_shape(), platform::CursorShape::Underline);
     EXPECT_TRUE(platform::screen().cursor_visible());
+}
+
+}  // namespace
+
+// ---- In a real frame, through the navigation loop --------------------------
+
+#include "support/frame_runner.h"
+
+namespace {
+
+TEST(KeyWaitInAFrame, SuspendBlanksTheMenuAndResumeBringsItBack) {
+    test_support::FrameRunner runner;
+    runner.add_frame("zafkor\\h9_menu", "Menu \"Pick one\" \"Suspend test\" 2 \"First choice\" exit "
+                                        "\"Second choice\" exit");
+    runner.keys("{Alt-S}q{Alt-S}{Esc}");
+    EXPECT_TRUE(runner.run("zafkor\\h9_menu"));
+    EXPECT_NE(runner.screen_at(0).find("First choice"), std::string::npos);
+    EXPECT_NE(runner.screen_at(1).find("SUSPENDED"), std::string::npos);
+    EXPECT_EQ(runner.screen_at(1).find("First choice"), std::string::npos);
+    EXPECT_NE(runner.screen_at(3).find("First choice"), std::string::npos);
+    EXPECT_EQ(runner.screen_at(3).find("SUSPENDED"), std::string::npos);
+}
+
+TEST(KeyWaitInAFrame, F1RunsTheHelpFrameAndF1InsideItShowsMessage3000) {
+    test_support::FrameRunner runner;
+    runner.add_frame("zafkor\\h9_menu", "Menu \"Pick one\" \"Outer menu\" 1 \"Only choice\" exit");
+    runner.add_help_hot_key();
+    runner.keys("{F1}{F1}x{Esc}{Esc}");
+    EXPECT_TRUE(runner.run("zafkor\\h9_menu"));
+    EXPECT_EQ(runner.frames_entered(), (std::vector<std::string>{"zafkor\\h9_menu", "zafkor\\help"}));
+    EXPECT_NE(runner.screen_at(1).find("Using the help system"), std::string::npos);
+    EXPECT_NE(runner.screen_at(2).find("Help system is already running."), std::string::npos);
+    EXPECT_NE(runner.screen_at(4).find("Only choice"), std::string::npos);
+    EXPECT_EQ(runner.screen_at(4).find("Using the help system"), std::string::npos);
 }
 
 }  // namespace
