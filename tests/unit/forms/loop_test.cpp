@@ -188,6 +188,23 @@ TEST_F(LoopTest, StartAgainOnARootFrameStays) {
     EXPECT_EQ(runner.events_of(kMain), (std::vector<int>{event::BEFORE, event::SAVE}));
 }
 
+TEST_F(LoopTest, CombinedFrameRunsAsAFormWithItsMenuBeside) {
+    runner.add_frame_file("zafkor\\h12_combined", std::string(ZAF_FIXTURES) + "/frames/h12_combined.f");
+    int option_at_before = -1;
+    runner.on_frame("zafkor\\h12_combined", [&](int e) {
+        if (e == event::BEFORE) mmi_get_menu_current_option(option_at_before);
+        return 0;
+    });
+    runner.keys("{F10}");  // SAVE leads to the form destination
+    EXPECT_FALSE(runner.run("zafkor\\h12_combined"));
+    EXPECT_EQ(option_at_before, 0);
+    // The hidden first option was passed over when the frame was run.
+    EXPECT_NE(runner.screen_at(0).find("Second"), std::string::npos);
+    EXPECT_EQ(runner.screen_at(0).find("Hidden first"), std::string::npos);
+    EXPECT_EQ(runner.frames_entered(), (std::vector<std::string>{"zafkor\\h12_combined", kMain}));
+    EXPECT_TRUE(runner.reports().empty());
+}
+
 TEST_F(LoopTest, BeforeAnsweringNonZeroSkipsTheFrame) {
     // A menu declined in BEFORE returns; a form goes to its form destination.
     runner.on_frame(kChannel, [](int e) { return e == event::BEFORE ? 1 : 0; });

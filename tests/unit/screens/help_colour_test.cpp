@@ -52,6 +52,7 @@ TEST(HelpFrame, TopicTextAppearsAboveTheMenuAndScrolls) {
     EXPECT_TRUE(shows(runner.screen_at(3), "USING THE HELP SYSTEM"));
     // Esc took the text window away before the frame was left.
     EXPECT_EQ(windows_of_type(window_type::TEXT_WINDOW), 0);
+    EXPECT_TRUE(runner.reports().empty());  // the frame file parses cleanly
 }
 
 TEST(HelpFrame, ChoosingAnotherTopicLeavesOneTextWindow) {
@@ -124,6 +125,7 @@ TEST_F(ColourFrame, BeforeShowsTheChosenEntryAndWindowType) {
         EXPECT_EQ(field_option(field), 7);
         EXPECT_EQ(field_option(field + 1), 1);
     }
+    EXPECT_TRUE(runner.reports().empty());  // the frame file parses cleanly
     EXPECT_TRUE(shows(runner.screen_at(0), "Yellow"));  // entry 0 as set before the run
     EXPECT_TRUE(shows(runner.screen_at(0), "Blue"));
 }
