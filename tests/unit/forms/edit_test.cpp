@@ -542,6 +542,9 @@ TEST_F(EditTest, GroupTextFlowsBetweenLines) {
         {"a full group refuses the character and stays as it was",
          {"abcde", "fghij", "klmno"}, {}, 0, 1, true, "X",
          {"abcde", "fghij", "klmno"}, {}, 0, 1, {1040}},
+        {"a paragraph that would flow past the last line stays as it was",
+         {"abcde", "fghij", "klmno"}, {0, 1}, 0, 0, true, "X",
+         {"abcde", "fghij", "klmno"}, {0, 1}, 0, 0, {1040}},
         {"overwrite across the end of a line",
          {"abcd", "", ""}, {}, 0, 4, false, "ef",
          {"abcde", "f", ""}, {0}, 1, 1, {}},
@@ -671,6 +674,78 @@ TEST_F(EditTest, GroupTextOfAFieldThatIsNoGroupIsAnError) {
     EXPECT_TRUE(reports_.has("mmi_get_field_group: Cannot get type for field 0 7"));
     EXPECT_TRUE(reports_.has("mmi_put_field_group: Cannot get type for field 0 7"));
     EXPECT_EQ(content(0), "abc");
+}
+
+// The characters of a group text without its line ends.
+std::string characters(const std::string& group) {
+    std::string out;
+    for (char c : group)
+        if (c != '\x01' && c != '\n') out += c;
+    return out;
+}
+
+bool one_inserted(const std::string& before, const std::string& after, char c) {
+    for (std::size_t i = 0; i <= before.size(); ++i)
+        if (after == before.substr(0, i) + c + before.substr(i)) return true;
+    return false;
+}
+
+bool at_most_one_deleted(const std::string& before, const std::string& after) {
+    if (after == before) return true;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (after == before.substr(0, i) + before.substr(i + 1)) return true;
+    return false;
+}
+
+TEST_F(EditTest, RandomEditingOfAGroupNeverLosesOrInventsText) {
+    // Keys drawn at random. In insert mode a typed character goes into the
+    // text at one place or is refused with a message; a deletion takes at
+    // most one character; moving the cursor changes nothing; splitting a
+    // line changes no character; no line ever holds more than its length.
+    const std::vector<std::string> keys = {"a", "b", "c", " ", "{Bs}", "{Del}", "{Left}", "{Right}",
+                                           "{Home}", "{End}", "{Enter}", "{Ins}", "{Up}", "{Down}"};
+    auto group_text = []() {
+        std::string text;
+        mmi_get_field_group(0, 0, text);
+        return text;
+    };
+    for (unsigned seed : {12345u, 777u, 4242u}) {
+        make_group({"", "", "", ""}, 6);
+        for (int step = 0; step < 2000; ++step) {
+            seed = seed * 1103515245u + 12345u;
+            const std::string& k = keys[(seed >> 16) % keys.size()];
+            SCOPED_TRACE("step " + std::to_string(step) + " key " + k);
+            const std::string before = group_text();
+            const std::size_t messages = shown().size();
+            int mode = 0;
+            mmi_get_insert_mode(mode);
+            press(k);
+            const std::string after = group_text();
+            const bool refused = shown().size() != messages;
+            if (k.size() == 1 && mode == 1 && !refused) {
+                EXPECT_TRUE(one_inserted(characters(before), characters(after), k[0]))
+                    << before << " -> " << after;
+            } else if (k.size() == 1 && !refused) {
+                EXPECT_GE(characters(after).size(), characters(before).size());  // overwritten
+                EXPECT_LE(characters(after).size(), characters(before).size() + 1);  // or appended
+            } else if (k == "{Bs}" || k == "{Del}") {
+                EXPECT_TRUE(at_most_one_deleted(characters(before), characters(after)))
+                    << before << " -> " << after;
+            } else if (k == "{Enter}") {
+                EXPECT_EQ(characters(after), characters(before));
+            } else {
+                EXPECT_EQ(after, before);
+            }
+            for (int i = 0; i < 4; ++i) ASSERT_LE(content(i).size(), 6u);
+            ASSERT_GE(current(), 0);
+            ASSERT_LE(current(), 3);
+            ASSERT_LE(cursor(), static_cast<int>(content(current()).size()));
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    std::vector<int> seen = numbers();
+    for (int number : {1017, 1040, 1041})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), number), seen.end()) << number;
 }
 
 // ---- Leaving the form ---------------------------------------------------------------
@@ -837,6 +912,19 @@ TEST_F(EditKeysTest, EscOnAChangedFormNamesTheClearFormKey) {
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(shows(screen_at(2), "Press the CLEAR FORM key to discard the changes"));
     EXPECT_TRUE(events().empty());
+}
+
+TEST_F(EditKeysTest, AnOptionNoTextBeginsWithNamesTheTypedText) {
+    make_form({{'O', 6}, {'S', 5}});
+    mmi_put_field_number_options(0, 0, 2);
+    mmi_put_field_option_text(0, 0, 0, "Low");
+    mmi_put_field_option_text(0, 0, 1, "High");
+    script("hq{Enter}");
+    run();
+    EXPECT_TRUE(shows(screen_at(2), "No option begins with \"hq\"."));
+    int option = -1;
+    mmi_get_field_option(0, 0, option);
+    EXPECT_EQ(option, 1);
 }
 
 TEST_F(EditKeysTest, EnterSavesAOneFieldForm) {
