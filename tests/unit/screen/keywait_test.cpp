@@ -141,6 +141,23 @@ TEST_F(KeyWaitTest, NoTimeoutWhenNoneIsSetAndANonZeroAnswerEndsTheProgram) {
     EXPECT_EQ(recorded().event_times, (std::vector<long long>{125000}));
 }
 
+TEST_F(KeyWaitTest, AKeyWaitInsideTheTimeoutHandlerRaisesNoFurtherTimeout) {
+    mmi_put_key_timeout(10);
+    int inner = -1;
+    recorded().on_event = [&](int) {
+        if (inner < 0) inner = mmi_key_wait();  // the handler asks the user something
+        return 0;
+    };
+    keys.push_pause(10000);
+    keys.push_pause(45000);  // the handler's wait: 45 seconds without a TIMEOUT
+    script("i");
+    keys.push_pause(10500);
+    script("o");
+    EXPECT_EQ(mmi_key_wait(), 'o');
+    EXPECT_EQ(inner, 'i');
+    EXPECT_EQ(recorded().event_times, (std::vector<long long>{10000, 65000}));
+}
+
 TEST_F(KeyWaitTest, WindowKeysWithNothingToScrollShowTheirMessages) {
     script("{PgDn}x{PgUp}xz");
     EXPECT_EQ(mmi_key_wait(), 'z');
