@@ -201,9 +201,7 @@ class Lines {
 public:
     Lines(int page, int field) : page_(page) {
         int first = field;
-        for (int p = previous_line(page, first); p >= 0 && count_ < PAGE_FIELDS_MAX;
-             p = previous_line(page, p), ++count_)
-            first = p;
+        for (int p = previous_line(page, first); p >= 0; p = previous_line(page, p)) first = p;
         for (int f = first; f >= 0 && static_cast<int>(lines_.size()) < PAGE_FIELDS_MAX;
              f = next_line(page, f)) {
             if (f == field) index_ = lines_.size();
@@ -309,7 +307,6 @@ public:
 
 private:
     int page_;
-    int count_ = 0;
     std::size_t index_ = 0;
     std::vector<Line> lines_;
     std::vector<Line> original_;
