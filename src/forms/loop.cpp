@@ -84,9 +84,11 @@ void run_form(int kind) {
 // One frame cycle on the frame now parsed: BEFORE, prepare, run, close. The
 // destination is set when it returns.
 void frame_cycle() {
+    preset_destination(frame_kind());
+    const int before = raise(event::BEFORE);
+    // BEFORE may have rebuilt the frame (a list screen turning into a menu).
     const int kind = frame_kind();
-    preset_destination(kind);
-    if (raise(event::BEFORE) == 0) {
+    if (before == 0) {
         mmi_form_layer(1);
         bool prepared = true;
         if (has_menu(kind) && mmi_menu_window_build() != 0) {

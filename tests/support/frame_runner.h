@@ -14,9 +14,14 @@
 // program's real frames, messages and help files are there as well. The
 // system directory (colours.db) is the runner's temporary directory.
 //
+// The run flags are all off (set mmi_run_flags().debug for a test that
+// needs debug mode). System errors of the forms library and of the
+// dispatcher are recorded instead of ending the program.
+//
 // Handlers set with on_frame answer the events of their frame before the
 // program's own handler table is asked; the events raised by the loop, the
-// form keys, the menu keys and the key wait's time-out reach them.
+// form keys, the menu keys and the key wait's time-out reach them (HELP,
+// raised by the frame help, goes to the program's handler only).
 #pragma once
 
 #include <functional>
