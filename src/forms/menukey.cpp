@@ -69,14 +69,18 @@ bool begins_with(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// The typed text is the start of the current option's text (the search made
-// that option current), so only its length is kept.
+// The menu keeps the length of the typed text; the text itself is the start
+// of the current option's text (the search made that option current). The
+// letters as typed are kept beside it, for the message that names them.
+std::string g_typed;
+
 std::string typed_text() {
     int length = 0;
     mmi_get_menu_prefix_length(length);
     std::string text;
     mmi_get_menu_option_text(current_option(), text);
     text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(length, 0))));
+    if (g_typed.size() == text.size() && begins_with(text, g_typed)) return g_typed;
     return text;
 }
 
@@ -84,7 +88,11 @@ int type_ahead(int key) {
     if (key == BACKSPACE) {
         int length = 0;
         mmi_get_menu_prefix_length(length);
-        if (length > 0) mmi_put_menu_prefix_length(length - 1);
+        if (length > 0) {
+            g_typed = typed_text();
+            if (!g_typed.empty()) g_typed.pop_back();
+            mmi_put_menu_prefix_length(length - 1);
+        }
         return 0;
     }
     if (key < SPACE) {
@@ -108,6 +116,7 @@ int type_ahead(int key) {
         if (!begins_with(text, typed)) continue;
         mmi_put_menu_current_option(option);
         mmi_put_menu_prefix_length(static_cast<int>(typed.size()));
+        g_typed = typed;
         return 0;
     }
     // The key that matched nothing is not kept: the next one extends what

@@ -161,12 +161,12 @@ TEST_F(MenuKeyTest, TypeAheadSelectsByTheFirstLettersWhateverTheirCase) {
     mmi_get_menu_prefix_length(typed);
     EXPECT_EQ(typed, 2);
 
-    // A letter that starts no option says so (with the typed text as the
-    // options spell it) and keeps the selection.
+    // A letter that starts no option says so, naming the letters as typed,
+    // and keeps the selection.
     mmi_menu_key('x');
     EXPECT_EQ(current(), 4);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "1039 Dux");
+    EXPECT_EQ(messages()[0], "1039 dUx");
 
     // Backspace takes one letter back: "d" then "i" finds Disk again.
     mmi_menu_key(BACKSPACE);
