@@ -269,8 +269,10 @@ TEST_F(LoopTest, NestedRunKeepsTheOuterWalk) {
     EXPECT_EQ(entered[2], "zafkor\\help");
     EXPECT_EQ(runner.history(), (std::vector<std::string>{kMain, kChannel}));
     EXPECT_EQ(runner.current_frame(), kChannel);
-    // Back in the channel menu: its title line is back, the help menu gone.
+    // Back in the channel menu: its title line and its menu are back, the
+    // help menu gone.
     const std::string last = runner.screen_at(3);
+    EXPECT_NE(last.find("Main menu"), std::string::npos);
     EXPECT_EQ(last.substr(0, last.find('\n')).find("Channel"), 1u);
     EXPECT_EQ(last.find("Using the help system"), std::string::npos);
 }
