@@ -221,6 +221,12 @@ int data_file_copy(std::string_view source, std::string_view target) {
     return 0;
 }
 
+bool same_data_file(std::string_view a, std::string_view b) {
+    const auto first = resolve(a);
+    const auto second = resolve(b);
+    return first && second && same_file(*first, *second);
+}
+
 int data_file_delete(std::string_view path) {
     const auto found = platform::find_path_nocase(path);
     if (!found || ::unlink(found->c_str()) != 0) return disk_msg::kDeleteFailed;

@@ -63,6 +63,9 @@ int file_exists_check(int mode, std::string_view path);
 // beside the target that then replaces it: 0, 308 (both name the same file)
 // or 307 (either cannot be opened, read or written).
 int data_file_copy(std::string_view source, std::string_view target);
+// Whether both paths name one file (also through other letter cases, "..",
+// or links).
+bool same_data_file(std::string_view a, std::string_view b);
 // Deletes the file: 0 or 306.
 int data_file_delete(std::string_view path);
 

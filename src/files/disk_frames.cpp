@@ -25,6 +25,7 @@
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "link/port.h"
+#include "platform/paths.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
 #include "screen/paint.h"
@@ -81,6 +82,13 @@ void show_field(int field, bool shown) {
 std::string base_name(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The name of the file a path finds on the disk (its letter case may differ
+// from the typed one).
+std::string existing_name(const std::string& path) {
+    const auto found = platform::find_path_nocase(path);
+    return base_name(found ? *found : path);
 }
 
 // The smaller model of the family: at most 6 channels, no scan sequences, no
@@ -188,7 +196,7 @@ int wdisk_save() {
         return 1;
     }
     const std::string path = chosen_path();
-    if (file_exists_check(1, path) != 0 && !ask(disk_msg::kFileExists, {base_name(path)})) return 1;
+    if (file_exists_check(1, path) != 0 && !ask(disk_msg::kFileExists, {existing_name(path)})) return 1;
     if (const int error = data_file_write(path)) {
         show_error(error);
         return 1;
@@ -204,7 +212,7 @@ int ddisk_save() {
         show_error(disk_msg::kFileMissing, {base_name(path)});
         return 1;
     }
-    if (!ask(disk_msg::kDeleteQuestion, {base_name(path)})) return 1;
+    if (!ask(disk_msg::kDeleteQuestion, {existing_name(path)})) return 1;
     if (data_file_delete(path) != 0) {
         show_error(disk_msg::kDeleteFailed, {base_name(path)});
         return 1;
@@ -259,6 +267,13 @@ int copy_between(const std::string& from_directory, const std::string& to_direct
         return 1;
     }
     const std::string target = data_file_path(to_directory, name);
+    // A file copied onto itself is refused before the question whether to
+    // replace it.
+    if (same_data_file(source, target)) {
+        show_error(disk_msg::kSameFile);
+        mmi_put_page_current_field(kPage, kCopyNameField);
+        return 1;
+    }
     if (file_exists_check(1, target) != 0 && !ask(disk_msg::kFileExists, {target})) return 1;
     if (const int error = data_file_copy(source, target)) {
         show_error(error, {source, target});

@@ -1,4 +1,4 @@
-Combined
+Comb
 "Delete a data file"
 1
 return

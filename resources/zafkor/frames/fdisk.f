@@ -1,4 +1,4 @@
-Combined
+Comb
 "Copy out"
 1
 return

@@ -1,4 +1,4 @@
-Combined
+Comb
 "Read a data file"
 1
 return

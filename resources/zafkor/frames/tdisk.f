@@ -1,4 +1,4 @@
-Combined
+Comb
 "Copy in"
 1
 return

@@ -1,4 +1,4 @@
-Combined
+Comb
 "Save in a data file"
 1
 return

@@ -1,0 +1,599 @@
+// The disk screens on the headless screen, on a temporary data directory.
+// The handlers are called with their events on the parsed frame files; the
+// boxes they open wait for scripted keys, and the screen at every key is kept.
+// The error and message files of the programmer's module are fixtures whose
+// boxes are headed "Error N" and "Question N" and show their substitutions.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/datafile.h"
+#include "files/disk.h"
+#include "forms/form.h"
+#include "forms/menu.h"
+#include "forms/navigation.h"
+#include "forms/parser.h"
+#include "platform/env.h"
+#include "radio/radio_data.h"
+#include "screens/state.h"
+#include "shell/directory.h"
+#include "shell/dispatch.h"
+#include "shell/flags.h"
+#include "shell/handlers.h"
+#include "support/frame_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void spill(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string boxes(const char* word, std::initializer_list<int> numbers) {
+    std::string text;
+    for (int n : numbers)
+        text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0] [%1]\n";
+    return text;
+}
+
+const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
+
+class DiskFramesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mmi_run_flags().debug = 1;  // a box that cannot be shown reports and returns
+        const std::string root = runner_.directory();
+        fs::create_directories(root + "/zafkor/error");
+        fs::create_directories(root + "/zafkor/message");
+        spill(root + "/zafkor/error/zafkor.e",
+              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 420, 421, 423, 430}));
+        spill(root + "/zafkor/message/zafkor.m", boxes("Question", {5, 300, 305, 424, 425, 426}));
+        // The band files live in the system directory.
+        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
+            fs::copy_file(std::string(ZAF_SOURCE_DIR) + "/resources/" + band, root + "/" + band);
+        data_ = root + "/data/";
+        other_ = root + "/other/";
+        fs::create_directories(other_);
+        radio_data_defaults();
+        menu_state_reset();
+        disk_state_reset();
+    }
+    void TearDown() override {
+        mmi_free_form();
+        radio_data_defaults();
+        menu_state_reset();
+        disk_state_reset();
+    }
+
+    void load(const char* frame) {
+        const std::size_t before = runner_.reports().size();
+        ASSERT_EQ(mmi_parse_frame(frame), 0);
+        EXPECT_EQ(runner_.reports().size(), before) << runner_.reports().back();
+    }
+    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
+
+    // Whether any screen the user answered showed the text.
+    bool shown(const std::string& text) const {
+        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
+            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
+
+    static std::string field(int number) {
+        std::string text;
+        mmi_get_field_content(0, number, text);
+        return text;
+    }
+    static int visibility(int number) {
+        int v = 0;
+        mmi_get_field_visibility(0, number, v);
+        return v;
+    }
+    static std::vector<std::string> list() {
+        int count = 0;
+        mmi_get_menu_number_options(count);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            std::string text;
+            mmi_get_menu_option_text(i, text);
+            names.push_back(text);
+        }
+        return names;
+    }
+    static void type_into(int number, const std::string& text) {
+        mmi_put_field_content(0, number, text);
+        mmi_put_page_current_field(0, number);
+    }
+    std::string data_directory() const {
+        std::string d;
+        mmi_get_directory(DIR_DATAFILE, d);
+        return d;
+    }
+
+    test_support::FrameRunner runner_;
+    std::string data_;
+    std::string other_;
+};
+
+// ---- Reading ---------------------------------------------------------------
+
+TEST_F(DiskFramesTest, ReadListsTheDataFilesByNameAndReadsThePickedOne) {
+    fs::copy_file(kSample, data_ + "Works.ZAF");
+    spill(data_ + "alpha.zaf", "");
+    spill(data_ + "notes.txt", "");
+    fs::create_directories(data_ + "ZULU.ZAF");  // a directory is no data file
+    put_current_data_file("/elsewhere/LAST.ZAF");
+
+    load("zafkor\\rdisk");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(field(0), "LAST");
+    EXPECT_EQ(list(), (std::vector<std::string>{"alpha.zaf", "Works.ZAF"}));
+
+    mmi_put_menu_current_option(1);
+    EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_EQ(field(0), "Works");
+
+    menu_put_unsaved_data(1);
+    EXPECT_EQ(rdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(menu_get_unsaved_data(), 0);
+    EXPECT_EQ(current_data_file(), data_ + "Works.ZAF");
+    EXPECT_EQ(runner_.keys_read(), 0u);  // no box on the way
+}
+
+TEST_F(DiskFramesTest, ReadFailuresLeaveTheDefaults) {
+    // The sample with a seventh channel: more than this model serves.
+    ASSERT_EQ(data_file_read(kSample), 0);
+    RadioData& d = radio_data();
+    d.channels[6] = d.channels[5];
+    d.channels[6].number = static_cast<std::uint8_t>(d.channels[5].number + 1);
+    d.channel_count = 7;
+    ASSERT_EQ(data_file_write(data_ + "SEVEN.ZAF"), 0);
+    std::string broken = slurp(kSample);
+    broken.erase(broken.find("@C"));  // the channel block and all after it are missing
+    spill(data_ + "BROKEN.ZAF", broken + "@C\r\n06\r\n01 00\r\n");
+
+    struct Case {
+        const char* name;
+        const char* error;
+        int result;
+    };
+    for (const Case& c : {Case{"SEVEN", "Error 25", 0}, Case{"BROKEN", "Error 313", 1},
+                          Case{"MISSING", "Error 301", 1}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(data_file_read(kSample), 0);
+        put_current_data_file("");
+        load("zafkor\\rdisk");
+        ASSERT_EQ(rdisk_handler(event::BEFORE), 0);
+        type_into(0, c.name);
+        keys("{Esc}");
+        EXPECT_EQ(rdisk_handler(event::SAVE), c.result);
+        EXPECT_TRUE(shown(c.error));
+        EXPECT_EQ(radio_data().channel_count, c.result == 1 && c.name[0] == 'M' ? 6 : 0);
+        EXPECT_EQ(current_data_file(), "");
+        EXPECT_TRUE(all_keys_used());
+    }
+    EXPECT_TRUE(shown("[MISSING.ZAF]"));
+}
+
+TEST_F(DiskFramesTest, ReadingRefusesAnEmptyOrMissingDirectory) {
+    load("zafkor\\rdisk");
+    keys("{Esc}");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 1);
+    EXPECT_TRUE(shown("Error 304"));
+    EXPECT_TRUE(shown("[" + data_ + "]"));
+
+    // Writing is shown all the same: it makes the first file.
+    load("zafkor\\wdisk");
+    EXPECT_EQ(wdisk_handler(event::BEFORE), 0);
+
+    mmi_put_directory(DIR_DATAFILE, runner_.directory() + "/gone/");
+    for (const char* frame : {"zafkor\\rdisk", "zafkor\\wdisk", "zafkor\\ddisk", "zafkor\\dir"}) {
+        SCOPED_TRACE(frame);
+        load(frame);
+        keys("{Esc}");
+        EXPECT_EQ(mmi_find_frame_handler(frame)(event::BEFORE), 1);
+        EXPECT_TRUE(all_keys_used());
+    }
+    EXPECT_TRUE(shown("Error 303"));
+    EXPECT_TRUE(shown("/gone/]"));
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+TEST_F(DiskFramesTest, WritingOverAFileAsksFirstAndNoLeavesItUntouched) {
+    ASSERT_EQ(data_file_read(kSample), 0);
+    spill(data_ + "OLD.ZAF", "old contents");
+    menu_put_unsaved_data(1);
+
+    load("zafkor\\wdisk");
+    ASSERT_EQ(wdisk_handler(event::BEFORE), 0);
+    type_into(0, "old");
+    keys("n");
+    EXPECT_EQ(wdisk_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Question 300"));
+    EXPECT_TRUE(shown("[OLD.ZAF]"));
+    EXPECT_EQ(slurp(data_ + "OLD.ZAF"), "old contents");
+    EXPECT_EQ(menu_get_unsaved_data(), 1);
+
+    keys("y");
+    EXPECT_EQ(wdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(slurp(data_ + "OLD.ZAF"), data_file_format());
+    EXPECT_EQ(menu_get_unsaved_data(), 0);
+    EXPECT_EQ(current_data_file(), data_ + "old.ZAF");
+    EXPECT_FALSE(fs::exists(data_ + "old.ZAF"));  // the file already there was replaced, not doubled
+
+    // A new name asks nothing.
+    type_into(0, "NEW");
+    EXPECT_EQ(wdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(slurp(data_ + "NEW.ZAF"), data_file_format());
+    EXPECT_TRUE(all_keys_used());
+}
+
+// Whatever path the user types, the file lands in the data directory under
+// its name part.
+TEST_F(DiskFramesTest, TypedNamesKeepOnlyTheirNamePart) {
+    for (const char* typed : {"../../ESCAPE.TXT", "C:\\TEMP\\ESCAPE", "/tmp/ESCAPE.ZAF", "  ESCAPE  "}) {
+        SCOPED_TRACE(typed);
+        fs::remove(data_ + "ESCAPE.ZAF");
+        load("zafkor\\wdisk");
+        ASSERT_EQ(wdisk_handler(event::BEFORE), 0);
+        type_into(0, typed);
+        EXPECT_EQ(wdisk_handler(event::SAVE), 0);
+        EXPECT_TRUE(fs::exists(data_ + "ESCAPE.ZAF"));
+        EXPECT_EQ(current_data_file(), data_ + "ESCAPE.ZAF");
+    }
+    EXPECT_FALSE(fs::exists(runner_.directory() + "/ESCAPE.ZAF"));
+    EXPECT_EQ(file_name_part("A:\\DIR\\SUB\\NAME.EXT"), "NAME");
+    EXPECT_EQ(file_name_part(".."), ".");
+    EXPECT_EQ(data_file_path("/d/", "x/../y.z"), "/d/y.ZAF");
+
+    // A name that is only a path is refused before anything is written.
+    type_into(0, "C:\\TEMP\\");
+    keys("{Esc}");
+    EXPECT_EQ(wdisk_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 302"));
+    EXPECT_FALSE(fs::exists(data_ + ".ZAF"));
+}
+
+// ---- Deleting --------------------------------------------------------------
+
+TEST_F(DiskFramesTest, DeleteAsksQuestion305) {
+    spill(data_ + "GONE.ZAF", "x");
+    put_current_data_file(data_ + "GONE.ZAF");
+    load("zafkor\\ddisk");
+    ASSERT_EQ(ddisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(field(0), "GONE");
+
+    keys("n");
+    EXPECT_EQ(ddisk_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Question 305"));
+    EXPECT_TRUE(fs::exists(data_ + "GONE.ZAF"));
+
+    keys("y");
+    EXPECT_EQ(ddisk_handler(event::SAVE), 0);
+    EXPECT_FALSE(fs::exists(data_ + "GONE.ZAF"));
+    EXPECT_EQ(current_data_file(), "");
+
+    type_into(0, "GONE");
+    keys("{Esc}");
+    EXPECT_EQ(ddisk_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 301"));
+    EXPECT_TRUE(all_keys_used());
+}
+
+// ---- Copying ---------------------------------------------------------------
+
+TEST_F(DiskFramesTest, CopyOutAndBackIn) {
+    fs::copy_file(kSample, data_ + "WORKS.ZAF");
+    put_current_data_file(data_ + "WORKS.ZAF");
+
+    load("zafkor\\fdisk");
+    ASSERT_EQ(fdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(field(0), data_);
+    int access = 1;
+    mmi_get_field_access(0, 0, access);
+    EXPECT_EQ(access, 0);
+    EXPECT_EQ(field(1), "");
+    EXPECT_EQ(visibility(2), fstatus::HIDDEN);  // no other directory yet
+    EXPECT_EQ(field(2), "WORKS");
+    EXPECT_EQ(list(), std::vector<std::string>{"WORKS.ZAF"});
+
+    // A directory that does not exist is refused with 303 and keeps the name hidden.
+    type_into(1, runner_.directory() + "/nowhere");
+    keys("{Esc}");
+    EXPECT_EQ(fdisk_handler(event::COMPLETED_FIELD), 1);
+    EXPECT_TRUE(shown("Error 303"));
+    EXPECT_EQ(visibility(2), fstatus::HIDDEN);
+
+    type_into(1, other_);
+    EXPECT_EQ(fdisk_handler(event::COMPLETED_FIELD), 0);
+    EXPECT_EQ(visibility(2), fstatus::VISIBLE);
+    EXPECT_EQ(fdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(slurp(other_ + "WORKS.ZAF"), slurp(kSample));
+    EXPECT_EQ(other_directory(), other_);
+
+    // Copying out again over the copy asks first; no copies nothing.
+    spill(other_ + "WORKS.ZAF", "changed");
+    keys("n");
+    EXPECT_EQ(fdisk_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Question 300"));
+    EXPECT_EQ(slurp(other_ + "WORKS.ZAF"), "changed");
+
+    // Copy in: the list shows the other directory, remembered from copying out.
+    spill(other_ + "FIELD.ZAF", "from the field");
+    spill(other_ + "README", "");
+    put_current_data_file("");
+    load("zafkor\\tdisk");
+    ASSERT_EQ(tdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(field(0), other_);
+    EXPECT_EQ(field(1), data_);
+    EXPECT_EQ(visibility(2), fstatus::VISIBLE);
+    EXPECT_EQ(list(), (std::vector<std::string>{"FIELD.ZAF", "WORKS.ZAF"}));
+    mmi_put_menu_current_option(0);
+    EXPECT_EQ(tdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_EQ(field(2), "FIELD");
+    EXPECT_EQ(tdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(slurp(data_ + "FIELD.ZAF"), "from the field");
+    EXPECT_EQ(current_data_file(), other_ + "FIELD.ZAF");
+    EXPECT_TRUE(all_keys_used());
+}
+
+TEST_F(DiskFramesTest, CopyOntoItselfIs308) {
+    fs::copy_file(kSample, data_ + "WORKS.ZAF");
+    load("zafkor\\fdisk");
+    ASSERT_EQ(fdisk_handler(event::BEFORE), 0);
+    type_into(2, "WORKS");
+    type_into(1, data_);
+    keys("{Esc}");  // refused before any question whether to replace the target
+    EXPECT_EQ(fdisk_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 308"));
+    int current = -1;
+    mmi_get_page_current_field(0, current);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(slurp(data_ + "WORKS.ZAF"), slurp(kSample));
+    EXPECT_TRUE(all_keys_used());
+
+    // Other spellings of the same file are the same file.
+    EXPECT_EQ(data_file_copy(data_ + "WORKS.ZAF", data_ + "works.zaf"), disk_msg::kSameFile);
+    EXPECT_EQ(data_file_copy(data_ + "WORKS.ZAF", other_ + "../data/WORKS.ZAF"), disk_msg::kSameFile);
+    fs::create_symlink(data_ + "WORKS.ZAF", other_ + "LINK.ZAF");
+    EXPECT_EQ(data_file_copy(other_ + "LINK.ZAF", data_ + "WORKS.ZAF"), disk_msg::kSameFile);
+    EXPECT_EQ(slurp(data_ + "WORKS.ZAF"), slurp(kSample));
+}
+
+TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
+    spill(other_ + "KEEP.ZAF", "kept");
+    EXPECT_EQ(data_file_copy(data_ + "NONE.ZAF", other_ + "KEEP.ZAF"), disk_msg::kCopyFailed);
+    EXPECT_EQ(data_file_copy(data_, other_ + "KEEP.ZAF"), disk_msg::kCopyFailed);  // a directory reads nothing
+    EXPECT_EQ(slurp(other_ + "KEEP.ZAF"), "kept");
+    EXPECT_EQ(data_file_copy(other_ + "KEEP.ZAF", runner_.directory() + "/nowhere/KEEP.ZAF"),
+              disk_msg::kCopyFailed);
+    // A source larger than one block arrives whole.
+    const std::string big(1500, 'z');
+    spill(other_ + "BIG.ZAF", big);
+    EXPECT_EQ(data_file_copy(other_ + "BIG.ZAF", data_ + "BIG.ZAF"), 0);
+    EXPECT_EQ(slurp(data_ + "BIG.ZAF"), big);
+    std::vector<std::string> names;
+    ASSERT_TRUE(file_list(data_, FileList::All, names));
+    EXPECT_EQ(names, std::vector<std::string>{"BIG.ZAF"});  // no temporary file left behind
+}
+
+TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {
+    load("zafkor\\tdisk");
+    ASSERT_EQ(tdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(visibility(2), fstatus::HIDDEN);
+    EXPECT_TRUE(list().empty());
+
+    type_into(0, other_);
+    keys("{Esc}");
+    EXPECT_EQ(tdisk_handler(event::COMPLETED_FIELD), 1);
+    EXPECT_TRUE(shown("Error 304"));
+    EXPECT_EQ(visibility(2), fstatus::HIDDEN);
+
+    spill(other_ + "ONE.ZAF", "1");
+    EXPECT_EQ(tdisk_handler(event::COMPLETED_FIELD), 0);
+    EXPECT_EQ(visibility(2), fstatus::VISIBLE);
+    EXPECT_EQ(list(), std::vector<std::string>{"ONE.ZAF"});
+    EXPECT_TRUE(all_keys_used());
+}
+
+// ---- Directory list and change of directory ---------------------------------
+
+TEST_F(DiskFramesTest, DirectoryListShowsFilesAndDirectoriesSortedByName) {
+    spill(data_ + "b.ZAF", "");
+    spill(data_ + "A.TXT", "");
+    spill(data_ + ".hidden", "");
+    fs::create_directories(data_ + "Cdir");
+    load("zafkor\\dir");
+    EXPECT_EQ(dir_handler(event::BEFORE), 0);
+    EXPECT_EQ(list(), (std::vector<std::string>{"A.TXT", "b.ZAF", "Cdir/"}));
+    std::string destination;
+    mmi_get_menu_option_destination(0, destination);
+    EXPECT_EQ(destination, "return");
+    std::string title;
+    mmi_get_menu_title(title);
+    EXPECT_NE(title.find(data_), std::string::npos);
+}
+
+TEST_F(DiskFramesTest, ChangeOfDirectoryAsks425And426) {
+    const std::string old = data_directory();
+    load("zafkor\\chdir");
+    ASSERT_EQ(chdir_handler(event::BEFORE), 0);
+    EXPECT_EQ(field(0), old);
+
+    // The directory in use again: nothing to ask.
+    EXPECT_EQ(chdir_handler(event::SAVE), 0);
+    EXPECT_EQ(data_directory(), old);
+
+    // Another existing directory: question 425; no keeps the old one.
+    type_into(0, other_ + "///");
+    keys("n");
+    EXPECT_EQ(chdir_handler(event::SAVE), 0);
+    EXPECT_TRUE(shown("Question 425"));
+    EXPECT_TRUE(shown("[" + other_ + "]"));
+    EXPECT_EQ(data_directory(), old);
+    keys("y");
+    EXPECT_EQ(chdir_handler(event::SAVE), 0);
+    EXPECT_EQ(data_directory(), other_);
+
+    // A directory that does not exist: question 426; no restores the field.
+    const std::string missing = runner_.directory() + "/new";
+    type_into(0, missing);
+    keys("n");
+    EXPECT_EQ(chdir_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Question 426"));
+    EXPECT_EQ(field(0), other_);
+    EXPECT_EQ(data_directory(), other_);
+
+    // Yes changes it without a second question.
+    const std::size_t asked = runner_.keys_read();
+    type_into(0, missing);
+    keys("y");
+    EXPECT_EQ(chdir_handler(event::SAVE), 0);
+    EXPECT_EQ(runner_.keys_read(), asked + 1);
+    EXPECT_EQ(data_directory(), missing + "/");
+    EXPECT_TRUE(all_keys_used());
+}
+
+TEST_F(DiskFramesTest, DirectoryCheckCompletesAndRefuses) {
+    std::string checked;
+    EXPECT_EQ(directory_check(other_ + "/", checked), 0);
+    EXPECT_EQ(checked, other_);
+    EXPECT_EQ(directory_check(runner_.directory() + "/OTHER", checked), 0);  // any letter case
+    EXPECT_EQ(checked, other_);
+    EXPECT_EQ(directory_check("", checked), disk_msg::kNoDirectory);
+    EXPECT_EQ(directory_check(data_ + "../nowhere", checked), disk_msg::kNoDirectory);
+    spill(other_ + "FILE", "");
+    EXPECT_EQ(directory_check(other_ + "FILE", checked), disk_msg::kNoDirectory);
+
+    // A DOS path keeps its drive; a relative one is completed from the current directory.
+    platform::set_env("ZAF_DRIVE_Q", runner_.directory());
+    EXPECT_EQ(directory_check("q:\\other\\", checked), 0);
+    EXPECT_EQ(checked, "Q:\\other\\");
+    EXPECT_EQ(directory_check("Q:", checked), 0);
+    EXPECT_EQ(checked, "Q:\\");
+    platform::unset_env("ZAF_DRIVE_Q");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(runner_.directory());
+    EXPECT_EQ(directory_check("other", checked), 0);
+    fs::current_path(cwd);
+    EXPECT_EQ(fs::path(checked), fs::canonical(other_) / "");
+}
+
+// ---- Format ------------------------------------------------------------------
+
+class FormatTest : public DiskFramesTest {
+protected:
+    void SetUp() override {
+        DiskFramesTest::SetUp();
+        drive_ = runner_.directory() + "/floppy";
+        fs::create_directories(drive_);
+        platform::set_env("ZAF_DRIVE_A", drive_);
+        saved_path_ = platform::get_env("PATH").value_or("");
+        bin_ = runner_.directory() + "/bin";
+        fs::create_directories(bin_);
+        platform::set_env("PATH", bin_);
+    }
+    void TearDown() override {
+        platform::unset_env("ZAF_DRIVE_A");
+        platform::set_env("PATH", saved_path_);
+        DiskFramesTest::TearDown();
+    }
+    // A formatter that notes its arguments and ends with the status.
+    void formatter(int status) {
+        const std::string path = bin_ + "/format.com";
+        spill(path, "#!/bin/sh\necho \"$@\" > \"" + runner_.directory() + "/args\"\nexit " +
+                        std::to_string(status) + "\n");
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    std::string drive_, bin_, saved_path_;
+};
+
+TEST_F(FormatTest, RefusedUnlessTheDataDirectoryIsOnADisketteDrive) {
+    load("zafkor\\format");
+    keys("{Esc}");
+    EXPECT_EQ(format_handler(event::BEFORE), 1);  // a native data directory has no drive
+    EXPECT_TRUE(shown("Error 430"));
+
+    // Drive A, but the program itself is on drive A too.
+    mmi_put_directory(DIR_DATAFILE, "A:\\");
+    std::string system;
+    mmi_get_directory(DIR_SYSTEM, system);
+    mmi_put_directory(DIR_SYSTEM, "A:\\ZAFKOR\\");
+    keys("{Esc}");
+    EXPECT_EQ(format_handler(event::BEFORE), 1);
+    mmi_put_directory(DIR_SYSTEM, system);
+
+    EXPECT_EQ(format_handler(event::BEFORE), 0);
+    EXPECT_TRUE(all_keys_used());
+}
+
+TEST_F(FormatTest, StartsTheFormatterWithTheDrive) {
+    mmi_put_directory(DIR_DATAFILE, "a:\\data\\");
+    load("zafkor\\format");
+    ASSERT_EQ(format_handler(event::BEFORE), 0);
+
+    keys("n");
+    EXPECT_EQ(format_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Question 424"));
+    EXPECT_TRUE(shown("[A:]"));
+    EXPECT_FALSE(fs::exists(runner_.directory() + "/args"));
+
+    // Not found, found and failing, found and done.
+    keys("y{Esc}");
+    EXPECT_EQ(format_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 420"));
+    formatter(1);
+    keys("y{Esc}");
+    EXPECT_EQ(format_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 423"));
+    formatter(0);
+    keys("y");
+    EXPECT_EQ(format_handler(event::SAVE), 0);
+    EXPECT_EQ(slurp(runner_.directory() + "/args"), "A:\n");
+    EXPECT_TRUE(all_keys_used());
+}
+
+// ---- The programmer's top menu --------------------------------------------------
+
+TEST_F(DiskFramesTest, BackToTheMainMenuWithUnsavedDataAsksQuestion5) {
+    load("zafkor\\qwkor");
+    EXPECT_EQ(qwkor_handler(event::BEFORE), 0);
+    mmi_put_menu_current_option(1);
+    mmi_put_next_frame("zafkor\\main");
+    EXPECT_EQ(qwkor_handler(event::SAVE), 0);  // nothing unsaved: no question
+    EXPECT_EQ(runner_.next_frame(), "zafkor\\main");
+
+    menu_put_unsaved_data(1);
+    keys("n");
+    EXPECT_EQ(qwkor_handler(event::SAVE), 0);
+    EXPECT_EQ(runner_.next_frame(), "zafkor\\main");
+    keys("y");
+    EXPECT_EQ(qwkor_handler(event::SAVE), 0);
+    EXPECT_EQ(runner_.next_frame(), "zafkor\\wdisk");
+    EXPECT_TRUE(shown("Question 5 "));
+
+    mmi_put_menu_current_option(0);
+    mmi_put_next_frame("zafkor\\data");
+    EXPECT_EQ(qwkor_handler(event::SAVE), 0);
+    EXPECT_EQ(runner_.next_frame(), "zafkor\\data");
+    EXPECT_TRUE(all_keys_used());
+}
+
+}  // namespace
