@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "keywait_fixture.h"
+#include "support/frame_runner.h"
 
 using namespace keywait_test;
 
@@ -204,6 +205,24 @@ TEST_F(HelpTest, SubstitutionNumbersOutsideTheListAreRefused) {
     ASSERT_EQ(mmi_get_help_substitutions().size(), 4u);
     EXPECT_EQ(mmi_get_help_substitutions()[0], "");
     EXPECT_EQ(mmi_get_help_substitutions()[3], "d");
+}
+
+TEST(FrameHelpInAFrame, FrameHelpKeyShowsTheHelpOfTheMenuAndTheMenuComesBack) {
+    test_support::FrameRunner runner;
+    runner.add_frame("zafkor\\h9_menu", "Menu \"Pick one\" \"Outer menu\" 1 \"Only choice\" exit");
+    runner.add_help("zafkor\\\\h9_menu", "L\nHow to use %0 this menu.\n");
+    runner.on_frame("zafkor\\h9_menu", [](int e) {
+        if (e == event::HELP) mmi_put_help_substitution(0, "all of");
+        return 0;
+    });
+    runner.keys("{F2}x{Esc}");
+    EXPECT_TRUE(runner.run("zafkor\\h9_menu"));
+    EXPECT_EQ(runner.events_of("zafkor\\h9_menu"),
+              (std::vector<int>{event::BEFORE, event::HELP, event::ABANDON}));
+    EXPECT_NE(runner.screen_at(1).find("How to use all of this menu."), std::string::npos);
+    EXPECT_NE(runner.screen_at(1).find(" HELP "), std::string::npos);
+    EXPECT_EQ(runner.screen_at(2).find("How to use"), std::string::npos);
+    EXPECT_NE(runner.screen_at(2).find("Only choice"), std::string::npos);
 }
 
 }  // namespace
