@@ -205,6 +205,22 @@ TEST_F(LoopTest, CombinedFrameRunsAsAFormWithItsMenuBeside) {
     EXPECT_TRUE(runner.reports().empty());
 }
 
+TEST_F(LoopTest, MenuWithNothingToChooseIsNotRun) {
+    // System errors 41 and 42 (the runner records them; debug mode survives
+    // them): the menu is not run and returns at once.
+    runner.add_frame("zafkor\\h12_empty", "Menu \"Nothing\" \"Empty\" 1 \"Hidden\" exit I");
+    runner.add_frame("zafkor\\h12_dim", "Menu \"Nothing\" \"Dim\" 1 \"Dimmed\" exit N");
+    runner.add_frame("zafkor\\h12_start", "Menu \"Start\" \"Start\" 2 \"Empty\" zafkor\\h12_empty "
+                                           "\"Dim\" zafkor\\h12_dim");
+    runner.keys("{Enter}{Down}{Enter}");
+    EXPECT_FALSE(runner.run("zafkor\\h12_start"));
+    EXPECT_EQ(runner.system_errors(), (std::vector<int>{41, 42}));
+    EXPECT_EQ(runner.frames_entered(),
+              (std::vector<std::string>{"zafkor\\h12_start", "zafkor\\h12_empty", "zafkor\\h12_start",
+                                        "zafkor\\h12_dim", "zafkor\\h12_start"}));
+    EXPECT_EQ(runner.events_of("zafkor\\h12_empty"), std::vector<int>{event::BEFORE});
+}
+
 TEST_F(LoopTest, BeforeAnsweringNonZeroSkipsTheFrame) {
     // A menu declined in BEFORE returns; a form goes to its form destination.
     runner.on_frame(kChannel, [](int e) { return e == event::BEFORE ? 1 : 0; });
