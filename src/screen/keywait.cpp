@@ -454,3 +454,18 @@ int mmi_wait_box_key() {
     wait_quietly();
     return mmi_get_key(0, 0);
 }
+
+// The boxes and the memory trace (src/diag) read their keys here, translated
+// through the key table and watching for an outside Ctrl-C. A key script
+// that runs dry (tests) closes the box with "N" rather than waiting forever.
+int mmi_diag_wait_key() {
+    try {
+        return mmi_wait_box_key();
+    } catch (const platform::KeyScriptExhausted&) {
+        return 'N';
+    }
+}
+
+int mmi_diag_key_pressed() { return mmi_key_pressed(); }
+
+void mmi_diag_flush_keys() { mmi_flush_keys(); }
