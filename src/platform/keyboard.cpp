@@ -206,6 +206,10 @@ std::optional<Key> key_from_char(char32_t c) {
     // Glyphs that CP437 keeps in the control range (the smileys, the arrows)
     // would arrive as control keys: they are dropped with the rest.
     if (b < 0x80) return std::nullopt;
+    // The key codes of the extended keys are 223 to 255: a typed character
+    // with one of those bytes (such as the sharp s, 225) would be taken for a
+    // command key (225 is INSERT_ITEM), so those characters are dropped too.
+    if (b >= 223) return std::nullopt;
     return Key{b, 0};
 }
 

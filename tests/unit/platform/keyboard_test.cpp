@@ -106,3 +106,11 @@ TEST_F(ScriptedKeys, KeySourceIsTheOneSetElseAnEmptyScript) {
 }
 
 }  // namespace
+
+TEST(KeyboardChars, CharactersSharingTheExtendedKeyCodesAreDropped) {
+    // 0xE1 is INSERT_ITEM as a key code: typing a sharp s must not insert an item.
+    EXPECT_EQ(platform::key_from_char(U'ß'), std::nullopt);
+    EXPECT_EQ(platform::key_from_char(U'°'), std::nullopt);
+    EXPECT_EQ(platform::key_from_char(U'▀'), std::nullopt) << "0xDF, the first extended key code";
+    EXPECT_EQ(platform::key_from_char(U'█'), (Key{0xDB, 0}));
+}
