@@ -196,12 +196,12 @@ int forms_error_window(std::string_view module, Substitutions subs, int number) 
     return mmi_error_window(module, subs, number);
 }
 
-int forms_system_error(int identifier) {
+int forms_system_error(int identifier, int fatal) {
     if (g_sink) {
         g_sink(FormsReport::SystemError, std::to_string(identifier));
         return 1;
     }
-    return mmi_system_error(0, 1, identifier);
+    return mmi_system_error(fatal, 1, identifier);
 }
 
 int mmi_get_user_level() { return g_user_level; }

@@ -132,7 +132,8 @@ using FormsReportSink = void (*)(FormsReport kind, std::string_view text);
 FormsReportSink forms_set_report_sink(FormsReportSink sink);
 int forms_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int forms_error_window(std::string_view module, Substitutions subs, int number);
-int forms_system_error(int identifier);
+// A system error of the forms library (module 1); fatal ones end the program.
+int forms_system_error(int identifier, int fatal = 0);
 
 // ---- User level and suppression flag (both 1 for the whole run) -------------
 int mmi_get_user_level();

@@ -129,7 +129,7 @@ int mmi_history_push(std::string_view name, int& found) {
         }
     }
     if (history.size() >= HISTORY_MAX) {
-        forms_system_error(33);
+        forms_system_error(33, 1);  // a full history is always fatal
         return 1;
     }
     history.push_back(make_tracked<TrackedString>(name.substr(0, std::min(name.size(), NAME_MAX_LENGTH))));
