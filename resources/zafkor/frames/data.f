@@ -1,6 +1,6 @@
 Menu
-"Radio and data set"
 "Data menu"
+"Radio and data set"
 9
 "Read the radio"                 zafkor\upload
 "Write the radio"                zafkor\download

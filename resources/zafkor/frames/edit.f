@@ -1,6 +1,6 @@
 Menu
-"Edit the data set"
 "Edit menu"
+"Edit the data set"
 13
 "Primary parameters"             zafkor\primary
 "Channels"                       zafkor\channel

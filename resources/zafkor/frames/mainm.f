@@ -1,6 +1,6 @@
 Menu
-"Data files on disk"
 "Disk menu"
+"Data files on disk"
 9
 "Read a data file"                          zafkor\rdisk
 "Save the data set in a data file"          zafkor\wdisk
