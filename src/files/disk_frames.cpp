@@ -415,6 +415,13 @@ int dir_before() {
 int chdir_save() {
     const std::string directory = data_directory();
     const std::string text = field_text(0);
+    // A directory longer than the field is offered cut; left as offered, it
+    // stays the directory in use.
+    int length = 0;
+    mmi_get_field_length(kPage, 0, length);
+    if (length > 0 && directory.size() > static_cast<std::size_t>(length) &&
+        text == directory.substr(0, static_cast<std::size_t>(length)))
+        return 0;
     const std::string typed = directory_complete(text);
     if (typed.empty()) {
         mmi_put_field_content(kPage, 0, directory);

@@ -597,3 +597,26 @@ TEST_F(DiskFramesTest, BackToTheMainMenuWithUnsavedDataAsksQuestion5) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the disk menu with the keys a user presses: pick a file from the
+// list, read it, save it under a new name.
+TEST_F(DiskFramesTest, ReadAndSaveThroughTheDiskMenu) {
+    spill(data_ + "A.ZAF", "not a data file");
+    fs::copy_file(kSample, data_ + "WORKS.ZAF");
+    keys("{Enter}"             // disk menu: read a data file
+         "{PgDn}{F4}{Enter}"   // the second file of the list, read
+         "{Down}{Enter}"       // disk menu: save in a data file
+         "{F3}copy{Enter}");   // the offered name replaced
+    runner_.run("zafkor\\mainm");
+    EXPECT_EQ(runner_.frames_entered(),
+              (std::vector<std::string>{"zafkor\\mainm", "zafkor\\rdisk", "zafkor\\mainm", "zafkor\\wdisk",
+                                        "zafkor\\mainm"}));
+    EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(slurp(data_ + "copy.ZAF"), data_file_format());
+    EXPECT_EQ(current_data_file(), data_ + "copy.ZAF");
+    EXPECT_TRUE(runner_.reports().empty());
+}
+
+}  // namespace
