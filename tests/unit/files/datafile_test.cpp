@@ -119,6 +119,7 @@ TEST_F(DataFileTest, WrittenAndReadBackEqual) {
 
 TEST_F(DataFileTest, LayoutOfTheFile) {
     radio_data_defaults();
+    ASSERT_EQ(band_file_load(), 0);  // the @V and @N values come from the band file
     std::string text = data_file_format();
     EXPECT_EQ(text.rfind("\r\n -- Administration data block :\r\n\r\n@R\r\n\r\n", 0), 0u);
     // Defaults: band 1, class_summary 2; the @V value of level 1 of group 0 is 5.
@@ -182,6 +183,7 @@ int parse(const std::string& text, BandLoader load = nullptr) {
 
 TEST_F(DataFileTest, SectionsAloneReadTheSameAndMissingSectionsKeepData) {
     fill_sample();
+    ASSERT_EQ(band_file_load(), 0);  // as reading the file will
     std::string full = data_file_format();
     // Only the ten sections: header lines and trailer dropped, section T left out.
     std::string bare;
