@@ -5,20 +5,23 @@
 // of "zafkor\\\\zafkor" and ends the frame's action.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "diag/memory.h"
 #include "diag/message.h"
+#include "diag/sections.h"
 #include "forms/form.h"
 #include "link/port.h"
 #include "link/protocol.h"
+#include "link/transfer.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "screens/memory_calc.h"
 #include "screens/state.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
@@ -80,20 +83,6 @@ void show_error(std::uint16_t number) {
     mmi_error_window(kModule, {}, number);
 }
 
-// Fills %0 and %1 of a text with two values; any other "%" stays as it is.
-std::string fill_two(std::string_view text, const std::string& first, const std::string& second) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '0' || text[i + 1] == '1')) {
-            out += text[i + 1] == '0' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // The message box that stays up while an image goes over the line: the wait
 // text of "zafkor\\\\misc" and, on its last line, how many of the 512 bytes
 // have been sent or received so far. The box goes when the object does.
@@ -120,8 +109,13 @@ public:
     WaitWindow(const WaitWindow&) = delete;
     WaitWindow& operator=(const WaitWindow&) = delete;
 
-    LinkProgress progress() {
-        return [this](int done, int total) { show(done, total); };
+    // Shows how many of the image's bytes have gone over the line.
+    void show(int done, int total) {
+        if (window_ < 0 || line_ < 0) return;
+        mmi_put_window_line(window_, line_, "%s", progress_line(done, total).c_str());
+        mmi_put_window_line_justify(window_, line_, justify::CENTRE);
+        mmi_window_draw(window_);
+        mmi_screen_refresh();
     }
 
     void remove() {
@@ -139,15 +133,8 @@ private:
         const std::string all = std::to_string(total);
         if (count.size() < all.size()) count.insert(0, all.size() - count.size(), ' ');
         if (progress_form_.empty()) return count + "/" + all;
-        return fill_two(progress_form_, count, all);
-    }
-
-    void show(int done, int total) {
-        if (window_ < 0 || line_ < 0) return;
-        mmi_put_window_line(window_, line_, "%s", progress_line(done, total).c_str());
-        mmi_put_window_line_justify(window_, line_, justify::CENTRE);
-        mmi_window_draw(window_);
-        mmi_screen_refresh();
+        const std::array<std::string, 2> subs{count, all};
+        return section_substitute(progress_form_, subs);
     }
 
     int window_ = -1;
@@ -155,55 +142,37 @@ private:
     std::string progress_form_;
 };
 
-// The smaller model of the family has at most 6 channels, no scan sequences,
-// no user functions on keys 3 and 4, and none of the signalling features of
-// the larger model.
-bool within_model(const RadioData& d) {
-    return d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 &&
-           d.user_function[3] == 0 && d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 &&
-           d.fp10_b67 != 3;
-}
+// The wait window of the image transfer: up just before the image goes over
+// the line, down just after, counting the bytes in between.
+struct WaitDuringImage {
+    explicit WaitDuringImage(int text_number) : text(text_number) {}
+    WaitDuringImage(const WaitDuringImage&) = delete;
+    WaitDuringImage& operator=(const WaitDuringImage&) = delete;
 
-// The radio's kind; a kind above 1 belongs to another package.
-std::uint16_t query_kind(std::uint8_t& kind) {
-    std::uint16_t error = radio_query_kind(kind);
-    if (error == 0 && kind > 1) error = link_msg::kKindTooHigh;
-    return error;
-}
+    // `also_before` runs once the window is up.
+    void hook(TransferHooks& hooks, std::function<void()> also_before = {}) {
+        hooks.before_image = [this, also_before] {
+            window.emplace(text);
+            if (also_before) also_before();
+        };
+        hooks.after_image = [this] { window.reset(); };
+        hooks.progress = [this](int done, int total) {
+            if (window) window->show(done, total);
+        };
+    }
+
+    int text;
+    std::optional<WaitWindow> window;
+};
 
 int read_radio() {
-    std::uint8_t digit = 0;
-    if (std::uint16_t error = radio_check(digit)) {
+    TransferHooks hooks;
+    WaitDuringImage wait(kTextReading);
+    // The data set is about to be replaced by the radio's: nothing left to save.
+    wait.hook(hooks, [] { menu_put_unsaved_data(0); });
+    hooks.warning = [](std::uint16_t number) { mmi_error_window(kModule, {}, number); };
+    if (std::uint16_t error = radio_read_sequence(hooks)) {
         show_error(error);
-        return 1;
-    }
-    std::array<std::uint8_t, kImageSize> image{};
-    std::uint16_t error = 0;
-    {
-        WaitWindow wait(kTextReading);
-        menu_put_unsaved_data(0);
-        radio_data_defaults();
-        // radio_read_image writes "EEPROM.UP" itself when the dump flag is on.
-        error = radio_read_image(image, wait.progress());
-    }
-    if (error) {
-        show_error(error);
-        return 1;
-    }
-    std::uint8_t kind = 0;
-    if ((error = query_kind(kind)) != 0) {
-        show_error(error);
-        return 1;
-    }
-    if (kind == 0) mmi_error_window(kModule, {}, link_msg::kKindZero);
-    if ((error = radio_image_decode(kind, image)) != 0) {
-        show_error(error);
-        radio_data_defaults();
-        return 1;
-    }
-    if (!within_model(radio_data())) {
-        show_error(link_msg::kOutsideModel);
-        radio_data_defaults();
         return 1;
     }
     // What was just read is in no data file yet.
@@ -212,37 +181,18 @@ int read_radio() {
 }
 
 int write_radio() {
-    std::uint8_t digit = 0;
-    if (std::uint16_t error = radio_check(digit)) {
-        show_error(error);
-        return 1;
-    }
-    // The check shows its own finding; the frame then stays for the user.
-    if (radio_data_check() != 0) return 0;
-    std::uint8_t kind = 0;
-    if (std::uint16_t error = query_kind(kind)) {
-        show_error(error);
-        return 1;
-    }
-    if (!memory_usage_current().fits()) {
-        show_error(link_msg::kTooLarge);
-        return 1;
-    }
     int entry = 0;
     mmi_get_field_option(kPage, kFieldIdentity, entry);
     if (entry < 0 || entry >= static_cast<int>(kMaxDecoderIds)) entry = 0;
-    std::array<std::uint8_t, kImageSize> image{};
-    if (std::uint16_t error = radio_image_encode(static_cast<std::uint8_t>(entry), kind, image)) {
-        show_error(error);
-        return 1;
-    }
-    // radio_write_image writes "EEPROM.DWN" itself when the dump flag is on.
-    std::uint16_t error = 0;
-    {
-        WaitWindow wait(kTextWriting);
-        error = radio_write_image(image, wait.progress());
-    }
-    if (error) {
+
+    TransferHooks hooks;
+    WaitDuringImage wait(kTextWriting);
+    wait.hook(hooks);
+    // The check shows its own finding; the frame then stays for the user.
+    hooks.consistency = [] { return radio_data_check(); };
+    TransferStep failed = TransferStep::none;
+    if (std::uint16_t error = radio_write_sequence(static_cast<std::uint8_t>(entry), hooks, &failed)) {
+        if (failed == TransferStep::consistency) return 0;
         show_error(error);
         return 1;
     }

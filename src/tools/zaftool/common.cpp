@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include "diag/memory.h"
+#include "diag/sections.h"
 #include "files/datafile.h"
 #include "forms/resource.h"
+#include "link/transfer.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
 #include "radio/tables.h"
@@ -76,9 +78,21 @@ std::string section_text(std::string_view file, int number) {
     return {};
 }
 
+// A text with every run of blanks made one and none at either end: what a
+// placeholder filled with nothing leaves behind.
+std::string without_extra_blanks(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
-std::string error_text(int number) {
+std::string error_text(int number, std::span<const std::string> fills) {
     std::string path;
     TrackedBlock block;
     std::string text;
@@ -98,11 +112,12 @@ std::string error_text(int number) {
             text = section_text(content, number);
         }
     }
+    text = without_extra_blanks(section_substitute(text, fills));
     return text.empty() ? "no text for this error in the error file" : text;
 }
 
-int fail(int number) {
-    std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text(number).c_str());
+int fail(int number, std::span<const std::string> fills) {
+    std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text(number, fills).c_str());
     return kExitFailure;
 }
 
@@ -237,12 +252,6 @@ int load_image(const Image& image) {
     return result;
 }
 
-int model_check() {
-    const RadioData& d = radio_data();
-    bool fits = d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 &&
-                d.user_function[3] == 0 && d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 &&
-                d.fp10_b67 != 3;
-    return fits ? 0 : kErrModel;
-}
+int model_check() { return radio_within_model(radio_data()) ? 0 : kErrModel; }
 
 }  // namespace zaftool

@@ -3,6 +3,7 @@
 // frames. How far the image transfer has come goes to standard error.
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +13,9 @@
 #include "files/datafile.h"
 #include "link/port.h"
 #include "link/protocol.h"
+#include "link/transfer.h"
 #include "platform/env.h"
 #include "radio/radio_data.h"
-#include "radio/tables.h"
-#include "screens/memory_calc.h"
 #include "zaftool.h"
 
 namespace zaftool {
@@ -54,28 +54,6 @@ bool select_port(const std::string& device) {
 // True while a progress line on a terminal waits for its line end.
 bool g_progress_line_open = false;
 
-// The text of an error with its place holder %0 filled (or dropped), blanks
-// that the filling leaves doubled or at the ends taken out.
-std::string error_text_with(int number, const std::string& fill) {
-    const std::string text = error_text(number);
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '0') {
-            out += fill;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    std::string tidy;
-    for (char c : out) {
-        if (c == ' ' && (tidy.empty() || tidy.back() == ' ')) continue;
-        tidy += c;
-    }
-    while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
-    return tidy;
-}
-
 // The failure of a step, as one line. When the port itself could not be
 // opened, the line also says which device it was and what to do about it.
 int link_fail(int number) {
@@ -83,13 +61,12 @@ int link_fail(int number) {
         std::fputc('\n', stderr);
         g_progress_line_open = false;
     }
-    std::string reason;
     if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
         prog_port_error().kind != platform::SerialError::none) {
-        reason = prog_port_error_text();
+        const std::array<std::string, 1> reason{prog_port_error_text()};
+        return fail(number, reason);
     }
-    std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text_with(number, reason).c_str());
-    return kExitFailure;
+    return fail(number);
 }
 
 // Progress lines on standard error: on a terminal one line counted up in
@@ -112,13 +89,6 @@ LinkProgress progress_printer(const char* what) {
 int open_port(const std::string& device) {
     if (!select_port(device)) return link_msg::kNoAnswer;
     return prog_port_open() == 0 ? 0 : link_msg::kNoAnswer;
-}
-
-// The radio's kind; a kind above 1 belongs to another package.
-std::uint16_t query_kind(std::uint8_t& kind) {
-    std::uint16_t error = radio_query_kind(kind);
-    if (error == 0 && kind > 1) error = link_msg::kKindTooHigh;
-    return error;
 }
 
 struct LinkArgs {
@@ -167,25 +137,12 @@ int run_read(Args args) {
     if (std::string message = parse_args(args, false, a); !message.empty()) return usage_error("read", message);
     if (int err = open_port(a.port)) return link_fail(err);
 
-    std::uint8_t digit = 0;
-    if (std::uint16_t err = radio_check(digit)) return link_fail(err);
-    radio_data_defaults();
-    Image image{};
-    if (std::uint16_t err = radio_read_image(image, progress_printer("reading the radio"))) return link_fail(err);
-    std::uint8_t kind = 0;
-    if (std::uint16_t err = query_kind(kind)) return link_fail(err);
-    if (kind == 0) {
-        std::fprintf(stderr, "zaftool: warning %03d: %s\n", link_msg::kKindZero,
-                     error_text(link_msg::kKindZero).c_str());
-    }
-    if (std::uint16_t err = radio_image_decode(kind, image)) {
-        radio_data_defaults();
-        return link_fail(err);
-    }
-    if (int err = model_check()) {
-        radio_data_defaults();
-        return link_fail(err);
-    }
+    TransferHooks hooks;
+    hooks.progress = progress_printer("reading the radio");
+    hooks.warning = [](std::uint16_t number) {
+        std::fprintf(stderr, "zaftool: warning %03d: %s\n", number, error_text(number).c_str());
+    };
+    if (std::uint16_t err = radio_read_sequence(hooks)) return link_fail(err);
     if (int err = data_file_write(a.file)) return fail(err);
     std::printf("%s: read from the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
     return 0;
@@ -206,17 +163,15 @@ int run_write(Args args) {
     }
     if (int err = open_port(a.port)) return link_fail(err);
 
-    std::uint8_t digit = 0;
-    if (std::uint16_t err = radio_check(digit)) return link_fail(err);
-    if (int err = radio_data_check_number()) return fail(err);
-    std::uint8_t kind = 0;
-    if (std::uint16_t err = query_kind(kind)) return link_fail(err);
-    if (!memory_usage_current().fits()) return fail(link_msg::kTooLarge);
-    Image image{};
-    if (std::uint16_t err = radio_image_encode(static_cast<std::uint8_t>(a.identity), kind, image)) {
-        return fail(err);
+    TransferHooks hooks;
+    hooks.progress = progress_printer("writing the radio");
+    TransferStep failed = TransferStep::none;
+    if (std::uint16_t err = radio_write_sequence(static_cast<std::uint8_t>(a.identity), hooks, &failed)) {
+        // Findings about the data set itself are no failure of the link.
+        const bool data_finding = failed == TransferStep::consistency || failed == TransferStep::size ||
+                                  failed == TransferStep::encode;
+        return data_finding ? fail(err) : link_fail(err);
     }
-    if (std::uint16_t err = radio_write_image(image, progress_printer("writing the radio"))) return link_fail(err);
     std::printf("%s: written to the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
     return 0;
 }

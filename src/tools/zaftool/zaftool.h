@@ -36,10 +36,12 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // The text of message `number` of the error file "zafkor\\zafkor", its text
-// lines joined into one line (UTF-8).
-std::string error_text(int number);
+// lines joined into one line (UTF-8). Its placeholders %0, %1, ... take the
+// entries of `fills`; one without an entry is dropped, and so are the blanks
+// that leaves doubled or at either end.
+std::string error_text(int number, std::span<const std::string> fills = {});
 // Prints "zaftool: error NNN: TEXT" to standard error; returns kExitFailure.
-int fail(int number);
+int fail(int number, std::span<const std::string> fills = {});
 // Prints "zaftool: MESSAGE" and the usage of the subcommand; returns kExitUsage.
 int usage_error(std::string_view command, std::string_view message);
 

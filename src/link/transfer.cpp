@@ -1,0 +1,86 @@
+#include "link/transfer.h"
+
+#include <array>
+
+#include "radio/tables.h"
+#include "screens/memory_calc.h"
+
+namespace {
+
+// Notes the failing step for the caller and gives its number back.
+std::uint16_t failed_at(TransferStep step, std::uint16_t number, TransferStep* failed) {
+    if (failed) *failed = step;
+    return number;
+}
+
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+bool radio_within_model(const RadioData& d) {
+    return d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 &&
+           d.user_function[3] == 0 && d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 &&
+           d.fp10_b67 != 3;
+}
+
+std::uint16_t radio_query_own_kind(std::uint8_t& kind) {
+    std::uint16_t error = radio_query_kind(kind);
+    if (error == 0 && kind > 1) error = link_msg::kKindTooHigh;
+    return error;
+}
+
+std::uint16_t radio_read_sequence(const TransferHooks& hooks, TransferStep* failed) {
+    if (failed) *failed = TransferStep::none;
+    std::uint8_t digit = 0;
+    if (std::uint16_t error = radio_check(digit)) return failed_at(TransferStep::presence, error, failed);
+
+    std::array<std::uint8_t, kImageSize> image{};
+    call(hooks.before_image);
+    radio_data_defaults();
+    // radio_read_image writes "EEPROM.UP" itself when the dump flag is on.
+    std::uint16_t error = radio_read_image(image, hooks.progress);
+    call(hooks.after_image);
+    if (error) return failed_at(TransferStep::image, error, failed);
+
+    std::uint8_t kind = 0;
+    if ((error = radio_query_own_kind(kind)) != 0) return failed_at(TransferStep::kind, error, failed);
+    if (kind == 0 && hooks.warning) hooks.warning(link_msg::kKindZero);
+
+    if ((error = radio_image_decode(kind, image)) != 0) {
+        radio_data_defaults();
+        return failed_at(TransferStep::decode, error, failed);
+    }
+    if (!radio_within_model(radio_data())) {
+        radio_data_defaults();
+        return failed_at(TransferStep::model, link_msg::kOutsideModel, failed);
+    }
+    return 0;
+}
+
+std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks,
+                                   TransferStep* failed) {
+    if (failed) *failed = TransferStep::none;
+    std::uint8_t digit = 0;
+    if (std::uint16_t error = radio_check(digit)) return failed_at(TransferStep::presence, error, failed);
+
+    const int finding = hooks.consistency ? hooks.consistency() : radio_data_check_number();
+    if (finding != 0)
+        return failed_at(TransferStep::consistency, static_cast<std::uint16_t>(finding), failed);
+
+    std::uint8_t kind = 0;
+    if (std::uint16_t error = radio_query_own_kind(kind)) return failed_at(TransferStep::kind, error, failed);
+    if (!memory_usage_current().fits()) return failed_at(TransferStep::size, link_msg::kTooLarge, failed);
+
+    std::array<std::uint8_t, kImageSize> image{};
+    if (std::uint16_t error = radio_image_encode(identity_entry, kind, image))
+        return failed_at(TransferStep::encode, error, failed);
+
+    // radio_write_image writes "EEPROM.DWN" itself when the dump flag is on.
+    call(hooks.before_image);
+    const std::uint16_t error = radio_write_image(image, hooks.progress);
+    call(hooks.after_image);
+    if (error) return failed_at(TransferStep::image, error, failed);
+    return 0;
+}

@@ -1,0 +1,64 @@
+// Reading and writing a whole radio: the steps around the image transfer
+// (presence check, radio kind, decoding and the limits of this model on the
+// way in; consistency check, kind, size and encoding on the way out), with no
+// screen of their own. The read and write frames and zaftool's read and write
+// run these same sequences and differ only in how they show progress, the
+// warning and the failure.
+//
+// Each returns 0 or a message number of the error file of "zafkor\\\\zafkor".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "link/protocol.h"
+#include "radio/radio_data.h"
+
+// The smaller model of the family this package serves: at most 6 channels, no
+// scan sequences, no user functions on keys 3 and 4, and none of the
+// signalling features of the larger model.
+bool radio_within_model(const RadioData& data);
+
+// Command e with the rule of this package: a kind above 1 belongs to another
+// package and gives 337. Otherwise as radio_query_kind (330, 338).
+std::uint16_t radio_query_own_kind(std::uint8_t& kind);
+
+// Which step of a sequence gave its result.
+enum class TransferStep : std::uint8_t {
+    none,         // every step passed
+    presence,     // command m
+    consistency,  // the consistency check of the radio data set (write)
+    kind,         // command e and the 337 rule
+    size,         // the encoded size against the memory of the radio (write)
+    encode,       // encoding the radio data set (write)
+    image,        // the image over the line (command d or p)
+    decode,       // decoding the image read (read)
+    model,        // the limits of this model (read)
+};
+
+// What the caller does around the steps; every member may be left empty.
+struct TransferHooks {
+    // How far the image transfer has come (see LinkProgress).
+    LinkProgress progress;
+    // A finding that does not stop the read: 343 (radio kind 0).
+    std::function<void(std::uint16_t number)> warning;
+    // Just before the image goes over the line, and just after it (whether
+    // it went well or not): where a caller puts up and takes down its wait.
+    std::function<void()> before_image;
+    std::function<void()> after_image;
+    // The consistency check of a write; radio_data_check_number when empty.
+    std::function<int()> consistency;
+};
+
+// Reads the radio into the radio data set: presence check; the data set
+// reset to its defaults; the image; the kind (0 warns and goes on); decoding
+// with that kind; the limits of this model (25). After a failure from the
+// decoding on, the data set holds the defaults again.
+std::uint16_t radio_read_sequence(const TransferHooks& hooks = {}, TransferStep* failed = nullptr);
+
+// Writes the radio data set into the radio: presence check; consistency
+// check; kind; size (33 when the configuration cannot fit into 512 bytes);
+// encoding with decoder identity entry `identity_entry` (0 to 99); the image.
+// The radio data set is left as it was.
+std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks = {},
+                                   TransferStep* failed = nullptr);
