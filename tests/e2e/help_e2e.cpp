@@ -83,8 +83,7 @@ TEST(HelpE2e, HelpMenuTopicsScrollingAndF1) {
     ASSERT_GT(row_of(term, "Using the help system"), 0);
     term.send_key("F1");
     ASSERT_TRUE(term.wait_for_text("Help system is already running.")) << term.screen_text();
-    term.send(" ");
-    ASSERT_TRUE(term.wait_until([&] { return row_of(term, "already running") < 0; }));
+    ASSERT_TRUE(term.press_until(" ", [&] { return row_of(term, "already running") < 0; }));
 
     // Esc leaves the help opened by F1, then the first frame: the program ends.
     term.send_key("Esc");

@@ -169,6 +169,15 @@ void VtermHarness::pump(int timeout_ms) {
     vterm_screen_flush_damage(screen_);
 }
 
+bool VtermHarness::press_until(std::string_view bytes, const std::function<bool()>& condition,
+                               int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms; waited += 250) {
+        send(bytes);
+        if (wait_until(condition, 250)) return true;
+    }
+    return condition();
+}
+
 bool VtermHarness::wait_until(const std::function<bool()>& condition, int timeout_ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
