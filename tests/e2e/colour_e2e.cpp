@@ -54,7 +54,8 @@ TEST(ColourE2e, FieldContentsChangeColourAndTheTableIsSaved) {
     term.send_key("Left");  // green, red, black
     term.send_key("F10");
     ASSERT_TRUE(term.wait_for_text("Do you wish to save the colour table")) << term.screen_text();
-    term.send("y");
+    ASSERT_TRUE(term.press_until(
+        "y", [&] { return term.screen_text().find("Do you wish to save") == std::string::npos; }));
     int status = -1;
     ASSERT_TRUE(term.wait_exit(5000, &status)) << term.screen_text();
     EXPECT_EQ(term.restore_problems(), "");
