@@ -34,6 +34,7 @@ TEST(ColourE2e, FieldContentsChangeColourAndTheTableIsSaved) {
     ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm",
                            {"SYSTEM=" + dir.path() + "/", "HOME=" + dir.path(), "FIRST_FRAME=ZAFKOR\\COLOUR"}));
     ASSERT_TRUE(term.wait_for_text("Screen elements")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("Error box")) << term.screen_text();  // the whole frame is painted
 
     // The window type's content is a field that is not current: field contents colour.
     const int row = row_of(term, "Window type");
