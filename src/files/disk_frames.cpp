@@ -25,6 +25,7 @@
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "link/port.h"
+#include "link/transfer.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
@@ -89,14 +90,6 @@ std::string base_name(const std::string& path) {
 std::string existing_name(const std::string& path) {
     const auto found = platform::find_path_nocase(path);
     return base_name(found ? *found : path);
-}
-
-// The smaller model of the family: at most 6 channels, no scan sequences, no
-// user functions on keys 3 and 4, none of the larger model's signalling.
-bool within_model(const RadioData& d) {
-    return d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 &&
-           d.user_function[3] == 0 && d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 &&
-           d.fp10_b67 != 3;
 }
 
 // ---- The pick list ---------------------------------------------------------
@@ -181,7 +174,7 @@ int rdisk_save() {
         radio_data_defaults();
         return 1;
     }
-    if (!within_model(radio_data())) {
+    if (!radio_within_model(radio_data())) {
         show_error(kOutsideModel);
         radio_data_defaults();
         return 0;
