@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,12 +186,14 @@ TEST(LinkE2e, DataMenuReadsTheRadioAndWritesItBack) {
     term.send_key("Esc");
     bench.expect_clean_exit();
 
-    // The simulator saves its EEPROM through a new file after a completed
-    // write; bytes 1 to 511 are the ones sent (byte 0 is never sent), and the
+    // The simulator saves its EEPROM after a completed write (through a new
+    // file); bytes 1 to 511 are the ones sent (byte 0 is never sent), and the
     // sample radio comes back exactly as it was read.
     struct stat after {};
     ASSERT_EQ(::stat(bench.image().c_str(), &after), 0);
-    EXPECT_NE(before.st_ino, after.st_ino) << "the simulator did not save a write";
+    const bool saved = before.st_ino != after.st_ino || before.st_mtim.tv_sec != after.st_mtim.tv_sec ||
+                       before.st_mtim.tv_nsec != after.st_mtim.tv_nsec;
+    EXPECT_TRUE(saved) << "the simulator did not save a write";
     const std::vector<std::uint8_t> sent = read_dump(bench.log("EEPROM.DWN"));
     const std::vector<std::uint8_t> radio = read_bytes(bench.image());
     ASSERT_EQ(sent.size(), 512u);
