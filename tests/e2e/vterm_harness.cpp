@@ -169,6 +169,18 @@ void VtermHarness::pump(int timeout_ms) {
     vterm_screen_flush_damage(screen_);
 }
 
+// The program may still be drawing the rest of the screen when the awaited
+// text shows: read on until it has been quiet for a moment (bounded), so
+// that what a test looks at next is the finished screen.
+void VtermHarness::settle() {
+    auto deadline = Clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        const std::size_t before = output_.size();
+        pump(40);
+        if (output_.size() == before || Clock::now() >= deadline) return;
+    }
+}
+
 bool VtermHarness::press_until(std::string_view bytes, const std::function<bool()>& condition,
                                int timeout_ms) {
     for (int waited = 0; waited < timeout_ms; waited += 250) {
@@ -181,7 +193,10 @@ bool VtermHarness::press_until(std::string_view bytes, const std::function<bool(
 bool VtermHarness::wait_until(const std::function<bool()>& condition, int timeout_ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
-        if (condition()) return true;
+        if (condition()) {
+            settle();
+            return true;
+        }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
         pump(static_cast<int>(left < 20 ? left : 20));

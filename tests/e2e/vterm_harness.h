@@ -56,6 +56,8 @@ public:
     void pump(int timeout_ms);
     bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000);
     bool wait_for_text(std::string_view text, int timeout_ms = 5000);
+    // Reads on until the program has stopped writing for a moment.
+    void settle();
     // Presses a key (bytes as send() takes them) until the condition holds. A
     // box discards keys typed ahead just before it waits, so a key sent as soon
     // as its text shows may be dropped; a person would press it again too.
