@@ -59,7 +59,8 @@ void place_text(std::string& line, int index, std::string_view text) {
 
 void paint_at(int row, int column, int entry, const std::string& text) {
     mmi_colour_entry(entry);
-    mmi_screen_text(row, column, "%s", text.c_str());
+    // Windows (a combined frame's menu, a text window) may lie over the page.
+    mmi_screen_text_below_windows(row, column, text);
 }
 
 bool left_out(int status, int level) {

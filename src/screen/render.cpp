@@ -5,6 +5,7 @@
 #include "screen/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 
@@ -40,6 +41,10 @@ struct RenderState {
     int clock_start = -1;  // where the clock text begins in the footer, -1 none
     int page_start = -1;   // the same for the page indicator
     int page_length = 0;
+    // When each window last saved the screen under it: of two windows over
+    // one cell, the earlier one holds what lies beneath both.
+    std::array<unsigned long, MMI_WINDOWS> saved_at{};
+    unsigned long saves = 0;
 };
 
 RenderState& state() {
@@ -189,6 +194,64 @@ int mmi_screen_text(int row, int column, const char* format, ...) {
     return 0;
 }
 
+int mmi_screen_text_below_windows(int row, int column, std::string_view text) {
+    struct Covering {
+        TrackedBlock* saved;
+        int row, column, height, width;
+        unsigned long order;
+    };
+    std::array<Covering, MMI_WINDOWS> covering{};
+    std::size_t count = 0;
+    for (int number = 0; number < MMI_WINDOWS; ++number) {
+        int exists = 0, displayed = 0;
+        if (mmi_window_exists(number, exists) || !exists) continue;
+        if (mmi_get_window_displayed(number, displayed) || !displayed) continue;
+        Covering c{};
+        if (mmi_get_window_buffer(number, c.saved, c.row, c.column, c.height, c.width) || !c.saved)
+            continue;
+        const std::size_t needed = 1 + static_cast<std::size_t>(std::max(c.height, 0)) *
+                                           static_cast<std::size_t>(std::max(c.width, 0)) * 2;
+        if (c.height <= 0 || c.width <= 0 || !*c.saved || c.saved->size() < needed) continue;
+        c.order = state().saved_at[static_cast<std::size_t>(number)];
+        covering[count++] = c;
+    }
+    row = std::max(row, 1);
+    column = std::max(column, 1);
+    if (count == 0) {
+        write_at(row, column, text);
+        return 0;
+    }
+    const unsigned char attr = current_attr();
+    // Runs of cells outside every window go to the screen; a cell under a
+    // window goes into the saved background of the lowest window over it.
+    std::size_t run_start = 0;
+    auto flush = [&](std::size_t end) {
+        if (end > run_start)
+            write_at(row, column + static_cast<int>(run_start), text.substr(run_start, end - run_start));
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int c = column + static_cast<int>(i);
+        const Covering* lowest = nullptr;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Covering& w = covering[k];
+            if (row < w.row || row >= w.row + w.height || c < w.column || c >= w.column + w.width) continue;
+            if (!lowest || w.order < lowest->order) lowest = &w;
+        }
+        if (!lowest) continue;
+        flush(i);
+        run_start = i + 1;
+        unsigned char* cells = lowest->saved->data();
+        const std::size_t at = 1 + (static_cast<std::size_t>(row - lowest->row) *
+                                        static_cast<std::size_t>(lowest->width) +
+                                    static_cast<std::size_t>(c - lowest->column)) * 2;
+        cells[0] = 0;  // no longer one uniform blank area
+        cells[at] = attr;
+        cells[at + 1] = static_cast<unsigned char>(text[i]);
+    }
+    flush(text.size());
+    return 0;
+}
+
 int mmi_screen_colour(int colour) {
     const int foreground = colour & 0xFF;
     const int background = (colour >> 8) & 0xFF;
@@ -330,6 +393,7 @@ int mmi_window_draw(int number) {
         TrackedBlock saved;
         mmi_screen_save_area(full_row, full_column, bottom, right, saved);
         mmi_put_window_buffer(number, std::move(saved), full_row, full_column, full_height, full_width);
+        state().saved_at[static_cast<std::size_t>(number)] = ++state().saves;
 
         mmi_screen_colour(border);
         mmi_screen_frame(full_column, full_row, right, bottom, 2);

@@ -49,6 +49,11 @@ int mmi_get_screen_size(int& columns, int& rows);
 // justification code against the screen width.
 int mmi_screen_text(int row, int column, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// Writes the text in the current colour like mmi_screen_text, except that a
+// cell under a displayed window goes into the window's saved background (of
+// the lowest window there), so that the window stays whole and the text shows
+// when it is taken away. The form page paints through it.
+int mmi_screen_text_below_windows(int row, int column, std::string_view text);
 // Sends a colour word: foreground (low byte) then background (high byte).
 int mmi_screen_colour(int colour);
 // The foreground and background last sent.

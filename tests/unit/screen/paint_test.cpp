@@ -443,3 +443,35 @@ TEST_F(PaintTest, MenuWindowReturnsAfterTheWindowTableWasEmptied) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field that runs under the menu window of a combined frame: a new content
+// must leave the window alone and be there when the window goes.
+TEST_F(PaintTest, FieldUnderAnOpenWindowDoesNotOverwriteIt) {
+    show(R"(C "Channel" 1 return "Channel screen" 0 1 "Name" 15 24 AVG 30
+            "Channels" 12 C 2 "Channel 1" none "Channel 2" none)");
+    mmi_put_menu_title("Channels");
+    ASSERT_EQ(mmi_menu_window_build(), 0);
+    mmi_screen_refresh();
+    const int w = menu_window();
+    int row = 0, column = 0, full_row = 0, full_column = 0, full_width = 0;
+    mmi_get_window_position(w, row, column);
+    mmi_get_window_full_position(w, full_row, full_column);
+    mmi_get_window_full_width(w, full_width);
+    ASSERT_EQ(row, 15);  // the field's row is the window's first line
+    const std::string before = text_at(row, full_column, full_width);
+    ASSERT_EQ(before.substr(static_cast<std::size_t>(column + 1 - full_column), 9), "Channel 1");
+
+    mmi_put_field_content(0, 0, std::string(30, 'X'));
+    mmi_screen_refresh();
+    EXPECT_EQ(text_at(row, full_column, full_width), before);
+    EXPECT_EQ(text_at(row, 30, full_column - 30), std::string(static_cast<std::size_t>(full_column - 30), 'X'));
+    EXPECT_EQ(cell(row, 59).ch, 'X');
+
+    mmi_menu_window_remove();
+    EXPECT_EQ(text_at(row, 30, 30), std::string(30, 'X'));
+    EXPECT_TRUE(in_entry(row, 30, 30, colour_entry::FIELD_CURRENT));
+}
+
+}  // namespace
