@@ -120,6 +120,14 @@ void scroll_window(int window, bool up) {
     mmi_screen_refresh();
 }
 
+bool has_choosable_option() {
+    int options = 0;
+    mmi_get_menu_number_options(options);
+    for (int option = 0; option < options; ++option)
+        if (mmi_menu_option_selectable(option)) return true;
+    return false;
+}
+
 int window_key(bool up) {
     int window = -1;
     int exists = 0;
@@ -135,7 +143,9 @@ int window_key(bool up) {
     }
     int kind = 0;
     mmi_get_frame_kind(kind);
-    if (kind == FRAME_COMBINED) {
+    // A combined frame whose menu has nothing to choose runs as a form without
+    // a menu window: there is then no selection to move.
+    if (kind == FRAME_COMBINED && has_choosable_option()) {
         if (up) mmi_previous_menu_option();
         else mmi_next_menu_option();
         mmi_keywait_hooks().dispatch(event::FORM_MENU);

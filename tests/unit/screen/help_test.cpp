@@ -197,6 +197,37 @@ TEST_F(HelpTest, WindowKeysMoveTheMenuOfACombinedFrame) {
     EXPECT_EQ(mmi_window_key_down(), 1);
 }
 
+// A combined frame whose menu has nothing to choose runs as a plain form:
+// the window keys then find nothing to move and say so.
+TEST_F(HelpTest, WindowKeysInACombinedFrameWithoutAChoosableOption) {
+    struct Case {
+        const char* name;
+        int options;
+        int visibility;  // of every option
+    };
+    for (const Case c : {Case{"no options", 0, mattr::VISIBLE}, Case{"all hidden", 2, mattr::HIDDEN},
+                         Case{"all dimmed", 2, mattr::SHOWN}}) {
+        SCOPED_TRACE(c.name);
+        recorded().events.clear();
+        mmi_reset_menu();
+        mmi_put_frame_kind(FRAME_COMBINED);
+        mmi_put_menu_number_options(c.options);
+        for (int o = 0; o < c.options; ++o) {
+            mmi_put_menu_option_attribute(o, c.visibility);
+            mmi_put_menu_option_level(o, 1);
+        }
+        EXPECT_EQ(mmi_window_key_down(), 1);
+        EXPECT_EQ(mmi_window_key_up(), 1);
+        EXPECT_TRUE(recorded().events.empty());
+    }
+    // In the key wait the user sees messages 1037 and 1036.
+    script("{PgDn}x{PgUp}xz");
+    EXPECT_EQ(mmi_key_wait(), 'z');
+    EXPECT_TRUE(recorded().events.empty());
+    EXPECT_TRUE(shows(screen_at(1), "There is nothing to scroll down."));
+    EXPECT_TRUE(shows(screen_at(3), "There is nothing to scroll up."));
+}
+
 TEST_F(HelpTest, SubstitutionNumbersOutsideTheListAreRefused) {
     script("xx");  // two report boxes
     EXPECT_EQ(mmi_put_help_substitution(10, "x"), 1);
