@@ -239,9 +239,9 @@ int subaudio_find_or_add(std::uint16_t value, std::uint8_t& index, int no_room) 
         }
     }
     // The image tone table holds the special tone, the selective-call tones
-    // and the sub-audio tones at positions 0 to 31.
+    // and the sub-audio tones; at most 31 of its places may be in use.
     int in_use = (special_tone_in_use() ? 1 : 0) + d.selcall_tone_count + static_cast<int>(n);
-    if (in_use > 31 || n >= d.subaudio_tones.size()) return no_room;
+    if (in_use + 1 > 31 || n >= d.subaudio_tones.size()) return no_room;
     d.subaudio_tones[n] = value;
     d.subaudio_tone_count = static_cast<std::uint8_t>(n + 1);
     index = static_cast<std::uint8_t>(n);
