@@ -216,7 +216,8 @@ int data_file_write(std::string_view path) {
     struct stat st {};
     mode_t mode;
     if (::stat(target->c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
+        // A file that may not be written is kept, as opening it for writing would fail.
+        if (!S_ISREG(st.st_mode) || ::access(target->c_str(), W_OK) != 0) {
             ::close(fd);
             ::unlink(temp.c_str());
             return ERR_FILE;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "files/datafile.h"
 #include "radio/band.h"
@@ -162,6 +163,17 @@ TEST_F(DataFileTest, FailedWriteLeavesTheOldFile) {
 
     radio_data().band = 1;
     EXPECT_EQ(data_file_write((dir_ / "missing" / "X.ZAF").string()), 302);
+}
+
+TEST_F(DataFileTest, WriteProtectedFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+    fill_sample();
+    const fs::path file = dir_ / "LOCKED.ZAF";
+    std::ofstream(file, std::ios::binary) << "kept";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(data_file_write(file.string()), 302);
+    EXPECT_EQ(slurp(file), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(DataFileTest, NameMatchedWithoutRegardToCase) {
