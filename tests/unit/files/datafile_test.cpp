@@ -118,6 +118,14 @@ TEST_F(DataFileTest, WrittenAndReadBackEqual) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(DataFileTest, InstalledSampleReadsBackByteForByte) {
+    const std::string sample = slurp(fs::path(ZAF_SOURCE_DIR) / "resources/samples/WORKS12.ZAF");
+    ASSERT_FALSE(sample.empty());
+    radio_data_clear();
+    ASSERT_EQ(data_file_read(std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF"), 0);
+    EXPECT_EQ(data_file_format(), sample);
+}
+
 TEST_F(DataFileTest, LayoutOfTheFile) {
     radio_data_defaults();
     ASSERT_EQ(band_file_load(), 0);  // the @V and @N values come from the band file
