@@ -258,11 +258,11 @@ public:
         return true;
     }
 
-    // Opens an empty line at i: the lines from i on move down by one. False
-    // when the group's last line is not empty (no room).
+    // Opens an empty line at i: the lines from i on move down by one (a blank
+    // line there moves down too: it separates paragraphs). False when the
+    // group's last line is not empty (no room).
     bool push_down(std::size_t i) {
         if (i >= lines_.size()) return false;
-        if (lines_[i].text.empty() && !lines_[i].split) return true;
         if (!lines_.back().text.empty()) return false;
         for (std::size_t j = lines_.size() - 1; j > i; --j) {
             if (lines_[j - 1].text.size() > lines_[j].length) return false;

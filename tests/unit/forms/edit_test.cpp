@@ -590,6 +590,15 @@ TEST_F(EditTest, GroupTextFlowsBetweenLines) {
         {"delete line in overwrite mode only empties the line",
          {"ab", "xyz", "q"}, {}, 0, 1, false, "{F3}",
          {"", "xyz", "q"}, {}, 0, 0, {}},
+        {"text flowing into a blank line keeps the blank line between paragraphs",
+         {"abcde", "", "xyz", ""}, {}, 0, 2, true, "X",
+         {"abXcd", "e", "", "xyz"}, {0}, 0, 3, {}},
+        {"enter in insert mode keeps the blank line below",
+         {"abcde", "", "xyz", ""}, {}, 0, 2, true, "{Enter}",
+         {"ab", "cde", "", "xyz"}, {}, 1, 0, {}},
+        {"a blank line is no room when the last line is taken",
+         {"abcde", "", "xyz"}, {}, 0, 2, true, "{Enter}",
+         {"abcde", "", "xyz"}, {}, 0, 2, {1017}},
     };
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -603,7 +612,7 @@ TEST_F(EditTest, GroupTextFlowsBetweenLines) {
         press(c.keys);
         std::vector<std::string> after;
         std::vector<int> splits;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < static_cast<int>(c.lines.size()); ++i) {
             after.push_back(content(i));
             if (split(i)) splits.push_back(i);
         }
