@@ -119,7 +119,7 @@ bool go_back() {
     return true;
 }
 
-// Goes on to a newly chosen frame (also "exit").
+// Goes on to a newly chosen frame.
 void go_to(const std::string& destination) {
     mmi_put_current_frame(destination);
     std::string current = current_frame();
@@ -185,6 +185,9 @@ int mmi_run_frames(std::string_view first) {
             if (!go_back()) break;
             continue;
         }
+        // "exit" ends the walk: it is no frame on the way, so a history that
+        // is already full cannot refuse it.
+        if (destination == kExit) break;
         go_to(destination);
     }
 

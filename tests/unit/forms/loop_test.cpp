@@ -275,6 +275,20 @@ TEST_F(LoopTest, TwentyFramesAreAllowed) {
     EXPECT_EQ(runner.frames_entered().size(), 21u);
 }
 
+TEST_F(LoopTest, ExitFromTheTwentiethFrameEndsTheRun) {
+    // "exit" is no frame on the way: a full history does not stop it.
+    for (int i = 1; i <= 20; ++i) {
+        const std::string name = "zafkor\\h12_c" + std::to_string(i);
+        const std::string next = i < 20 ? "zafkor\\h12_c" + std::to_string(i + 1) : "exit";
+        runner.add_frame(name, "Form \"Chain\" 0 " + next);
+        runner.on_frame(name, [](int e) { return e == event::BEFORE ? 1 : 0; });
+    }
+    ASSERT_TRUE(runner.run("zafkor\\h12_c1"));
+    EXPECT_TRUE(runner.system_errors().empty());
+    EXPECT_EQ(runner.frames_entered().size(), 20u);
+    EXPECT_TRUE(runner.history().empty());
+}
+
 TEST_F(LoopTest, NestedRunKeepsTheOuterWalk) {
     // A hot-key frame runs its own walk inside a key wait of the outer one.
     runner.add_help_hot_key();
