@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "files/datafile.h"
 #include "radio/band.h"
@@ -124,6 +125,17 @@ TEST_F(DataFileTest, InstalledSampleReadsBackByteForByte) {
     radio_data_clear();
     ASSERT_EQ(data_file_read(std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF"), 0);
     EXPECT_EQ(data_file_format(), sample);
+}
+
+TEST_F(DataFileTest, FileCutAnywhereIsReadWithinItsBytes) {
+    const std::string sample = slurp(fs::path(ZAF_SOURCE_DIR) / "resources/samples/WORKS12.ZAF");
+    for (std::size_t cut = 0; cut < sample.size(); cut += 11) {
+        // A buffer of exactly the cut size, so that reading past it is caught.
+        std::vector<unsigned char> bytes(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(cut));
+        radio_data_defaults();
+        int result = data_file_parse(bytes, nullptr);
+        EXPECT_TRUE(result == 0 || (result >= 310 && result <= 319)) << cut << ": " << result;
+    }
 }
 
 TEST_F(DataFileTest, LayoutOfTheFile) {
