@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "radio/band.h"
 #include "radio/radio_data.h"
@@ -66,6 +68,18 @@ TEST_F(BandTest, InstalledBandFilesLoadWithUsableValues) {
                 }
             }
         }
+    }
+}
+
+TEST_F(BandTest, FileCutAnywhereIsReadWithinItsBytes) {
+    std::ifstream in(std::string(ZAF_SOURCE_DIR) + "/resources/146-174.db", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty());
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+        // A buffer of exactly the cut size, so that reading past it is caught.
+        std::vector<unsigned char> bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+        int result = band_file_parse(bytes);
+        EXPECT_TRUE(result == 0 || (result >= 322 && result <= 325)) << cut << ": " << result;
     }
 }
 
