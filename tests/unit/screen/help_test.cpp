@@ -1,5 +1,6 @@
 // Frame help from the help files, help text windows built from a whole help
 // file, and what the window keys scroll.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -254,6 +255,23 @@ TEST(FrameHelpInAFrame, FrameHelpKeyShowsTheHelpOfTheMenuAndTheMenuComesBack) {
     EXPECT_NE(runner.screen_at(1).find(" HELP "), std::string::npos);
     EXPECT_EQ(runner.screen_at(2).find("How to use"), std::string::npos);
     EXPECT_NE(runner.screen_at(2).find("Only choice"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowKeysInAFrame, CombinedFrameWithAnEmptyMenuSaysThereIsNothingToScroll) {
+    test_support::FrameRunner runner;
+    runner.add_frame("zafkor\\h9_comb", R"(C "Channel" 1 return "Channel screen" 0 1 "Name" 3 2 AVG 20
+                                          "Channels" 12 C 0)");
+    runner.keys("{PgDn}x{PgUp}x{Esc}");
+    runner.run("zafkor\\h9_comb");
+    const std::vector<int> events = runner.events_of("zafkor\\h9_comb");
+    EXPECT_EQ(std::count(events.begin(), events.end(), event::FORM_MENU), 0);
+    ASSERT_GE(runner.keys_read(), 4u);
+    EXPECT_NE(runner.screen_at(1).find("There is nothing to scroll down."), std::string::npos);
+    EXPECT_NE(runner.screen_at(3).find("There is nothing to scroll up."), std::string::npos);
 }
 
 }  // namespace
