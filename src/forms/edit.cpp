@@ -783,7 +783,9 @@ int mmi_type_character(int page, int field, int typed) {
 
 // ---- Form keys ------------------------------------------------------------------
 
-int mmi_form_key(int typed) {
+namespace {
+
+int form_key(int typed) {
     int k = normalise(typed);
     int page = 0;
     int pages = 0;
@@ -884,6 +886,16 @@ int mmi_form_key(int typed) {
     }
     mmi_type_character(page, field, k);
     return 0;
+}
+
+}  // namespace
+
+int mmi_form_key(int typed) {
+    const int leave = form_key(typed);
+    // Leaving the form leaves its field: what was typed into an option field
+    // must not carry over to the next form.
+    if (leave) mmi_clear_option_prefix();
+    return leave;
 }
 
 int mmi_form_wait_key() { return mmi_form_key(mmi_key_wait()); }

@@ -492,6 +492,28 @@ TEST_F(EditTest, OptionChangesRaiseFieldOptionOnlyWhenTheOptionChanges) {
     EXPECT_EQ(events(), (std::vector<int>{event::FIELD_OPTION, event::FIELD_OPTION}));
 }
 
+TEST_F(EditTest, TypedTextOfAnOptionFieldEndsWithTheForm) {
+    // Leaving the form leaves the field: the next form's option field at the
+    // same place starts with nothing typed.
+    for (const char* leave : {"{F10}", "{F9}", "{Esc}", "{F8}"}) {
+        SCOPED_TRACE(leave);
+        mmi_free_form();
+        mmi_edit_reset();
+        shown().clear();
+        make_form({{'O', 6}, {'S', 5}});
+        make_options(0, {"Low", "High"});
+        press("h");
+        mmi_put_form_changed(0);  // Esc leaves an unchanged form only
+        EXPECT_EQ(press(leave), 1);
+        mmi_free_form();
+        make_form({{'O', 6}, {'S', 5}});
+        make_options(0, {"Off", "On"});
+        press("on");
+        EXPECT_EQ(option(0), 1);
+        EXPECT_EQ(numbers(), std::vector<int>{});
+    }
+}
+
 TEST_F(EditTest, EnterInAnOptionFieldRefusesAnOptionThatCannotBeChosen) {
     make_form({{'O', 6}, {'S', 5}});
     make_options(0, {"Low", "High"});
