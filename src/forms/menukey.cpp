@@ -129,13 +129,15 @@ int type_ahead(int key) {
 // Enter and SAVE: the current option's destination, then SAVE.
 int choose() {
     clear_prefix();
-    // CLEAR FORM may have left an option current that cannot be chosen.
-    if (!mmi_menu_option_selectable(current_option())) mmi_first_menu_option();
-    const int option = current_option();
-    if (!mmi_menu_option_selectable(option)) {
-        show(MESSAGE_KEY_REFUSED);
+    // CLEAR FORM may have left an option current that cannot be chosen: the
+    // selection moves on to one that can, and the user chooses it with the
+    // next Enter (never an option the menu did not show as selected).
+    if (!mmi_menu_option_selectable(current_option())) {
+        mmi_first_menu_option();
+        if (!mmi_menu_option_selectable(current_option())) show(MESSAGE_KEY_REFUSED);
         return 0;
     }
+    const int option = current_option();
     std::string destination;
     mmi_get_menu_option_destination(option, destination);
     mmi_put_next_frame(destination);

@@ -147,6 +147,13 @@ TEST_F(MenuKeyTest, ClearFormSelectsOptionZeroButEnterNeverChoosesADimmedOption)
     mmi_menu_key(key::DOWN_ARROW);
     EXPECT_EQ(mmi_menu_key(key::CLEAR_FORM), 0);
     EXPECT_EQ(current(), 0);
+    // Enter on the dimmed option chooses nothing: the selection moves to the
+    // first option that can be chosen, for the user to see before choosing it.
+    mmi_put_next_frame("return");
+    EXPECT_EQ(mmi_menu_key(ENTER), 0);
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(destination(), "return");
+    EXPECT_TRUE(events().empty());
     EXPECT_EQ(mmi_menu_key(ENTER), 1);
     EXPECT_EQ(destination(), "zafkor\\first");
 }
