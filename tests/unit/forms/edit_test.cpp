@@ -941,7 +941,9 @@ TEST_F(EditKeysTest, EscOnAChangedFormNamesTheClearFormKey) {
     make_form({{'S', 5}, {'S', 5}});
     script("x{Esc}{Enter}");
     EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(shows(screen_at(2), "Press the CLEAR FORM key to discard the changes"));
+    // The message names the key by its action name, whatever its wording.
+    EXPECT_FALSE(shows(screen_at(1), "CLEAR FORM"));
+    EXPECT_TRUE(shows(screen_at(2), "CLEAR FORM"));
     EXPECT_TRUE(events().empty());
 }
 
