@@ -111,12 +111,15 @@ bool position_to_number(const RadioData& d, std::uint8_t pos, std::uint8_t& numb
 // tone-table positions, the others (*, !, Y, Z, X) are kept as they are.
 std::uint8_t digit_from_image(std::uint8_t byte) { return byte < 32 ? tone_code_adjust(byte) : byte; }
 
-std::uint8_t digit_to_image(std::uint8_t code, bool special) {
-    if (code >= 32) return code;
+// False when the digit's tone has no 5-bit position: with the special tone at
+// 16, digit code 31 would need position 32.
+bool digit_to_image(std::uint8_t code, bool special, std::uint8_t& byte) {
+    byte = code;
+    if (code >= 32) return true;
     // With the special tone at position 16 the tones of digit codes 16 and
     // above sit one position further up.
-    if (special && code >= kSpecialTonePosition && code < 31) return static_cast<std::uint8_t>(code + 1);
-    return code;
+    if (special && code >= kSpecialTonePosition) byte = static_cast<std::uint8_t>(code + 1);
+    return byte < kMaxTonePositions;
 }
 
 // Flag summary over the first mode_count modes: 0 none, 1 all, 2 some.
@@ -174,7 +177,10 @@ std::uint16_t decode(std::span<const std::uint8_t, kImageSize> img, BandLoader l
     d.fp10_b67 = img[10] >> 6;
     d.band = img[11] >> 6;
     {
+        // Six tone sets on the bit patterns 000 to 110 (011 reads as 2); 111
+        // is none of them.
         const int v = 4 * bit(img[15], 7) + 2 * bit(img[11], 5) + bit(img[15], 6);
+        if (v == 7) return refuse("tone set bits");
         d.fp15_mode = static_cast<std::uint8_t>(v <= 2 ? v : v - 1);
     }
     d.fp12_b67 = img[12] >> 6;
@@ -454,8 +460,16 @@ std::uint8_t number_to_position(const RadioData& d, std::uint8_t number) {
     return static_cast<std::uint8_t>(i);
 }
 
-std::uint8_t selcall_position(const RadioData& d, std::uint8_t code) {
-    return tone_position(d.selcall_tones[code & 0x1F]);
+// tone_position, but false when the list holds the frequency only from
+// position 32 on: writing position 0 there would name a different tone.
+bool addressable_position(std::uint16_t frequency, std::uint8_t& position) {
+    position = tone_position(frequency);
+    if (position < g_tone_list.size() && g_tone_list[position] == frequency) return true;
+    return std::find(g_tone_list.begin(), g_tone_list.end(), frequency) == g_tone_list.end();
+}
+
+bool selcall_position(const RadioData& d, std::uint8_t code, std::uint8_t& position) {
+    return addressable_position(d.selcall_tones[code & 0x1F], position);
 }
 
 std::uint16_t encode(std::uint8_t identity_entry, std::span<std::uint8_t, kImageSize> img, BandLoader load) {
@@ -484,7 +498,9 @@ std::uint16_t encode(std::uint8_t identity_entry, std::span<std::uint8_t, kImage
     for (int i = 0; i < 6; ++i) img[2 + i] = static_cast<std::uint8_t>(b1(fp_b7[i]) << 7 | b1(fp_b6[i]) << 6);
     for (int i = 0; i < 5; ++i) {
         img[2 + i] |= static_cast<std::uint8_t>(b1(d.id_wildcard[i]) << 5 | (identity.digits[i] & 0x1F));
-        img[7 + i] |= selcall_position(d, d.code_b[i]);
+        std::uint8_t position = 0;
+        if (!selcall_position(d, d.code_b[i], position)) return kErrImageFull;
+        img[7 + i] |= position;
     }
     img[7] |= static_cast<std::uint8_t>(b1(d.scan_no_priority) << 5);
     const bool id_wildcards = std::any_of(d.id_wildcard.begin(), d.id_wildcard.end(), [](std::uint8_t w) { return w != 0; });
@@ -506,8 +522,8 @@ std::uint16_t encode(std::uint8_t identity_entry, std::span<std::uint8_t, kImage
             if (d.code_c[i] == kDigitUnset) {
                 ++seen;
                 img[13 + i] = static_cast<std::uint8_t>(0x20 + (wildcards - seen));
-            } else {
-                img[13 + i] = selcall_position(d, d.code_c[i]);
+            } else if (!selcall_position(d, d.code_c[i], img[13 + i])) {
+                return kErrImageFull;
             }
         }
     }
@@ -581,8 +597,10 @@ std::uint16_t encode(std::uint8_t identity_entry, std::span<std::uint8_t, kImage
     if (!out.start_block(kPtrModes)) return kErrImageFull;
     for (std::size_t m = 0; m < d.mode_count && m < kMaxModes; ++m) {
         const SignallingMode& s = d.signalling_modes[m];
-        const std::uint8_t pos_a = tone_position(d.subaudio_tones[s.subaudio_a & 0x1F]);
-        const std::uint8_t pos_b = tone_position(d.subaudio_tones[s.subaudio_b & 0x1F]);
+        std::uint8_t pos_a = 0, pos_b = 0;
+        if (!addressable_position(d.subaudio_tones[s.subaudio_a & 0x1F], pos_a) ||
+            !addressable_position(d.subaudio_tones[s.subaudio_b & 0x1F], pos_b))
+            return kErrImageFull;
         const std::uint8_t e[3] = {
             static_cast<std::uint8_t>(b1(s.flag_m07) << 7 | b1(s.ack_on) << 6 | b1(s.flag_m05) << 5 | pos_a),
             static_cast<std::uint8_t>(b1(s.fixed_call_on) << 7 | b1(s.flag_m16) << 6 | b1(s.flag_m15) << 5 | pos_b),
@@ -612,8 +630,10 @@ std::uint16_t encode(std::uint8_t identity_entry, std::span<std::uint8_t, kImage
         if (!out.put(s.length)) return false;
         std::size_t digits = std::min<std::size_t>(s.length, kMaxSeqDigits);
         if (call) digits = std::max<std::size_t>(digits, 1);
-        for (std::size_t k = 0; k < digits; ++k)
-            if (!out.put(digit_to_image(s.digits[k], special))) return false;
+        for (std::size_t k = 0; k < digits; ++k) {
+            std::uint8_t byte = 0;
+            if (!digit_to_image(s.digits[k], special, byte) || !out.put(byte)) return false;
+        }
         return true;
     };
     if (!out.start_block(kPtrAck)) return kErrImageFull;

@@ -2,6 +2,7 @@
 // of the parts a radio depends on, and every refusal of an inconsistent image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "radio/band.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
+#include "radio/tables.h"
 #include "radio/values.h"
 #include "shell/directory.h"
 
@@ -872,6 +874,34 @@ TEST(ImageEncode, ConfigurationTooLargeGives334) {
     EXPECT_EQ(radio_image_encode(0, 1, img, test_band_load), 0);
 }
 
+TEST(ImageEncode, ToneBeyondTheAddressablePositionsGives334) {
+    // Tone positions are 5 bits: a tone that the list holds only from position
+    // 32 on cannot be named, and writing another position would program the
+    // wrong tone.
+    build_six_channels();  // 24 selective-call + 7 sub-audio tones
+    Image img{};
+    ASSERT_EQ(radio_image_encode(0, 1, img, test_band_load), 0);
+    RadioData& d = radio_data();
+    d.selcall_tones[24] = 1850;
+    d.selcall_tones[25] = 1950;
+    d.selcall_tone_count = 26;  // sub-audio entry 6 (mode 4) moves to position 32
+    EXPECT_EQ(radio_image_encode(0, 1, img, test_band_load), 334);
+    d.signalling_modes[4].subaudio_b = 0;  // 6 sub-audio tones used: 0 to 5 at 26 to 31
+    d.subaudio_tone_count = 6;
+    EXPECT_EQ(radio_image_encode(0, 1, img, test_band_load), 0);
+    // With the special tone at 16, selective-call digit 30 sits at position 31
+    // and digit 31 would need position 32.
+    build_special_tone();
+    d.selcall_tone_count = 32;
+    d.subaudio_tone_count = 0;
+    for (auto& m : d.signalling_modes) m.subaudio_a = m.subaudio_b = 0;
+    set_seq(d.ack_seqs[0], {30});
+    ASSERT_EQ(radio_image_encode(0, 1, img, test_band_load), 0);
+    EXPECT_EQ(img[block(img, 37) + 1], 31);
+    set_seq(d.ack_seqs[0], {31});
+    EXPECT_EQ(radio_image_encode(0, 1, img, test_band_load), 334);
+}
+
 TEST(ImageEncode, ImageOfExactly511UsedBytesFitsAnd512DoesNot) {
     // Grow the last block (tone table) a byte at a time and watch the limit.
     build_scan_priority();
@@ -991,6 +1021,11 @@ INSTANTIATE_TEST_SUITE_P(
                          i[39] = 252;  // 16 entries need 24 bytes from 504
                          for (int b : {70, 71, 73, 74}) i[b] &= 0xE0;  // mode tones at position 0
                      }},
+        BadImageCase{"tone_set_bits_of_no_tone_set", "tone set bits",
+                     [](Image& i) {  // b2 b1 b0 = 1 1 1 would read as tone set 6
+                         i[15] |= 0xC0;
+                         i[11] |= 0x20;
+                     }},
         BadImageCase{"fp18_position_above_count", "fp18 channel position", [](Image& i) { i[18] = 4; }},
         BadImageCase{"fp19_position_above_count", "fp19 channel position", [](Image& i) { i[19] = 0x7F; }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -1033,6 +1068,70 @@ TEST(ImageDecode, RandomImagesNeverReadOrWriteOutOfBounds) {
             ASSERT_TRUE(e == 0 || e == 334) << e;
         }
     }
+}
+
+TEST(ImageRoundTripRandom, WhatAnImageDecodesToIsWrittenAndReadBackUnchanged) {
+    // From images the decoder accepts: writing the data set and reading it back
+    // gives the same data set, and writing that once more the same image.
+    std::mt19937 rng(777);
+    int checked = 0;
+    for (const auto build : {build_signalling, build_special_tone, build_six_channels, build_scan_priority}) {
+        build();
+        const Image valid = encode_ok();
+        for (int round = 0; round < 3000; ++round) {
+            Image img = valid;
+            const int flips = 1 + static_cast<int>(rng() % 6);
+            for (int f = 0; f < flips; ++f) img[2 + rng() % 510] = static_cast<std::uint8_t>(rng());
+            fix_checksum(img);
+            if (decode(img) != 0) continue;
+            const RadioData first = radio_data();
+            if (radio_data_check_number() != 0) continue;  // not to be written to a radio
+            // Digit codes are written as the first tone position of their
+            // frequency: with two digits of one frequency only the first comes back.
+            std::vector<std::uint16_t> tones(first.selcall_tones.begin(),
+                                             first.selcall_tones.begin() + first.selcall_tone_count);
+            if (special_tone_in_use()) tones.push_back(first.special_tone);
+            std::sort(tones.begin(), tones.end());
+            if (std::adjacent_find(tones.begin(), tones.end()) != tones.end()) continue;
+            Image written{};
+            if (radio_image_encode(0, 1, written, test_band_load) != 0) continue;
+            ASSERT_EQ(decode(written), 0) << radio_image_refusal() << " round " << round;
+            SCOPED_TRACE(round);
+            RadioData expected = first;
+            if ((first.first_tone & 0x80) == 0) {  // computed again on writing
+                expected.first_tone = written[32];
+                expected.first_sub = written[33];
+            }
+            if (first.fp09_b5 == 1) expected.fp18_channel = radio_data().fp18_channel;  // the first frequency channel
+            if (first.signalling_used == 0) {
+                // code_b, cleared on reading, no longer sizes the tone table.
+                ASSERT_LE(radio_data().selcall_tone_count, first.selcall_tone_count);
+                expected.selcall_tone_count = radio_data().selcall_tone_count;
+            }
+            expect_same_image_data(expected, radio_data());
+            if (::testing::Test::HasFailure()) {
+                auto dump = [](const RadioData& d) {
+                    std::string s = "sel " + std::to_string(d.selcall_tone_count) + ":";
+                    for (int i = 0; i < d.selcall_tone_count; ++i) s += " " + std::to_string(d.selcall_tones[i]);
+                    s += " sub:";
+                    for (int i = 0; i < d.subaudio_tone_count; ++i) s += " " + std::to_string(d.subaudio_tones[i]);
+                    s += " uf:";
+                    for (int i = 0; i < 4; ++i) s += " " + std::to_string(d.user_function[i]);
+                    s += " special " + std::to_string(d.special_tone);
+                    return s;
+                };
+                ADD_FAILURE() << dump(first) << "\n" << dump(radio_data());
+                return;
+            }
+            Image again{};
+            ASSERT_EQ(radio_image_encode(0, 1, again, test_band_load), 0);
+            if (radio_data().selcall_tone_count == first.selcall_tone_count) {
+                ASSERT_EQ(written, again);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500) << checked;
 }
 
 TEST(ToneTable, PackedEntriesAndBounds) {
