@@ -195,6 +195,15 @@ int mmi_screen_text(int row, int column, const char* format, ...) {
 }
 
 int mmi_screen_text_below_windows(int row, int column, std::string_view text) {
+    // A justification code (centred, right) places the text on the screen
+    // width, as mmi_screen_text does.
+    if (column < 0) {
+        const int length = static_cast<int>(text.size());
+        int offset = 0;
+        if (column == justify::CENTRE) offset = (state().columns - length) / 2;
+        else if (column == justify::RIGHT) offset = state().columns - length;
+        column = offset + 1;
+    }
     struct Covering {
         TrackedBlock* saved;
         int row, column, height, width;

@@ -474,4 +474,19 @@ TEST_F(PaintTest, FieldUnderAnOpenWindowDoesNotOverwriteIt) {
     EXPECT_TRUE(in_entry(row, 30, 30, colour_entry::FIELD_CURRENT));
 }
 
+// Bullets and prompts placed by a justification code: centred or right on
+// the screen width, also while a window is open elsewhere on the screen.
+TEST_F(PaintTest, JustifiedBulletsSitOnTheScreenWidth) {
+    show(R"(C "Form" 1 return "Page" 3 1 "Centred" 4 C "Right" 5 R "Left" 6 L
+            "Name" 8 C AVG 4
+            "List" 12 60 1 "One" none)");
+    mmi_put_menu_title("List");
+    ASSERT_EQ(mmi_menu_window_build(), 0);
+    mmi_screen_refresh();
+    EXPECT_EQ(text_at(4, 37, 7), "Centred");
+    EXPECT_EQ(text_at(5, 76, 5), "Right");
+    EXPECT_EQ(text_at(6, 1, 4), "Left");
+    EXPECT_EQ(text_at(8, 39, 4), "Name");
+}
+
 }  // namespace
