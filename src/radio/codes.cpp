@@ -27,6 +27,9 @@ constexpr std::size_t kGroupSize = 5;
 bool is_tone(std::uint8_t code) { return code < 32; }
 bool is_y(std::uint8_t code) { return code != kDigitUnset && (code & 0x40) && !(code & 0x80); }
 bool is_z(std::uint8_t code) { return code != kDigitUnset && (code & 0x80); }
+// "*" and "!": no tone of their own, so code_b and code_c, which the image
+// holds as tone-table positions, cannot carry them.
+bool is_mark(std::uint8_t code) { return code == kDigitStar || code == kDigitBang; }
 
 // The characters of a sequence text: up to 30, ending at a blank or the end.
 std::string_view sequence_chars(std::string_view text) {
@@ -137,7 +140,7 @@ std::uint16_t code_b_from_text(std::string_view text, std::array<std::uint8_t, 5
     std::array<std::uint8_t, 5> read{};
     if (!five_codes(text, read)) return kErrCodeB;
     for (std::uint8_t c : read) {
-        if (c == kDigitUnset || is_y(c) || is_z(c)) return kErrCodeB;
+        if (c == kDigitUnset || is_y(c) || is_z(c) || is_mark(c)) return kErrCodeB;
     }
     codes = read;
     return 0;
@@ -157,7 +160,7 @@ std::uint16_t code_c_from_text(std::string_view text, std::array<std::uint8_t, 5
     std::array<std::uint8_t, 5> read{};
     if (!five_codes(text, read)) return kErrCodeC;
     for (std::uint8_t c : read) {
-        if (is_y(c) || is_z(c)) return kErrCodeC;
+        if (is_y(c) || is_z(c) || is_mark(c)) return kErrCodeC;
     }
     const auto wildcards = std::count(read.begin(), read.end(), kDigitUnset);
     if (wildcards < 1 || wildcards > 2) return kErrCodeCWildcards;

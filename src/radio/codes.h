@@ -33,7 +33,8 @@ inline std::string digits_to_text(const DigitSeq& seq) { return digits_to_text(s
 std::uint16_t char_to_digit(char c, std::uint8_t& code);
 
 // The five characters of code_b (80), the radio identity (84) and code_c
-// (90, 92: one or two X needed). A text shorter than five is refused.
+// (90, 92: one or two X needed). A text shorter than five is refused; code_b
+// and code_c also refuse "*" and "!", which have no tone-table position.
 std::uint16_t code_b_from_text(std::string_view text, std::array<std::uint8_t, 5>& codes);
 std::uint16_t identity_from_text(std::string_view text, std::array<std::uint8_t, 5>& codes);
 std::uint16_t code_c_from_text(std::string_view text, std::array<std::uint8_t, 5>& codes);
