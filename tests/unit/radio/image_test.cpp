@@ -1109,20 +1109,7 @@ TEST(ImageRoundTripRandom, WhatAnImageDecodesToIsWrittenAndReadBackUnchanged) {
                 expected.selcall_tone_count = radio_data().selcall_tone_count;
             }
             expect_same_image_data(expected, radio_data());
-            if (::testing::Test::HasFailure()) {
-                auto dump = [](const RadioData& d) {
-                    std::string s = "sel " + std::to_string(d.selcall_tone_count) + ":";
-                    for (int i = 0; i < d.selcall_tone_count; ++i) s += " " + std::to_string(d.selcall_tones[i]);
-                    s += " sub:";
-                    for (int i = 0; i < d.subaudio_tone_count; ++i) s += " " + std::to_string(d.subaudio_tones[i]);
-                    s += " uf:";
-                    for (int i = 0; i < 4; ++i) s += " " + std::to_string(d.user_function[i]);
-                    s += " special " + std::to_string(d.special_tone);
-                    return s;
-                };
-                ADD_FAILURE() << dump(first) << "\n" << dump(radio_data());
-                return;
-            }
+            if (::testing::Test::HasFailure()) return;
             Image again{};
             ASSERT_EQ(radio_image_encode(0, 1, again, test_band_load), 0);
             if (radio_data().selcall_tone_count == first.selcall_tone_count) {
