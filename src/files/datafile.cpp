@@ -322,6 +322,9 @@ int read_b(TextScanner& in, RadioData& d, RawBand& raw) {
                              &d.fp18_channel,
                              &d.fp09_b5, &d.fp19_channel, &d.fp02_b7, &d.fp02_b6};
     if (!read_bytes(in, first, std::size(first))) return ERR_B;
+    // The tone set is one of six; a larger value would index past the
+    // tables that use it and could not be written as the radio's three bits.
+    if (d.fp15_mode > 5) return ERR_B;
     if (d.speaker_mode == 2) d.speaker_mode = 0;
     auto special = read_word(in);
     if (!special) return ERR_B;

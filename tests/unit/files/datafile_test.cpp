@@ -313,6 +313,13 @@ TEST_F(DataFileTest, CountsBeyondTheTablesAreRefused) {
     radio_data_defaults();
     radio_data().fixed_calls[2].length = 255;  // call not set
     EXPECT_EQ(parse(data_file_format()), 0);
+    // A tone set beyond the six the radio has.
+    radio_data_defaults();
+    radio_data().fp15_mode = 6;
+    EXPECT_EQ(parse(data_file_format()), 311);
+    radio_data_defaults();
+    radio_data().fp15_mode = 5;
+    EXPECT_EQ(parse(data_file_format()), 0);
 }
 
 TEST_F(DataFileTest, BandFileErrorIsReturned) {
