@@ -232,7 +232,7 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(choose(term, "Radio and data set"));
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
     ASSERT_TRUE(choose(term, "Write the radio"));
-    ASSERT_TRUE(term.wait_for_text("then press F10 to write the radio.")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("F10: write the radio")) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("12312")) << term.screen_text();
     term.send_key("F10");
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); }, kLinkMs)) << term.screen_text();
@@ -275,14 +275,14 @@ TEST(WalkE2e, LeavingWithUnsavedDataAsksFirst) {
     term.send_key("Esc");
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Programmer"); })) << term.screen_text();
     ASSERT_TRUE(choose(term, "Back to the main menu"));
-    ASSERT_TRUE(term.wait_for_text("Save it to a data file now?")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("Save it in a data file now?")) << term.screen_text();
     term.send("n");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Main menu") && row_of(term, "has not been saved") < 0; }))
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Main menu") && row_of(term, "is not saved in a data file") < 0; }))
         << term.screen_text();
 
     // Leaving the program asks again; the program is still there meanwhile.
     ASSERT_TRUE(choose(term, "Leave the program"));
-    ASSERT_TRUE(term.wait_for_text("Save it to a data file before leaving?")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("Data set not saved")) << term.screen_text();
     int status = -1;
     EXPECT_FALSE(term.wait_exit(300, &status));
     term.send("n");

@@ -14,8 +14,8 @@ Note the text above and report it to your supplier.
 This field must be filled in before the screen can be saved.
 @105
  Changes not saved 
-You have changed this screen.
-Press the %0 key to discard the changes, or save them first.
+This screen has changes that are not saved.
+Press F10 to accept them, or F8 (%0) to throw them away.
 @106
  Letters only 
 Only letters can be typed into this field.
@@ -78,7 +78,8 @@ The field is full: no more characters can be inserted.
 The cursor is at the end of the field.
 @1042
  Key not allowed 
-Use the arrow keys, Enter or the first letters of an option.
+In a menu use Up and Down, Enter, Esc,
+or type the first letters of an option.
 @3000
  Already running 
 %0 is already running.
@@ -92,6 +93,7 @@ This key cannot be used while the program is starting.
 @4000
  No way back 
 This screen cannot be left with this key.
+Choose an option of the menu instead.
 @4001
  Break 
 Ctrl-C and Ctrl-Break do not stop the program.

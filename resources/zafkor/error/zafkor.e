@@ -6,15 +6,15 @@ signalling features of the larger model.
 Use the programming package of the larger model for this radio.
 @30
  No channels 
-The configuration has no channels.
+The data set has no channels.
 Add at least one channel before writing the radio.
 @31
  Start channel missing 
 The start channel is not in the channel list.
 Choose an existing channel as start channel.
 @33
- Configuration too large 
-The configuration does not fit into the memory of the radio.
+ Data set too large 
+The data set does not fit into the memory of the radio.
 Remove channels, signalling modes or sequences and try again.
 @35
  Start channel is a scan position 
@@ -216,8 +216,8 @@ The frequency is not on the 5 kHz or 6.25 kHz channel raster.
 Correct the frequency.
 @175
  Character not allowed 
-This character cannot be used here.
-Use the digits of the tone table.
+This character cannot be typed into this field.
+Press F2 to see which characters the field takes.
 @177
  Tone not valid 
 A sub-audio tone must be 0 or lie between 67.0 and 250.3 Hz.
@@ -252,12 +252,13 @@ The channel number must be a whole number.
 Enter the number again.
 @302
  File cannot be used 
-The file cannot be opened or written.
+The data file cannot be opened or written.
 Check the name, the directory and the free space on the disk.
 @303
  Directory not found 
-The directory %0 does not exist.
-Enter an existing directory.
+This directory does not exist:
+%0
+Type the path of an existing directory.
 @309
  Band file missing 
 The band database file cannot be opened.
@@ -325,15 +326,15 @@ Install the package again.
 @330
  No answer from the radio 
 The radio does not answer, or the transfer failed.
-Check the cable and that the radio is switched on, then try again.
 %0
+Check the cable and that the radio is switched on, then try again.
 @331
  Write not verified 
 The radio did not confirm every byte that was written.
 Write the radio again.
 @334
- Configuration too large 
-The configuration does not fit into the 512 bytes of the radio.
+ Data set too large 
+The data set does not fit into the 512 bytes of the radio.
 Remove channels, signalling modes or sequences and try again.
 @337
  Wrong radio kind 
@@ -377,28 +378,29 @@ Correct the call.
 Use another character.
 @410
  Radio data not valid 
-The data read from the radio do not form a valid configuration.
+The data read from the radio do not form a valid data set.
 Read the radio again; if this happens again, have the radio checked.
 @420
- Program not found 
-The program could not be found.
+ Formatter not found 
+The diskette formatter (format.com) could not be found.
 Check that it is installed.
 @421
- Program cannot be started 
-The program cannot be started.
+ Formatter cannot be started 
+The diskette formatter (format.com) cannot be started.
 Check that it is installed correctly.
 @422
  Not enough memory 
-There is not enough memory to start the program.
+There is not enough memory to start the diskette formatter.
 Close other programs and try again.
 @423
- Program cannot be started 
-The program could not be started.
-Try again.
+ Formatting failed 
+The diskette formatter did not finish its work.
+Check the diskette and try again.
 @430
- Diskette not possible 
-A diskette can be formatted only in drive A or B, and not in the
-drive of the program. Choose another data directory.
+ Diskette cannot be formatted 
+A diskette can be formatted only in drive A or B, and only when
+the program itself is not on that drive. Change the data directory
+to drive A or B first.
 @500
  Printer not available 
 The printer %0 cannot be opened.
@@ -417,19 +419,25 @@ This digit is reserved as the repeat digit of the decoder.
 Use another digit.
 @301
  File not found 
-The file %0 does not exist.
-Choose a file from the list or correct the name.
+This file does not exist:
+%0
+Take a name from the list (F4), or correct the name.
 @304
- No files 
-There are no files in the directory %0.
-Choose another directory.
+ No data files 
+There are no data files in this directory:
+%0
+Choose another directory, or save a data file there first.
 @306
  File cannot be deleted 
-The file %0 cannot be deleted.
+This file cannot be deleted:
+%0
 Check that the disk is not write-protected.
 @307
  File cannot be copied 
-The file %0 cannot be copied to %1.
+The file
+%0
+cannot be copied to
+%1
 Check the directories and the free space on the disk.
 @308
  Same file 

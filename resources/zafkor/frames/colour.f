@@ -6,11 +6,11 @@ return
 6 10
 "Screen elements" 3 3
 "Windows" 10 3
-"Left/Right: choose a colour or element" 19 3
+"Left/Right: choose a value" 19 3
 "Enter or Down: use the colour at once" 20 3
-"F10: save the colour table to disc" 21 3
-"Esc: leave (F8 first after a change)" 22 3
-"Element           :" 5 5 OVG 20
+"F10: leave, asking to save the colours" 21 3
+"Esc: leave (after a change: F8, Esc)" 22 3
+"Element:" 5 15 OVG 20
   "Menu option"
   "Current menu option"
   "Menu option not available"
@@ -31,9 +31,9 @@ return
   "Footer line"
   "Footer line, all levels"
   "Blank areas"
-"Foreground        :" 6 5 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
-"Background        :" 7 5 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"
-"Window type       :" 12 5 OVG 8
+"Foreground:" 6 12 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
+"Background:" 7 12 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"
+"Window type:" 12 11 OVG 8
   "Error box"
   "Help box"
   "Message box"
@@ -42,9 +42,9 @@ return
   "Menu window"
   "Spare window"
   "Question box"
-"Border foreground :" 14 5 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
-"background :" 14 42 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"
-"Header foreground :" 15 5 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
-"background :" 15 42 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"
-"Lines foreground  :" 16 5 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
-"background :" 16 42 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"
+"Border foreground:" 14 5 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
+"background:" 14 43 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"
+"Header foreground:" 15 5 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
+"background:" 15 43 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"
+"Lines foreground:" 16 6 OVG 9 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White" "Normal white"
+"background:" 16 43 OVG 8 "Black" "Red" "Green" "Yellow" "Blue" "Magenta" "Cyan" "White"

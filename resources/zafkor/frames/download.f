@@ -1,15 +1,17 @@
 Form
-"Write the radio"
+"Radio link"
 1
 return
 "Write the radio"
-5 3
+7 3
 "Connect the cable to the radio" 4 C
 "and switch the radio on." 5 C
-"Choose the identity with the arrows," 7 C
-"then press F10 to write the radio." 8 C
-"Esc: go back without writing" 9 C
-"Identity:" 12 24 OVG 99
+"The radio gets the identity chosen" 7 C
+"below as its own identity." 8 C
+"Left/Right: choose the identity" 10 C
+"F10: write the radio" 11 C
+"Esc: go back without writing" 12 C
+"Identity:" 14 24 OVG 99
 "Own identity"
 "Identity 1"
 "Identity 2"
@@ -109,5 +111,5 @@ return
 "Identity 96"
 "Identity 97"
 "Identity 98"
-"Name:" 14 28 SN 32
-"Code:" 16 28 SN 5
+"Name:" 16 28 SN 32
+"Code:" 18 28 SN 5

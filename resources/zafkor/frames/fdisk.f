@@ -1,15 +1,18 @@
 Comb
-"Copy out"
+"Data files"
 1
 return
 "Copy a data file to another directory"
-3 3
-"Move through the list with PgUp and" 9 3
-"PgDn and take a name with F4." 10 3
-"F10: copy   Esc: go back" 11 3
+6 3
+"Type the directory to copy to and" 9 3
+"press Enter, then type the name of" 10 3
+"the file, or take it from the list:" 11 3
+"PgUp and PgDn move through the list," 12 3
+"F4 takes the name." 13 3
+"F10: copy the file   Esc: go back" 15 3
 "From directory:" 3 3 SVB 59
-"To directory  :" 5 3 SV 59
-"File name     :" 7 3 SV 24
+"To directory:" 5 5 SV 59
+"File name:" 7 8 SV 24
 "Data files"
-12 C
+9 52
 0

@@ -1,5 +1,5 @@
 Menu
-"Help: choose a topic"
+"Help menu"
 "Help system"
 4
 "Using the help system" none

@@ -1,5 +1,5 @@
 Form
-"Radio query"
+"Radio link"
 1
 return
 "Radio query"

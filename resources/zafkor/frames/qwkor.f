@@ -1,5 +1,5 @@
 Menu
-"Programmer"
+"Programmer menu"
 "Programme a radio"
 3
 "Radio and data set"         zafkor\data

@@ -1,5 +1,5 @@
 Form
-"Squelch command"
+"Radio link"
 1
 return
 "Squelch command"

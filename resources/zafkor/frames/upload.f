@@ -1,5 +1,5 @@
 Form
-"Read the radio"
+"Radio link"
 1
 return
 "Read the radio"

@@ -3,15 +3,16 @@ Form
 1
 return
 "Further identities of the decoder"
-7 3
-"Besides its own identity, the radio" 3 3
-"answers calls to these identities." 4 3
-"The last entry adds a new identity." 5 3
+8 3
+"The radio answers calls to its own" 3 3
+"identity and to those of this list." 4 3
+"Enter on the last, empty entry adds" 5 3
+"a new identity." 6 3
 "Left/Right: choose an entry" 16 3
 "F5: insert   F6: delete" 17 3
 "Code: 5 digits, each 0 to 9 or F" 18 3
 "F10: keep the list   Esc: go back" 19 3
-"Entry:" 8 3 OVG 99
+"Entry:" 9 3 OVG 99
 "Identity 1"
 "Identity 2"
 "Identity 3"
@@ -111,5 +112,5 @@ return
 "Identity 97"
 "Identity 98"
 "Identity 99"
-"Name :" 10 3 SV 32
-"Code :" 12 3 SV 5
+"Name:" 11 4 SV 32
+"Code:" 13 4 SV 5

@@ -1,14 +1,15 @@
 Comb
-"Save in a data file"
+"Data files"
 1
 return
 "Save the data set in a data file"
-5 1
+6 1
 "The data set is saved in this file." 8 3
-"Type the name of the file, or move" 10 3
-"through the list with PgUp and PgDn" 11 3
-"and take a name with F4." 12 3
-"Enter or F10: save   Esc: go back" 14 3
+"Type the name of the file, or take" 10 3
+"one from the list: PgUp and PgDn" 11 3
+"move through it, F4 takes the name." 12 3
+"Enter or F10: save the data set" 14 3
+"Esc: go back without saving" 15 3
 "File name:" 5 3 SM 24
 "Data files"
 4 52
