@@ -465,6 +465,9 @@ int run_formatter(const std::string& drive) {
     }
     put_screen_modified(screen_modified::ALL);
     mmi_windows_modified_all();
+    // Painted now, while the form layer is on: a box shown next would
+    // otherwise take the blank screen as its background.
+    mmi_screen_refresh();
 
     switch (start) {
         case 0: break;

@@ -10,8 +10,8 @@ The program met an internal error:
 %0
 Note the text above and report it to your supplier.
 @104
- Field missing 
-This field must be filled in before the screen can be saved.
+ Field empty 
+This field must be filled in before the screen is accepted.
 @105
  Changes not saved 
 This screen has changes that are not saved.

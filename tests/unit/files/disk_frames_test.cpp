@@ -21,6 +21,8 @@
 #include "forms/navigation.h"
 #include "forms/parser.h"
 #include "platform/env.h"
+#include "platform/screen.h"
+#include "screen/render.h"
 #include "radio/radio_data.h"
 #include "screens/state.h"
 #include "shell/directory.h"
@@ -568,6 +570,23 @@ TEST_F(FormatTest, StartsTheFormatterWithTheDrive) {
     EXPECT_EQ(format_handler(event::SAVE), 0);
     EXPECT_EQ(slurp(runner_.directory() + "/args"), "A:\n");
     EXPECT_TRUE(all_keys_used());
+}
+
+// The formatter borrows the terminal; whatever it did, the frame is on the
+// screen again once its box is closed.
+TEST_F(FormatTest, TheFrameIsPaintedAgainAfterTheFormatter) {
+    mmi_put_directory(DIR_DATAFILE, "a:\\data\\");
+    load("zafkor\\format");
+    ASSERT_EQ(format_handler(event::BEFORE), 0);
+    mmi_form_layer(1);
+    mmi_screen_refresh();
+    ASSERT_NE(platform::screen_dump_text().find("Put a diskette"), std::string::npos);
+
+    keys("y{Esc}");
+    EXPECT_EQ(format_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 420"));
+    mmi_screen_refresh();
+    EXPECT_NE(platform::screen_dump_text().find("Put a diskette"), std::string::npos) << platform::screen_dump_text();
 }
 
 // ---- The programmer's top menu --------------------------------------------------
