@@ -18,6 +18,7 @@ System error in %0 module %1 identifier %2:
 The program must end.
 @8
  Screen missing 
-The screen %0 cannot be shown:
-the file %1 was not found.
+The screen %0 cannot be shown,
+because this file was not found:
+%1
 Please install the package again.
