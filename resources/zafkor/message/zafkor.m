@@ -54,8 +54,8 @@ Everything on the diskette will be lost.
 @425
  Change the data directory 
 Use this directory as the data directory
-until the program ends?
 %0
+until the program ends?
 @426
  Directory not found 
 This directory does not exist:
