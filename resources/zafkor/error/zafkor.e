@@ -53,7 +53,7 @@ Delete all channels first, or keep the band.
 @63
  Tone does not fit the class 
 A selective-call tone lies outside the range of this channel class.
-Check the tone table on the signalling screen.
+Check the tone table on the Tone system screen.
 @64
  Channel class differs 
 A channel has a different channel class.
@@ -149,7 +149,7 @@ Scan sequences may hold only channels with a frequency.
 @102
  Scan sequence incomplete 
 A scan sequence is empty or has no priority channel.
-Complete the sequence on the scanner screen.
+Complete the sequence on the Scanner screen.
 @104
  Channel without Tx frequency 
 The channel of the special function has no Tx frequency.
@@ -161,7 +161,7 @@ Choose a channel with a frequency.
 @106
  Channel missing 
 A scan sequence names a channel that does not exist.
-Correct the sequence on the scanner screen.
+Correct the sequence on the Scanner screen.
 @110
  Tone missing 
 A digit code has no tone frequency.
