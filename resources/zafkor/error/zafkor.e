@@ -338,8 +338,9 @@ The data set does not fit into the 512 bytes of the radio.
 Remove channels, signalling modes or sequences and try again.
 @337
  Wrong radio kind 
-The radio reports a kind that this programmer does not serve.
-Use the programming package made for this radio.
+The radio reports a kind that this programmer does not serve
+(it serves kinds 0 and 1). Use the programming package made
+for this radio.
 @338
  Wrong answer from the radio 
 The radio gave an answer that is not its kind digit.
@@ -354,7 +355,7 @@ The checksum of the data read from the radio is wrong.
 Read the radio again.
 @343
  Radio kind 0 
-The radio reports kind 0. Its data are read all the same;
+The radio reports kind 0. Its data have been read all the same:
 check them before you write the radio.
 @344
  Image file not valid 
