@@ -1,9 +1,9 @@
 @25
  Radio not supported 
-This radio uses features that this programmer does not serve:
-more than 6 channels, scan sequences, or user functions and
-signalling features of the larger model.
-Use the programming package of the larger model for this radio.
+The radio or data file uses features that this programmer does not
+serve: more than 6 channels, scan sequences, or user functions and
+signalling features of the larger model. The data set has been reset
+to its defaults. Use the programming package of the larger model.
 @30
  No channels 
 The data set has no channels.
