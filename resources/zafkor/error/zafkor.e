@@ -351,8 +351,8 @@ The radio gave an unexpected answer.
 Check the cable and the radio, then try again.
 @342
  Radio data damaged 
-The checksum of the data read from the radio is wrong.
-Read the radio again.
+The checksum of the data read from the radio is wrong;
+the data set has been reset to its defaults. Read the radio again.
 @343
  Radio kind 0 
 The radio reports kind 0. Its data have been read all the same:
@@ -379,8 +379,9 @@ Correct the call.
 Use another character.
 @410
  Radio data not valid 
-The data read from the radio do not form a valid data set.
-Read the radio again; if this happens again, have the radio checked.
+The data read from the radio do not form a valid data set;
+the data set has been reset to its defaults. Read the radio again,
+and if this happens again, have the radio checked.
 @420
  Formatter not found 
 The diskette formatter (format.com) could not be found.
