@@ -335,6 +335,24 @@ int variant_field_option() {
     return 0;
 }
 
+// An entry inserted and never given a code would go into the radio as an
+// identity of unset digits: such entries are dropped when the frame is left.
+void drop_unfilled_identities() {
+    RadioData& d = radio_data();
+    int kept = 1;
+    for (int k = 1; k < d.decoder_id_count; ++k) {
+        const DecoderId& id = d.decoder_ids[static_cast<std::size_t>(k)];
+        const bool unfilled = std::all_of(id.digits.begin(), id.digits.end(),
+                                          [](std::uint8_t digit) { return digit == kDigitUnset; });
+        if (unfilled) continue;
+        if (kept != k) d.decoder_ids[static_cast<std::size_t>(kept)] = id;
+        ++kept;
+    }
+    for (int k = kept; k < d.decoder_id_count; ++k) clear_entry(d.decoder_ids[static_cast<std::size_t>(k)]);
+    d.decoder_id_count = static_cast<std::uint8_t>(kept);
+    if (menu_get_variant_index() >= kept - 1) menu_put_variant_index(0);
+}
+
 int variant_save() {
     int option = 0;
     mmi_get_field_option(kPage, kEntryField, option);
@@ -346,6 +364,7 @@ int variant_save() {
         }
     }
     mmi_put_verify_input(0);
+    drop_unfilled_identities();
     return 0;
 }
 
@@ -459,7 +478,10 @@ int variant_handler(int ev) {
         case event::COMPLETED_FIELD: return variant_completed();
         case event::FIELD_OPTION: return variant_field_option();
         case event::SAVE: return variant_save();
-        case event::ABANDON: mmi_put_verify_input(0); return 0;
+        case event::ABANDON:
+            mmi_put_verify_input(0);
+            drop_unfilled_identities();
+            return 0;
         case event::INSERT_ITEM: return variant_insert();
         case event::DELETE_ITEM: return variant_delete();
         default: return 0;

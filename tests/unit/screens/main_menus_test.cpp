@@ -647,4 +647,19 @@ TEST_F(VariantTest, InsertAndDeleteMoveTheEntries) {
     EXPECT_TRUE(all_keys_used());
 }
 
+TEST_F(VariantTest, AnInsertedEntryLeftWithoutACodeIsDroppedOnLeaving) {
+    set_ids(3);  // own identity, Car 1 and Car 2
+    open();
+    move_to(1);
+    keys("y");
+    EXPECT_EQ(variant_handler(event::INSERT_ITEM), 0);
+    EXPECT_EQ(radio_data().decoder_id_count, 4);
+    // Leaving without typing the new entry's code.
+    EXPECT_EQ(variant_handler(event::ABANDON), 0);
+    EXPECT_EQ(radio_data().decoder_id_count, 3);
+    EXPECT_EQ(name_of(1), "Car 1");
+    EXPECT_EQ(name_of(2), "Car 2");
+    EXPECT_TRUE(all_keys_used());
+}
+
 }  // namespace
