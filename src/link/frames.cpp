@@ -20,6 +20,7 @@
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
+#include "screen/keywait.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "screens/state.h"
@@ -118,10 +119,13 @@ public:
         mmi_screen_refresh();
     }
 
+    // Keys pressed while the radio was busy are dropped with the box: two
+    // impatient Escs must not walk two menus back once the transfer ends.
     void remove() {
         if (window_ < 0) return;
         mmi_window_remove(window_);
         window_ = -1;
+        mmi_flush_keys();
         mmi_screen_refresh();
     }
 
