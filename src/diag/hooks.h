@@ -1,6 +1,7 @@
 // The ways from the diagnostics into the keyboard and the window keys, kept
 // in one place so that the tracker and the boxes need not know how either is
-// built. Until the keyboard layer provides them, stand-ins answer at once.
+// built. The key wait (src/screen/keywait.cpp) and the window keys
+// (src/screen/help.cpp) provide them.
 #pragma once
 
 #include <string_view>

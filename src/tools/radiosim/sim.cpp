@@ -48,20 +48,20 @@ bool parse_int(std::string_view text, int& value) {
 void request_stop() { g_stop = 1; }
 bool stop_requested() { return g_stop != 0; }
 
-bool parse_fault(std::string_view spec, Faults& faults) {
-    if (spec == "no-answer") {
+bool parse_fault(std::string_view fault, Faults& faults) {
+    if (fault == "no-answer") {
         faults.no_answer = true;
         return true;
     }
-    if (spec == "echo-m") {
+    if (fault == "echo-m") {
         faults.echo_m = true;
         return true;
     }
-    auto eq = spec.find('=');
+    auto eq = fault.find('=');
     if (eq == std::string_view::npos) return false;
-    std::string_view name = spec.substr(0, eq);
+    std::string_view name = fault.substr(0, eq);
     int n = 0;
-    if (!parse_int(spec.substr(eq + 1), n) || n < 0 || n >= static_cast<int>(kImageSize)) return false;
+    if (!parse_int(fault.substr(eq + 1), n) || n < 0 || n >= static_cast<int>(kImageSize)) return false;
     if (name == "silent-from") faults.silent_from = n;
     else if (name == "wrong-echo") faults.wrong_echo.insert(n);
     else if (name == "hangup") faults.hangup = n;

@@ -25,7 +25,7 @@ struct Faults {
 };
 
 // Parses one --fault value into `faults`; false when it is not understood.
-bool parse_fault(std::string_view spec, Faults& faults);
+bool parse_fault(std::string_view fault, Faults& faults);
 
 struct Options {
     std::string image_path;
