@@ -7,6 +7,7 @@
 #include <string>
 
 #include "diag/hooks.h"
+#include "diag/sections.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr std::size_t HELP_LINE_MAX = 199;
 
 struct HelpSubstitutions {
     std::array<std::string, HELP_SUBSTITUTIONS_MAX> entries;
@@ -29,35 +29,6 @@ HelpSubstitutions& substitutions() {
     static HelpSubstitutions s;
     return s;
 }
-
-// Reads the lines of a loaded help file. A line ends at a carriage return, a
-// line feed or both; the block ends at its terminator. A line longer than 199
-// characters ends the reading, as if the file ended there.
-class HelpLines {
-public:
-    explicit HelpLines(const TrackedBlock& block)
-        : at_(block.data()), end_(block.data() + block.size()) {}
-
-    bool next(std::string& line) {
-        if (stopped_ || at_ >= end_ || *at_ == RESOURCE_END) return false;
-        line.clear();
-        while (at_ < end_ && *at_ != RESOURCE_END && *at_ != '\r' && *at_ != '\n') {
-            if (line.size() >= HELP_LINE_MAX) {
-                stopped_ = true;
-                return false;
-            }
-            line += static_cast<char>(*at_++);
-        }
-        if (at_ < end_ && *at_ == '\r') ++at_;
-        if (at_ < end_ && *at_ == '\n') ++at_;
-        return true;
-    }
-
-private:
-    const unsigned char* at_;
-    const unsigned char* end_;
-    bool stopped_ = false;
-};
 
 // A help window has no substitutions: every placeholder (% and digits) is
 // removed; a "%" before anything else stays, with the character after it.
@@ -81,7 +52,7 @@ std::string without_placeholders(const std::string& line) {
 // colour-name lines set the colour of the lines after them; every line is
 // centred.
 void fill_from_help_file(int window, const TrackedBlock& file) {
-    HelpLines reader(file);
+    SectionReader reader(file.data(), file.size());
     std::string line;
     if (!reader.next(line)) line.clear();
     long count = -1;
