@@ -72,11 +72,12 @@ struct Cache {
 Cache cache;
 SystemErrorRaiser raiser = nullptr;
 
+// Raised as non-fatal: they end the run only without the debug flag.
 void raise_error(int identifier) {
     if (raiser)
-        raiser(1, kModuleMmi, identifier);
+        raiser(0, kModuleMmi, identifier);
     else
-        mmi_system_error(1, kModuleMmi, identifier);
+        mmi_system_error(0, kModuleMmi, identifier);
 }
 
 int find_library(std::string_view library) {

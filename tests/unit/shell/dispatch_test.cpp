@@ -14,7 +14,8 @@ namespace {
 
 std::vector<int> raised;
 int record_error(int fatal, int module, int identifier) {
-    EXPECT_EQ(fatal, 1);
+    // Not fatal in themselves: with DEBUG the run goes on, without it they end it.
+    EXPECT_EQ(fatal, 0);
     EXPECT_EQ(module, 1);
     raised.push_back(identifier);
     return 1;
