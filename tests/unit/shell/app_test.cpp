@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "diag/memory.h"
 #include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/tone.h"
@@ -165,6 +166,42 @@ TEST(ExecutableDate, IsTheFileTimeOfTheRunningProgram) {
     mmi_read_executable_date("/nonexistent");
     EXPECT_GT(mmi_get_executable_date(), 1600000000);
     EXPECT_STREQ(mmi_release_text(), "Not a recognised release");
+}
+
+// Every way out runs the exit handler exactly once and ends with status 0:
+// the memory report it writes appears once in the log.
+TEST(ExitHandler, RunsOnceOnEveryWayOutWithStatusZero) {
+    enum class Way { normal, fatal, plain_exit };
+    for (Way way : {Way::normal, Way::fatal, Way::plain_exit}) {
+        shelltest::TempDir dir;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            mmi_put_directory(DIR_WORKING, dir.path() + "/");
+            mmi_run_flags() = RunFlags{};
+            mmi_run_flags().memory_checking = 1;
+            mmi_run_flags().debug_logging = 1;
+            mmi_memory_reset();
+            void* held = nullptr;
+            mmi_memory_allocate(24, &held);
+            mmi_register_exit_handler();
+            if (way == Way::normal) mmi_exit();
+            if (way == Way::fatal) mmi_fatal_exit();
+            std::exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(dir.path() + "/mmi.log");
+        std::stringstream log;
+        log << in.rdbuf();
+        const std::string text = log.str();
+        const std::string report = "24 (0x18) bytes left allocated";
+        const auto first = text.find(report);
+        ASSERT_NE(first, std::string::npos) << static_cast<int>(way) << text;
+        EXPECT_EQ(text.find(report, first + 1), std::string::npos) << static_cast<int>(way);
+    }
 }
 
 }  // namespace
