@@ -4,6 +4,8 @@
 // UTF-8 to CP437 and ended by the terminator byte 0xFF.
 #include "forms/resource.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -111,6 +113,12 @@ int load_resource(std::string_view name, const Kind& kind, std::string& path, Tr
         if (!found) continue;
         std::FILE* handle = std::fopen(found->c_str(), "rb");
         if (!handle) continue;
+        // A directory opens too on this system, but holds no resource.
+        struct stat st;
+        if (::fstat(::fileno(handle), &st) != 0 || !S_ISREG(st.st_mode)) {
+            std::fclose(handle);
+            continue;
+        }
         path = *found;
 
         bool too_long = false;

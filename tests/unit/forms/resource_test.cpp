@@ -144,6 +144,20 @@ TEST_F(ResourceLoadTest, FirstDirectoryOfTheSearchListWins) {
     EXPECT_EQ(content(block), std::string("only b\xFF"));
 }
 
+// A directory that carries a resource's file name is no file: the search
+// goes on to the next directory instead of reading it.
+TEST_F(ResourceLoadTest, ADirectoryWithTheFileNameIsPassedOver) {
+    fs::create_directories(root_ + "/a/zafkor/frames/main.f");
+    write("b/zafkor/frames/main.f", "from b");
+    fs::create_directories(root_ + "/a/zafkor/text/only.txt");
+    std::string path;
+    TrackedBlock block;
+    ASSERT_EQ(mmi_load_frame("zafkor\\main", path, block), 0);
+    EXPECT_EQ(content(block), std::string("from b\xFF"));
+    EXPECT_EQ(mmi_load_text_file("zafkor\\only", path, block), 1);
+    EXPECT_EQ(content(block), std::string("from b\xFF"));
+}
+
 TEST_F(ResourceLoadTest, FileNamesMatchWithoutRegardToCase) {
     write("b/ZafKor/FRAMES/Main.F", "x");
     std::string path;
