@@ -95,8 +95,11 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 const std::string& current_data_file() { return state().current_data_file; }
 
+// The directory table holds directories longer than 80 characters: a path
+// cut at 80 would offer a wrong name, so the cut leaves room for a whole
+// directory of the table and a name.
 void put_current_data_file(std::string_view path) {
-    state().current_data_file.assign(path.substr(0, kDataFilePathMax));
+    state().current_data_file.assign(path.substr(0, DIRECTORY_MAX + kDataFilePathMax));
 }
 
 const std::string& other_directory() { return state().other_directory; }
@@ -205,6 +208,8 @@ int data_file_copy(std::string_view source, std::string_view target) {
     struct stat st {};
     mode_t mode = 0;
     if (::stat(to->c_str(), &st) == 0) {
+        // A target that could not be opened for writing is kept as it is.
+        if (!S_ISREG(st.st_mode) || ::access(to->c_str(), W_OK) != 0) ok = false;
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

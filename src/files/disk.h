@@ -34,8 +34,8 @@ inline constexpr int kFormatRefused = 430;
 inline constexpr std::size_t kDataFilePathMax = 80;
 inline constexpr const char* kDataFileExtension = ".ZAF";
 
-// The full path of the data file last read, written or copied (at most 80
-// characters; empty after a delete). Its name part is offered as the default.
+// The full path of the data file last read, written or copied (a name of up
+// to 80 characters after a directory of the table; empty after a delete). Its name part is offered as the default.
 const std::string& current_data_file();
 void put_current_data_file(std::string_view path);
 // The directory last used by the copy screens (empty at start).

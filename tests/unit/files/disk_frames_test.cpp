@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -272,6 +273,25 @@ TEST_F(DiskFramesTest, TypedNamesKeepOnlyTheirNamePart) {
     EXPECT_FALSE(fs::exists(data_ + ".ZAF"));
 }
 
+// A data directory deeper than the remembered path's 80 characters still
+// offers the whole name of the file last written.
+TEST_F(DiskFramesTest, LongDataDirectoryKeepsTheDefaultNameWhole) {
+    ASSERT_EQ(data_file_read(kSample), 0);
+    const std::string deep = data_ + std::string(90, 'd') + "/";
+    fs::create_directories(deep);
+    mmi_put_directory(DIR_DATAFILE, deep);
+    load("zafkor\\wdisk");
+    ASSERT_EQ(wdisk_handler(event::BEFORE), 0);
+    type_into(0, "WORKSHOP");
+    EXPECT_EQ(wdisk_handler(event::SAVE), 0);
+    EXPECT_TRUE(fs::exists(deep + "WORKSHOP.ZAF"));
+    EXPECT_EQ(file_name_part(current_data_file()), "WORKSHOP");
+    load("zafkor\\rdisk");
+    ASSERT_EQ(rdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(field(0), "WORKSHOP");
+    mmi_put_directory(DIR_DATAFILE, data_);
+}
+
 // ---- Deleting --------------------------------------------------------------
 
 TEST_F(DiskFramesTest, DeleteAsksQuestion305) {
@@ -393,6 +413,20 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
     std::vector<std::string> names;
     ASSERT_TRUE(file_list(data_, FileList::All, names));
     EXPECT_EQ(names, std::vector<std::string>{"BIG.ZAF"});  // no temporary file left behind
+}
+
+// A copy replaces only a target that could be opened for writing: a
+// write-protected file or a directory of that name stays as it was.
+TEST_F(DiskFramesTest, CopyKeepsATargetThatMayNotBeWritten) {
+    spill(other_ + "SRC.ZAF", "new");
+    fs::create_directories(data_ + "DIR.ZAF");
+    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), disk_msg::kCopyFailed);
+    EXPECT_TRUE(fs::is_directory(data_ + "DIR.ZAF"));
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+    spill(data_ + "RO.ZAF", "kept");
+    ::chmod((data_ + "RO.ZAF").c_str(), 0444);
+    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
+    EXPECT_EQ(slurp(data_ + "RO.ZAF"), "kept");
 }
 
 TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {

@@ -53,6 +53,7 @@ public:
 
 const char* const kErrorFixture =
     "@25\n Error 25 \nOutside the model\n"
+    "@30\n Error 30 \nNothing to write\n"
     "@33\n Error 33 \nToo large\n"
     "@330\n Error 330 \n%0\n"
     "@331\n Error 331 \nNot verified\n"
@@ -293,6 +294,19 @@ TEST_F(FramesTest, DownloadRefusesAConfigurationTooLargeForTheMemory) {
     EXPECT_EQ(download_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Error 33 "));
     EXPECT_EQ(file_image(), erased_image());  // nothing was sent
+}
+
+TEST_F(FramesTest, DataSetThatFailsItsCheckIsNeverSent) {
+    // The defaults hold no channel: the check refuses them with its own box,
+    // the frame stays (result 0) and the radio keeps its image.
+    start(erased_image());
+    load_download_frame();
+    download_handler(event::BEFORE);
+    EXPECT_EQ(download_handler(event::SAVE), 0);
+    EXPECT_TRUE(shown("Error 30 "));
+    EXPECT_FALSE(shown("Writing the radio."));
+    EXPECT_EQ(file_image(), erased_image());
+    EXPECT_TRUE(no_window_left());
 }
 
 TEST_F(FramesTest, DownloadShowsAndWritesTheChosenIdentity) {

@@ -609,6 +609,26 @@ TEST_F(VariantTest, RepeatDigitAndWildcardRules) {
     EXPECT_TRUE(all_keys_used());
 }
 
+// An F of another identity at one wildcard position does not hide this
+// code's own F at another.
+TEST_F(VariantTest, OwnWildcardFIsFoundBehindAnotherIdentitysF) {
+    set_ids(3);
+    RadioData& d = radio_data();
+    d.signalling_used = 1;
+    d.sum_ack_on = 1;
+    d.id_wildcard = {1, 0, 0, 0, 1};
+    d.decoder_ids[1].digits = {15, 2, 3, 4, 1};
+    open();
+    move_to(1);
+    mmi_put_page_current_field(0, 2);
+    mmi_put_field_content(0, 2, "1234F");
+    keys("{Esc}{Esc}");
+    EXPECT_EQ(variant_handler(event::COMPLETED_FIELD), 1);
+    EXPECT_TRUE(shown("Error 89"));
+    EXPECT_EQ(variant_handler(event::SAVE), 1);
+    EXPECT_EQ(d.decoder_ids[2].digits[4], 2);  // the entry kept its code
+}
+
 TEST_F(VariantTest, InsertAndDeleteMoveTheEntries) {
     set_ids(4);  // own identity and Car 1 to Car 3
     open();
