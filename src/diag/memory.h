@@ -86,7 +86,7 @@ public:
     // Resizes, keeping the content up to the smaller size; new bytes are zero.
     void resize(std::size_t size) {
         void* p = data_;
-        mmi_memory_reallocate(size, &p);
+        if (mmi_memory_reallocate(size, &p) != 0) return;  // the old block is kept as it was
         if (p && size > size_) std::fill(static_cast<unsigned char*>(p) + size_,
                                          static_cast<unsigned char*>(p) + size, 0);
         data_ = static_cast<unsigned char*>(p);
