@@ -103,10 +103,11 @@ int put_content_of(int page, int field, std::string_view text, const char* name)
     return 0;
 }
 
-// Content of a field of the given type; silent when the type differs.
-int typed_content(int page, int field, int type, std::string& text) {
+// Content of a field of the given type; silent when the type differs, but a
+// bad page or field number is reported with the caller's name.
+int typed_content(int page, int field, int type, std::string& text, const char* name) {
     Field* f = nullptr;
-    if (mmi_get_field_info(page, field, f)) return 1;
+    if (mmi_get_field_info(page, field, f)) return fail(name);
     if (f->type != type) return 1;
     text = plain(f->content.text);
     return 0;
@@ -705,7 +706,7 @@ int mmi_put_field_integer(int page, int field, int value) {
 int mmi_get_field_hertz_integer(int page, int field, int& value) {
     value = 0;
     std::string text;
-    if (typed_content(page, field, 'T', text)) return 1;
+    if (typed_content(page, field, 'T', text, "mmi_get_field_hertz_integer")) return 1;
     int v = 0;
     if (!parse_integer(text, v)) return 1;
     value = v;
@@ -723,7 +724,7 @@ int mmi_put_field_hertz_integer(int page, int field, int value) {
 int mmi_get_field_hertz(int page, int field, double& value) {
     value = 0;
     std::string text;
-    if (typed_content(page, field, 'H', text)) return 1;
+    if (typed_content(page, field, 'H', text, "mmi_get_field_hertz")) return 1;
     double v = 0;
     if (!parse_real(text, v)) return 1;
     value = v;
@@ -741,7 +742,7 @@ int mmi_put_field_hertz(int page, int field, double value) {
 int mmi_get_field_megahertz(int page, int field, double& value) {
     value = 0;
     std::string text;
-    if (typed_content(page, field, 'M', text)) return 1;
+    if (typed_content(page, field, 'M', text, "mmi_get_field_megahertz")) return 1;
     double v = 0;
     if (!parse_real(text, v)) return 1;
     value = v;
@@ -757,7 +758,7 @@ int mmi_put_field_megahertz(int page, int field, double value) {
 }
 
 int mmi_get_field_code(int page, int field, std::string& text) {
-    return typed_content(page, field, 'Q', text);
+    return typed_content(page, field, 'Q', text, "mmi_get_field_code");
 }
 
 int mmi_put_field_code(int page, int field, std::string_view text) {

@@ -125,6 +125,33 @@ TEST_F(FormTest, NumericPutsFormatAndGetsParse) {
     EXPECT_EQ(value, -42);
 }
 
+TEST_F(FormTest, TypedGetsNameThemselvesAfterABadFieldNumber) {
+    make_page("HTMQ");
+    int integer = 5;
+    double real = 5;
+    std::string text;
+    struct Case {
+        const char* name;
+        int (*call)(int&, double&, std::string&);
+    };
+    const Case cases[] = {
+        {"mmi_get_field_hertz", [](int&, double& r, std::string&) { return mmi_get_field_hertz(0, 4, r); }},
+        {"mmi_get_field_hertz_integer",
+         [](int& i, double&, std::string&) { return mmi_get_field_hertz_integer(0, 4, i); }},
+        {"mmi_get_field_megahertz",
+         [](int&, double& r, std::string&) { return mmi_get_field_megahertz(0, 4, r); }},
+        {"mmi_get_field_code", [](int&, double&, std::string& t) { return mmi_get_field_code(0, 4, t); }},
+    };
+    for (const Case& c : cases) {
+        reports.clear();
+        EXPECT_EQ(c.call(integer, real, text), 1) << c.name;
+        EXPECT_EQ(reports.texts(),
+                  (std::vector<std::string>{"Illegal field number 4 (4)", "mmi_check_field_number",
+                                            "mmi_get_field_info", c.name}))
+            << c.name;
+    }
+}
+
 TEST_F(FormTest, IntegerGetFailsOnEmptyOrNonNumericContent) {
     make_page("I");
     struct Case {
