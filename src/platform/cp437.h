@@ -15,6 +15,8 @@ int unicode_to_cp437(char32_t c);
 // Text to UTF-8: tab, line feed, form feed and carriage return stay control
 // characters, every other byte becomes its glyph.
 std::string cp437_to_utf8(std::string_view text);
+// Appends the UTF-8 form of one code point.
+void append_utf8(std::string& out, char32_t c);
 // Characters without a CP437 form become '?'; nothing becomes 0xFF. ASCII,
 // control characters included, stays as it is; malformed UTF-8 becomes '?'.
 std::string utf8_to_cp437(std::string_view text);

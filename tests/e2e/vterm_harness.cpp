@@ -1,5 +1,7 @@
 #include "vterm_harness.h"
 
+#include "platform/cp437.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -50,24 +52,6 @@ VTermScreenCallbacks g_callbacks = [] {
     cb.movecursor = movecursor_cb;
     return cb;
 }();
-
-void append_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 int colour_index(const VTermColor& c, int fallback) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return fallback;
@@ -213,7 +197,7 @@ CellView VtermHarness::cell(int column, int row) const {
     VTermPos pos{row, column};
     if (!vterm_screen_get_cell(screen_, pos, &c)) return view;
     view.text.clear();
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) append_utf8(view.text, c.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) platform::append_utf8(view.text, static_cast<char32_t>(c.chars[i]));
     if (view.text.empty()) view.text = " ";
     view.bold = c.attrs.bold;
     view.reverse = c.attrs.reverse;
