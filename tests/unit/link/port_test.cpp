@@ -13,27 +13,11 @@
 #include "link_fixture.h"
 #include "platform/env.h"
 #include "platform/serial.h"
+#include "support/env_guard.h"
 
 namespace {
 
-// Sets environment variables for one scope and puts the old values back.
-class EnvGuard {
-public:
-    void set(const std::string& name, std::optional<std::string> value) {
-        saved_.emplace_back(name, platform::get_env(name));
-        if (value) platform::set_env(name, *value);
-        else platform::unset_env(name);
-    }
-    ~EnvGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) platform::set_env(it->first, *it->second);
-            else platform::unset_env(it->first);
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using test_support::EnvGuard;
 
 }  // namespace
 
@@ -60,11 +44,8 @@ TEST(ProgPort, ChoosesTheDeviceFromProgPort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prog_port.value_or("(unset)") + " -> " + c.device);
-        EnvGuard env;
-        env.set("PROG_PORT", c.prog_port);
-        env.set("ZAF_COM1", c.com1);
-        env.set("ZAF_COM2", c.com2);
-        env.set("ZAF_COM3", c.com3);
+        EnvGuard port("PROG_PORT", c.prog_port), com1("ZAF_COM1", c.com1), com2("ZAF_COM2", c.com2),
+            com3("ZAF_COM3", c.com3);
         EXPECT_EQ(prog_port_number(), c.number);
         EXPECT_EQ(prog_port_device_name(), c.device);
     }
@@ -76,8 +57,7 @@ TEST(ProgPort, ByteTimeLimitSetting) {
         {"0", 500}, {"-5", 500}, {"60001", 500}, {"12ms", 500}, {"abc", 500},
     };
     for (const auto& [value, ms] : cases) {
-        EnvGuard env;
-        env.set("ZAF_BYTE_TIMEOUT_MS", value);
+        EnvGuard timeout("ZAF_BYTE_TIMEOUT_MS", value);
         EXPECT_EQ(platform::serial_byte_timeout_ms(), ms) << value.value_or("(unset)");
     }
 }
@@ -139,8 +119,7 @@ TEST_F(LinkTest, QuietLineGivesMinusOneAfterTheTimeLimit) {
 
 TEST(ProgPort, UnopenableDeviceFailsFastAndKeepsTheReason) {
     test_support::TempDir dir;
-    EnvGuard env;
-    env.set("PROG_PORT", dir.file("ttyGone"));
+    EnvGuard port("PROG_PORT", dir.file("ttyGone"));
     prog_port_reset();
     EXPECT_EQ(prog_port_open(), -1);
     EXPECT_EQ(prog_port_error().kind, platform::SerialError::not_found);

@@ -11,6 +11,7 @@
 
 #include "platform/env.h"
 #include "platform/paths.h"
+#include "support/env_guard.h"
 
 namespace fs = std::filesystem;
 using platform::find_path_nocase;
@@ -18,27 +19,7 @@ using platform::native_path;
 
 namespace {
 
-// Sets or unsets an environment variable for the life of the object.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, std::optional<std::string> value) : name_(name) {
-        old_ = platform::get_env(name);
-        if (value)
-            platform::set_env(name, *value);
-        else
-            platform::unset_env(name);
-    }
-    ~EnvGuard() {
-        if (old_)
-            platform::set_env(name_, *old_);
-        else
-            platform::unset_env(name_);
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using test_support::EnvGuard;
 
 class TempDir {
 public:

@@ -8,32 +8,11 @@
 #include <string>
 
 #include "platform/env.h"
+#include "support/env_guard.h"
 
 namespace shelltest {
 
-// Sets or unsets an environment variable for the life of the object.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, std::optional<std::string> value) : name_(name) {
-        old_ = platform::get_env(name);
-        if (value)
-            platform::set_env(name, *value);
-        else
-            platform::unset_env(name);
-    }
-    ~EnvGuard() {
-        if (old_)
-            platform::set_env(name_, *old_);
-        else
-            platform::unset_env(name_);
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using test_support::EnvGuard;
 
 class TempDir {
 public:
