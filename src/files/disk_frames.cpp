@@ -76,7 +76,7 @@ std::string field_text(int field) {
 }
 
 void show_field(int field, bool shown) {
-    mmi_put_field_visibility(kPage, field, shown ? fstatus::VISIBLE : fstatus::HIDDEN);
+    mmi_put_field_visibility(kPage, field, shown ? fstatus::SHOWN : fstatus::HIDDEN);
 }
 
 // The last part of a path, for the messages: "WORKS.ZAF".
@@ -107,7 +107,7 @@ void put_list(const std::vector<std::string>& names, std::string_view destinatio
         mmi_put_menu_option_text(count, "%s", name.c_str());
         mmi_put_menu_option_destination(count, destination);
         mmi_put_menu_option_level(count, 1);
-        mmi_put_menu_option_attribute(count, mattr::VISIBLE);
+        mmi_put_menu_option_attribute(count, mattr::SHOWN);
         mmi_put_menu_number_options(++count);
     }
     mmi_put_menu_current_option(0);

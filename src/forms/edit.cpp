@@ -638,7 +638,7 @@ int mmi_complete_field(int page, int field) {
         int visibility = 0;
         mmi_get_field_option(page, field, option);
         if (mmi_get_field_option_visibility(page, field, option, visibility) == 0 &&
-            visibility == fstatus::SHOWN) {
+            visibility == fstatus::GREYED) {
             show(msg::OPTION_NOT_SELECTABLE);
             return 0;
         }

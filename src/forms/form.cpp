@@ -116,7 +116,7 @@ int typed_content(int page, int field, int type, std::string& text, const char* 
 bool field_enterable(const Field& f, int suppression, int level) {
     int visibility = f.status & fstatus::VISIBILITY;
     if ((f.status & fstatus::SUPPRESSED) && suppression) return false;
-    if (visibility == fstatus::SHOWN || visibility == fstatus::HIDDEN) return false;
+    if (visibility == fstatus::GREYED || visibility == fstatus::HIDDEN) return false;
     if (f.access == 0 || f.access > level) return false;
     return true;
 }
@@ -550,8 +550,8 @@ int mmi_get_field_visibility(int page, int field, int& visibility) {
 
 int mmi_put_field_visibility(int page, int field, int visibility) {
     FIELD_OR_FAIL("mmi_put_field_visibility");
-    if (visibility != fstatus::VISIBLE && visibility != fstatus::HIDDEN &&
-        visibility != fstatus::SHOWN) {
+    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN &&
+        visibility != fstatus::GREYED) {
         forms_report("Illegal visibility %d (%d %d)", visibility, page, field);
         return fail("mmi_put_field_visibility");
     }
@@ -861,8 +861,8 @@ int mmi_get_field_option_visibility(int page, int field, int option, int& visibi
 int mmi_put_field_option_visibility(int page, int field, int option, int visibility) {
     FieldOptions* block = nullptr;
     if (check_option(page, field, option, block)) return fail("mmi_put_field_option_visibility");
-    if (visibility != fstatus::VISIBLE && visibility != fstatus::HIDDEN &&
-        visibility != fstatus::SHOWN) {
+    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN &&
+        visibility != fstatus::GREYED) {
         forms_report("Illegal visibility %d (%d %d)", visibility, page, field);
         return fail("mmi_put_field_option_visibility");
     }
@@ -965,8 +965,8 @@ int mmi_get_bullet_visibility(int page, int bullet, int& visibility) {
 
 int mmi_put_bullet_visibility(int page, int bullet, int visibility) {
     BULLET_OR_FAIL("mmi_get_bullet_status");
-    if (visibility != fstatus::VISIBLE && visibility != fstatus::HIDDEN &&
-        visibility != fstatus::SHOWN) {
+    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN &&
+        visibility != fstatus::GREYED) {
         forms_report("Illegal visibility %d (%d %d)", visibility, page, bullet);
         return fail("mmi_get_bullet_status");
     }

@@ -34,10 +34,10 @@ inline constexpr int MANDATORY = 4;
 inline constexpr int SPLIT = 16;
 inline constexpr int GROUP_START = 32;
 inline constexpr int GROUP_END = 64;
-inline constexpr int VISIBLE = 128;
+inline constexpr int SHOWN = 128;
 inline constexpr int HIDDEN = 256;
-inline constexpr int SHOWN = 512;  // shown but not enterable
-inline constexpr int VISIBILITY = VISIBLE | HIDDEN | SHOWN;
+inline constexpr int GREYED = 512;  // shown but not enterable
+inline constexpr int VISIBILITY = SHOWN | HIDDEN | GREYED;
 }  // namespace fstatus
 
 // Form modification bits.
@@ -60,7 +60,7 @@ inline constexpr int DIRECTION_FORWARDS = 1;
 inline constexpr int DIRECTION_OTHER = 2;
 
 struct FieldOption {
-    int status = fstatus::VISIBLE;
+    int status = fstatus::SHOWN;
     TrackedString text;
 };
 

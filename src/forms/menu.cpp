@@ -29,20 +29,20 @@ int to_byte(int value) { return static_cast<signed char>(static_cast<unsigned ch
 int visibility_of(const MenuOption& o) {
     switch ((o.flags >> 1) & 3) {
         case 1: return mattr::HIDDEN;
-        case 2: return mattr::SHOWN;
-        default: return mattr::VISIBLE;
+        case 2: return mattr::GREYED;
+        default: return mattr::SHOWN;
     }
 }
 
 int code_of(int visibility) {
     if (visibility & mattr::HIDDEN) return 1;
-    if (visibility & mattr::SHOWN) return 2;
+    if (visibility & mattr::GREYED) return 2;
     return 0;
 }
 
 bool selectable(const MenuOption& o) {
     if ((o.flags & 1) && mmi_get_suppression_flag()) return false;
-    return visibility_of(o) == mattr::VISIBLE && o.level <= mmi_get_user_level();
+    return visibility_of(o) == mattr::SHOWN && o.level <= mmi_get_user_level();
 }
 
 // Steps from the current option until a selectable one; -1 when there is none.
@@ -183,7 +183,7 @@ int mmi_get_menu_option_attribute(int option, int& attribute) {
 int mmi_put_menu_option_visibility(int option, int visibility) {
     int attribute = 0;
     if (mmi_get_menu_option_attribute(option, attribute)) return 1;
-    if (visibility != mattr::VISIBLE && visibility != mattr::HIDDEN && visibility != mattr::SHOWN)
+    if (visibility != mattr::SHOWN && visibility != mattr::HIDDEN && visibility != mattr::GREYED)
         return 1;
     return mmi_put_menu_option_attribute(option, (attribute & ~mattr::VISIBILITY) | visibility);
 }

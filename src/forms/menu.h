@@ -22,15 +22,15 @@ inline constexpr int MENU_AUTOMATIC = -1;  // row (or column) 255: automatic pla
 // Option attribute bits, the form in which options are read and written.
 namespace mattr {
 inline constexpr int SUPPRESSED = 1;
-inline constexpr int VISIBLE = 128;
+inline constexpr int SHOWN = 128;
 inline constexpr int HIDDEN = 256;
-inline constexpr int SHOWN = 512;  // shown but not selectable
+inline constexpr int GREYED = 512;  // shown but not selectable
 inline constexpr int LOCK = 1024;
-inline constexpr int VISIBILITY = VISIBLE | HIDDEN | SHOWN;
+inline constexpr int VISIBILITY = SHOWN | HIDDEN | GREYED;
 }  // namespace mattr
 
 struct MenuOption {
-    int flags = 0;  // bit 0 suppressed; bits 1-2 visibility code (0 visible, 1 hidden, 2 shown)
+    int flags = 0;  // bit 0 suppressed; bits 1-2 visibility code (0 shown, 1 hidden, 2 greyed)
     std::string text;
     std::string destination;
     int level = 0;

@@ -245,7 +245,7 @@ private:
 
     void bullet(int p, int b, bool keep) {
         std::string prompt;
-        int status = fstatus::VISIBLE;
+        int status = fstatus::SHOWN;
         int code = in_.string(PROMPT_MAX, prompt);
         if (code == 1) {
             status |= fstatus::SUPPRESSED;
@@ -288,7 +288,7 @@ private:
 
     // One field (or a group of lines); returns the number of fields it took.
     int field(int p, int f, int fields) {
-        int status = fstatus::VISIBLE;
+        int status = fstatus::SHOWN;
         int len = 1;
         std::string content;
         std::string text;
@@ -323,7 +323,7 @@ private:
             if (desc[1] == 'I')
                 status = (status & ~fstatus::VISIBILITY) | fstatus::HIDDEN;
             else if (desc[1] == 'N')
-                status = (status & ~fstatus::VISIBILITY) | fstatus::SHOWN;
+                status = (status & ~fstatus::VISIBILITY) | fstatus::GREYED;
             else if (desc[1] == 'M')
                 status |= fstatus::MANDATORY;
         }
@@ -413,8 +413,8 @@ private:
                 int visibility = 0;
                 switch (word[0]) {
                     case 'I': visibility = fstatus::HIDDEN; break;
-                    case 'N': visibility = fstatus::SHOWN; break;
-                    case 'V': visibility = fstatus::VISIBLE; break;
+                    case 'N': visibility = fstatus::GREYED; break;
+                    case 'V': visibility = fstatus::SHOWN; break;
                     default:
                         report("%s: Illegal field option visibility description (%d %d %d) = "
                                "(page field option)",
@@ -462,7 +462,7 @@ private:
             if (o >= MENU_OPTIONS_MAX && in_.at_end()) break;
             bool keep = o < MENU_OPTIONS_MAX;
             if (keep) {
-                mmi_put_menu_option_attribute(o, mattr::VISIBLE);
+                mmi_put_menu_option_attribute(o, mattr::SHOWN);
                 mmi_put_menu_option_level(o, 1);
             }
             std::string text;
@@ -480,8 +480,8 @@ private:
             if (in_.word(31, flags) == 0) {
                 for (char c : flags) {
                     if (c == 'I') visibility = mattr::HIDDEN;
-                    if (c == 'N') visibility = mattr::SHOWN;
-                    if (c == 'V') visibility = mattr::VISIBLE;
+                    if (c == 'N') visibility = mattr::GREYED;
+                    if (c == 'V') visibility = mattr::SHOWN;
                 }
             }
             if (!keep) continue;

@@ -86,7 +86,7 @@ void paint_bullet(const Bullet& bullet) {
     const int visibility = bullet.status & fstatus::VISIBILITY;
     std::string text(bullet.prompt);
     int entry = colour_entry::BULLET;
-    if (visibility == fstatus::SHOWN) entry = colour_entry::BULLET_NOT_ENTERABLE;
+    if (visibility == fstatus::GREYED) entry = colour_entry::BULLET_NOT_ENTERABLE;
     if (visibility == fstatus::HIDDEN) {
         entry = colour_entry::BLANK;
         text.assign(text.size(), ' ');
@@ -98,7 +98,7 @@ void paint_prompt(const Field& field) {
     const int visibility = field.status & fstatus::VISIBILITY;
     std::string text(field.prompt);
     int entry = colour_entry::PROMPT;
-    if (visibility == fstatus::SHOWN) entry = colour_entry::PROMPT_NOT_ENTERABLE;
+    if (visibility == fstatus::GREYED) entry = colour_entry::PROMPT_NOT_ENTERABLE;
     if (visibility == fstatus::HIDDEN) {
         entry = colour_entry::BLANK;
         text.assign(text.size(), ' ');
@@ -108,7 +108,7 @@ void paint_prompt(const Field& field) {
 
 void paint_content(const Field& field, bool current) {
     std::string text = " ";
-    int option_visibility = fstatus::VISIBLE;
+    int option_visibility = fstatus::SHOWN;
     if (field.type == 'O') {
         const auto at = static_cast<std::size_t>(std::clamp(field.options.current, 0, FIELD_OPTIONS_MAX));
         const FieldOption& option = field.options.entries[at];
@@ -127,13 +127,13 @@ void paint_content(const Field& field, bool current) {
 
     const int visibility = field.status & fstatus::VISIBILITY;
     int entry = 0;
-    if (visibility == fstatus::SHOWN) {
+    if (visibility == fstatus::GREYED) {
         entry = colour_entry::FIELD_NOT_ENTERABLE;
     } else if (visibility == fstatus::HIDDEN) {
         entry = colour_entry::BLANK;
         text.assign(text.size(), ' ');
     } else if (field.type == 'O') {
-        const bool unchoosable = option_visibility == fstatus::SHOWN;
+        const bool unchoosable = option_visibility == fstatus::GREYED;
         if (current) entry = unchoosable ? colour_entry::OPTION_CURRENT_UNCHOOSABLE : colour_entry::OPTION_CURRENT;
         else entry = unchoosable ? colour_entry::FIELD_NOT_ENTERABLE : colour_entry::FIELD;
     } else {
@@ -158,9 +158,9 @@ int line_of(int option) {
 }
 
 int line_colour(int option) {
-    int visibility = mattr::VISIBLE;
+    int visibility = mattr::SHOWN;
     mmi_get_menu_option_visibility(option, visibility);
-    int entry = visibility == mattr::SHOWN ? colour_entry::MENU_UNCHOOSABLE : colour_entry::MENU_OPTION;
+    int entry = visibility == mattr::GREYED ? colour_entry::MENU_UNCHOOSABLE : colour_entry::MENU_OPTION;
     if (option == state().highlighted) entry = colour_entry::MENU_CURRENT;
     int word = 0;
     mmi_get_colour_word(entry, word);
@@ -362,7 +362,7 @@ int mmi_menu_put_option(int option, int line, int visibility) {
     mmi_get_menu_option_text(option, text);
     // Put as plain text: a per-cent sign in an option shows as itself.
     mmi_put_window_line(number, line, "%s", text.c_str());
-    int entry = visibility == mattr::SHOWN ? colour_entry::MENU_UNCHOOSABLE : colour_entry::MENU_OPTION;
+    int entry = visibility == mattr::GREYED ? colour_entry::MENU_UNCHOOSABLE : colour_entry::MENU_OPTION;
     if (option == state().highlighted) entry = colour_entry::MENU_CURRENT;
     int word = 0;
     mmi_get_colour_word(entry, word);

@@ -124,7 +124,7 @@ void ask_save_after_editing() {
 }
 
 int data_before() {
-    if (!signalling_present(radio_data())) mmi_put_menu_option_visibility(kDataVariant, mattr::SHOWN);
+    if (!signalling_present(radio_data())) mmi_put_menu_option_visibility(kDataVariant, mattr::GREYED);
     ask_save_after_editing();
     if (menu_get_go_to_write() != 0) {
         mmi_put_next_frame(kWriteFrame);
@@ -210,7 +210,7 @@ void variant_show(int index) {
 }
 
 void variant_states(int index) {
-    const int visibility = is_real(index) ? fstatus::VISIBLE : fstatus::SHOWN;
+    const int visibility = is_real(index) ? fstatus::SHOWN : fstatus::GREYED;
     mmi_put_field_visibility(kPage, kNameField, visibility);
     mmi_put_field_visibility(kPage, kCodeField, visibility);
 }
@@ -467,9 +467,9 @@ int edit_handler(int ev) {
                                                           d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
             const bool encoder = d.signalling_used != 0 &&
                                  (d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
-            if (!wider) mmi_put_menu_option_visibility(kEditToneSystem, mattr::SHOWN);
-            if (!signalling_present(d)) mmi_put_menu_option_visibility(kEditDecoder, mattr::SHOWN);
-            if (!encoder) mmi_put_menu_option_visibility(kEditEncoder, mattr::SHOWN);
+            if (!wider) mmi_put_menu_option_visibility(kEditToneSystem, mattr::GREYED);
+            if (!signalling_present(d)) mmi_put_menu_option_visibility(kEditDecoder, mattr::GREYED);
+            if (!encoder) mmi_put_menu_option_visibility(kEditEncoder, mattr::GREYED);
             for (int option = kEditHiddenFirst; option <= kEditHiddenLast; ++option)
                 mmi_put_menu_option_visibility(option, mattr::HIDDEN);
             return 0;

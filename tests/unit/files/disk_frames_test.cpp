@@ -344,7 +344,7 @@ TEST_F(DiskFramesTest, CopyOutAndBackIn) {
 
     type_into(1, other_);
     EXPECT_EQ(fdisk_handler(event::COMPLETED_FIELD), 0);
-    EXPECT_EQ(visibility(2), fstatus::VISIBLE);
+    EXPECT_EQ(visibility(2), fstatus::SHOWN);
     EXPECT_EQ(fdisk_handler(event::SAVE), 0);
     EXPECT_EQ(slurp(other_ + "WORKS.ZAF"), slurp(kSample));
     EXPECT_EQ(other_directory(), other_);
@@ -364,7 +364,7 @@ TEST_F(DiskFramesTest, CopyOutAndBackIn) {
     ASSERT_EQ(tdisk_handler(event::BEFORE), 0);
     EXPECT_EQ(field(0), other_);
     EXPECT_EQ(field(1), data_);
-    EXPECT_EQ(visibility(2), fstatus::VISIBLE);
+    EXPECT_EQ(visibility(2), fstatus::SHOWN);
     EXPECT_EQ(list(), (std::vector<std::string>{"FIELD.ZAF", "WORKS.ZAF"}));
     mmi_put_menu_current_option(0);
     EXPECT_EQ(tdisk_handler(event::SELECT_ITEM), 0);
@@ -443,7 +443,7 @@ TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {
 
     spill(other_ + "ONE.ZAF", "1");
     EXPECT_EQ(tdisk_handler(event::COMPLETED_FIELD), 0);
-    EXPECT_EQ(visibility(2), fstatus::VISIBLE);
+    EXPECT_EQ(visibility(2), fstatus::SHOWN);
     EXPECT_EQ(list(), std::vector<std::string>{"ONE.ZAF"});
     EXPECT_TRUE(all_keys_used());
 }

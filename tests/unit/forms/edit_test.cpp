@@ -128,7 +128,7 @@ protected:
             mmi_put_field_type(0, i, f.type);
             mmi_put_field_length(0, i, f.length);
             mmi_put_field_access(0, i, 1);
-            mmi_put_field_status(0, i, fstatus::VISIBLE | f.status);
+            mmi_put_field_status(0, i, fstatus::SHOWN | f.status);
             if (f.type != 'O') mmi_put_field_content(0, i, f.content);
         }
         mmi_put_page_current_field(0, 0);
@@ -401,7 +401,7 @@ TEST_F(EditTest, EnterAndArrowsCompleteBeforeMoving) {
 TEST_F(EditTest, MovingSkipsFieldsThatCannotBeEntered) {
     make_form({{'S', 5}, {'S', 5}, {'S', 5}, {'S', 5}});
     mmi_put_field_visibility(0, 1, fstatus::HIDDEN);
-    mmi_put_field_visibility(0, 2, fstatus::SHOWN);
+    mmi_put_field_visibility(0, 2, fstatus::GREYED);
     press("{Down}");
     EXPECT_EQ(current(), 3);
     mmi_put_field_access(0, 0, 0);
@@ -469,7 +469,7 @@ TEST_F(EditTest, TypeAheadFindsTheFirstOptionFromTheCurrentOne) {
         shown().clear();
         make_form({{'O', 6}, {'S', 5}});
         make_options(0, {"Low", "Medium", "High", "Off", "Spare", "Hidden"});
-        mmi_put_field_option_visibility(0, 0, 4, fstatus::SHOWN);
+        mmi_put_field_option_visibility(0, 0, 4, fstatus::GREYED);
         mmi_put_field_option_visibility(0, 0, 5, fstatus::HIDDEN);
         press(c.keys);
         EXPECT_EQ(option(0), c.option);
@@ -517,7 +517,7 @@ TEST_F(EditTest, TypedTextOfAnOptionFieldEndsWithTheForm) {
 TEST_F(EditTest, EnterInAnOptionFieldRefusesAnOptionThatCannotBeChosen) {
     make_form({{'O', 6}, {'S', 5}});
     make_options(0, {"Low", "High"});
-    mmi_put_field_option_visibility(0, 0, 1, fstatus::SHOWN);
+    mmi_put_field_option_visibility(0, 0, 1, fstatus::GREYED);
     press("h{Enter}");
     EXPECT_EQ(option(0), 1);
     EXPECT_EQ(current(), 0);
@@ -895,7 +895,7 @@ protected:
             mmi_put_field_type(0, i, f.type);
             mmi_put_field_length(0, i, f.length);
             mmi_put_field_access(0, i, 1);
-            mmi_put_field_status(0, i, fstatus::VISIBLE | f.status);
+            mmi_put_field_status(0, i, fstatus::SHOWN | f.status);
         }
         mmi_put_page_current_field(0, 0);
         mmi_put_form_destination("test\\next");

@@ -19,7 +19,7 @@ void make_page(std::string_view types) {
     mmi_put_page_number_fields(0, static_cast<int>(types.size()));
     for (int f = 0; f < static_cast<int>(types.size()); ++f) {
         mmi_put_field_type(0, f, types[static_cast<std::size_t>(f)]);
-        mmi_put_field_status(0, f, fstatus::VISIBLE);
+        mmi_put_field_status(0, f, fstatus::SHOWN);
         mmi_put_field_access(0, f, 1);
         mmi_put_field_length(0, f, 20);
     }
@@ -220,12 +220,12 @@ TEST_F(FormTest, OptionAccessors) {
 
     int status = 0;
     mmi_get_field_option_status(0, 0, 99, status);
-    EXPECT_EQ(status, fstatus::VISIBLE);  // every option starts visible
-    mmi_put_field_option_status(0, 0, 1, fstatus::VISIBLE | fstatus::SUPPRESSED);
+    EXPECT_EQ(status, fstatus::SHOWN);  // every option starts visible
+    mmi_put_field_option_status(0, 0, 1, fstatus::SHOWN | fstatus::SUPPRESSED);
     field_not_modified(0, 0);
-    mmi_put_field_option_visibility(0, 0, 1, fstatus::SHOWN);
+    mmi_put_field_option_visibility(0, 0, 1, fstatus::GREYED);
     mmi_get_field_option_status(0, 0, 1, status);
-    EXPECT_EQ(status, fstatus::SHOWN | fstatus::SUPPRESSED);
+    EXPECT_EQ(status, fstatus::GREYED | fstatus::SUPPRESSED);
     int content = 0, prompt = 1;
     get_field_content_modified(0, 0, content);
     get_field_prompt_modified(0, 0, prompt);
@@ -326,7 +326,7 @@ TEST_F(FormTest, PageAndFieldCountsAreLimited) {
 
 TEST_F(FormTest, VisibilityAndSplitChangeOnlyTheirBits) {
     make_page("G");
-    mmi_put_field_status(0, 0, fstatus::VISIBLE | fstatus::MANDATORY | fstatus::GROUP_START);
+    mmi_put_field_status(0, 0, fstatus::SHOWN | fstatus::MANDATORY | fstatus::GROUP_START);
     mmi_put_field_visibility(0, 0, fstatus::HIDDEN);
     mmi_put_field_split(0, 0, 1);
     int status = 0;
@@ -356,8 +356,8 @@ TEST_F(FormTest, FieldPositionFollowsThePrompt) {
 
 TEST_F(FormTest, EnterableTest) {
     make_page("SSSSSS");
-    mmi_put_field_status(0, 1, fstatus::VISIBLE | fstatus::SUPPRESSED);
-    mmi_put_field_visibility(0, 2, fstatus::SHOWN);
+    mmi_put_field_status(0, 1, fstatus::SHOWN | fstatus::SUPPRESSED);
+    mmi_put_field_visibility(0, 2, fstatus::GREYED);
     mmi_put_field_visibility(0, 3, fstatus::HIDDEN);
     mmi_put_field_access(0, 4, 0);
     mmi_put_field_access(0, 5, 2);
@@ -379,7 +379,7 @@ TEST_F(FormTest, NextAndPreviousFieldWrapAround) {
     for (int f = 0; f < 3; ++f) mmi_put_field_visibility(0, f, fstatus::HIDDEN);
     EXPECT_EQ(mmi_next_field(0, 3), 3);
     EXPECT_EQ(mmi_previous_field(0, 3), 3);
-    mmi_put_field_visibility(0, 3, fstatus::SHOWN);
+    mmi_put_field_visibility(0, 3, fstatus::GREYED);
     EXPECT_EQ(mmi_next_field(0, 3), -1);
     EXPECT_EQ(mmi_previous_field(0, 0), -1);
 }
@@ -404,7 +404,7 @@ TEST_F(FormTest, FirstFieldIsAtOrAfterTheCurrentOne) {
 
 TEST_F(FormTest, MissingFieldAndStep) {
     make_page("SOSS");
-    for (int f = 0; f < 4; ++f) mmi_put_field_status(0, f, fstatus::VISIBLE | fstatus::MANDATORY);
+    for (int f = 0; f < 4; ++f) mmi_put_field_status(0, f, fstatus::SHOWN | fstatus::MANDATORY);
     mmi_put_field_visibility(0, 0, fstatus::HIDDEN);  // not enterable: passed over
     mmi_put_field_content(0, 2, "x");
     int page = 0, field = 0;
@@ -456,7 +456,7 @@ TEST_F(FormTest, Bullets) {
     EXPECT_EQ(bits, pagebits::LAYOUT);
 
     page_not_modified(0, pagebits::LAYOUT);
-    mmi_put_bullet_status(0, 1, fstatus::VISIBLE);
+    mmi_put_bullet_status(0, 1, fstatus::SHOWN);
     mmi_put_bullet_visibility(0, 1, fstatus::HIDDEN);
     get_page_modification(0, bits);
     EXPECT_TRUE(bits & pagebits::LAYOUT);

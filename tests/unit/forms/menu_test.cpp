@@ -13,7 +13,7 @@ void make_menu(int n) {
     mmi_reset_menu();
     mmi_put_menu_number_options(n);
     for (int o = 0; o < n; ++o) {
-        mmi_put_menu_option_attribute(o, mattr::VISIBLE);
+        mmi_put_menu_option_attribute(o, mattr::SHOWN);
         mmi_put_menu_option_level(o, 1);
         mmi_put_menu_option_text(o, "Option %d", o);
     }
@@ -41,7 +41,7 @@ TEST(MenuTest, ResetEmptiesTheModel) {
     EXPECT_EQ(number, 0);
     EXPECT_EQ(current(), 0);
     mmi_get_menu_option_attribute(0, attribute);
-    EXPECT_EQ(attribute, mattr::VISIBLE);  // flags and lock cleared
+    EXPECT_EQ(attribute, mattr::SHOWN);  // flags and lock cleared
 
     mmi_put_menu_position(255, 255);
     mmi_get_menu_position(row, column);
@@ -91,18 +91,18 @@ TEST(MenuTest, TextsAreFormattedAndCut) {
 
 TEST(MenuTest, LockKeepsTheVisibility) {
     make_menu(1);
-    mmi_put_menu_option_attribute(0, mattr::SHOWN | mattr::LOCK);
-    mmi_put_menu_option_visibility(0, mattr::VISIBLE);
+    mmi_put_menu_option_attribute(0, mattr::GREYED | mattr::LOCK);
+    mmi_put_menu_option_visibility(0, mattr::SHOWN);
     int visibility = 0, attribute = 0;
     mmi_get_menu_option_visibility(0, visibility);
-    EXPECT_EQ(visibility, mattr::SHOWN);
+    EXPECT_EQ(visibility, mattr::GREYED);
     // The suppressed bit is still set on a locked option.
     mmi_put_menu_option_attribute(0, mattr::HIDDEN | mattr::SUPPRESSED);
     mmi_get_menu_option_attribute(0, attribute);
-    EXPECT_EQ(attribute, mattr::SHOWN | mattr::LOCK | mattr::SUPPRESSED);
+    EXPECT_EQ(attribute, mattr::GREYED | mattr::LOCK | mattr::SUPPRESSED);
 
     make_menu(1);
-    mmi_put_menu_option_attribute(0, mattr::VISIBLE | mattr::SUPPRESSED);
+    mmi_put_menu_option_attribute(0, mattr::SHOWN | mattr::SUPPRESSED);
     mmi_put_menu_option_visibility(0, mattr::HIDDEN);
     mmi_get_menu_option_attribute(0, attribute);
     EXPECT_EQ(attribute, mattr::HIDDEN | mattr::SUPPRESSED);
@@ -110,10 +110,10 @@ TEST(MenuTest, LockKeepsTheVisibility) {
 
 TEST(MenuTest, SelectableAndShown) {
     make_menu(5);
-    mmi_put_menu_option_visibility(1, mattr::SHOWN);
+    mmi_put_menu_option_visibility(1, mattr::GREYED);
     mmi_put_menu_option_visibility(2, mattr::HIDDEN);
     mmi_put_menu_option_level(3, 2);
-    mmi_put_menu_option_attribute(4, mattr::VISIBLE | mattr::SUPPRESSED);
+    mmi_put_menu_option_attribute(4, mattr::SHOWN | mattr::SUPPRESSED);
     const int selectable[] = {1, 0, 0, 0, 0};
     const int shown[] = {1, 1, 0, 0, 1};
     for (int o = 0; o < 5; ++o) {
@@ -128,7 +128,7 @@ TEST(MenuTest, SelectableAndShown) {
 
 TEST(MenuTest, ArrowsPassOverOptionsThatCannotBeChosen) {
     make_menu(4);
-    mmi_put_menu_option_visibility(1, mattr::SHOWN);
+    mmi_put_menu_option_visibility(1, mattr::GREYED);
     mmi_put_menu_option_visibility(2, mattr::HIDDEN);
     mmi_next_menu_option();
     EXPECT_EQ(current(), 3);
@@ -142,8 +142,8 @@ TEST(MenuTest, ArrowsPassOverOptionsThatCannotBeChosen) {
 
 TEST(MenuTest, FirstOptionIsAtOrAfterTheCurrentOne) {
     make_menu(4);
-    mmi_put_menu_option_visibility(0, mattr::SHOWN);
-    mmi_put_menu_option_visibility(2, mattr::SHOWN);
+    mmi_put_menu_option_visibility(0, mattr::GREYED);
+    mmi_put_menu_option_visibility(2, mattr::GREYED);
     mmi_first_menu_option();
     EXPECT_EQ(current(), 1);
     mmi_put_menu_current_option(2);
@@ -154,7 +154,7 @@ TEST(MenuTest, FirstOptionIsAtOrAfterTheCurrentOne) {
     EXPECT_EQ(current(), 3);
 
     // No option can be chosen: the search ends and the current option stays.
-    for (int o = 0; o < 4; ++o) mmi_put_menu_option_visibility(o, mattr::SHOWN);
+    for (int o = 0; o < 4; ++o) mmi_put_menu_option_visibility(o, mattr::GREYED);
     mmi_put_menu_current_option(2);
     mmi_first_menu_option();
     mmi_next_menu_option();

@@ -93,7 +93,7 @@ TEST_F(ParserTest, DescriptorLettersSetVisibilityAndAccess) {
     EXPECT_EQ(visibility(0), fstatus::HIDDEN);
     EXPECT_EQ(access(0), 0);
     EXPECT_EQ(mmi_field_enterable(0, 0, 1, 1), 0);
-    EXPECT_EQ(visibility(1), fstatus::VISIBLE);
+    EXPECT_EQ(visibility(1), fstatus::SHOWN);
     EXPECT_EQ(access(1), 1);
     EXPECT_EQ(mmi_field_enterable(0, 1, 1, 1), 1);
     EXPECT_EQ(reports.texts(), std::vector<std::string>{"test\\frame: Illegal field access (0 2 X)"});
@@ -154,7 +154,7 @@ TEST_F(ParserTest, OptionFieldTakesItsLongestOption) {
     EXPECT_EQ(text, "On");
     int v = 0;
     mmi_get_field_option_visibility(0, 0, 1, v);
-    EXPECT_EQ(v, fstatus::VISIBLE);
+    EXPECT_EQ(v, fstatus::SHOWN);
 }
 
 TEST_F(ParserTest, OnlyTheKindWordGivesAMenuOfDefaults) {
@@ -247,9 +247,9 @@ TEST_F(ParserTest, GroupLinesShareTheContentColumn) {
         mmi_get_field_type(0, f, type);
         EXPECT_EQ(type, 'G');
     }
-    EXPECT_EQ(status(0), fstatus::VISIBLE | fstatus::GROUP_START);
-    EXPECT_EQ(status(1), fstatus::VISIBLE);
-    EXPECT_EQ(status(2), fstatus::VISIBLE | fstatus::GROUP_END);
+    EXPECT_EQ(status(0), fstatus::SHOWN | fstatus::GROUP_START);
+    EXPECT_EQ(status(1), fstatus::SHOWN);
+    EXPECT_EQ(status(2), fstatus::SHOWN | fstatus::GROUP_END);
     EXPECT_EQ(prompt(3), "After");
     EXPECT_EQ(visibility(3), fstatus::HIDDEN);
     std::string text;
@@ -337,16 +337,16 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
         {"prompt kinds", "F \"T\" 1 return \"P\" 0 3 {S} 3 1 SVG 5 [M] 4 1 SVG 5 5 1 SVG 5",
          {},
          [] {
-             EXPECT_EQ(status(0), fstatus::VISIBLE | fstatus::SUPPRESSED);
-             EXPECT_EQ(status(1), fstatus::VISIBLE | fstatus::MASKED);
-             EXPECT_EQ(status(2), fstatus::VISIBLE | fstatus::SUPPRESSED);
+             EXPECT_EQ(status(0), fstatus::SHOWN | fstatus::SUPPRESSED);
+             EXPECT_EQ(status(1), fstatus::SHOWN | fstatus::MASKED);
+             EXPECT_EQ(status(2), fstatus::SHOWN | fstatus::SUPPRESSED);
              EXPECT_EQ(prompt(2), "");
          }},
         {"mandatory and not enterable", "F \"T\" 1 return \"P\" 0 2 \"A\" 3 1 SMG 5 \"B\" 4 1 SN 5",
          {},
          [] {
-             EXPECT_EQ(status(0), fstatus::VISIBLE | fstatus::MANDATORY);
-             EXPECT_EQ(visibility(1), fstatus::SHOWN);
+             EXPECT_EQ(status(0), fstatus::SHOWN | fstatus::MANDATORY);
+             EXPECT_EQ(visibility(1), fstatus::GREYED);
          }},
         {"option visibility words", FORM_HEAD + "\"O\" 3 1 OVG 3 \"a\" I \"bb\" N \"c\" Q",
          {"f: Illegal field option visibility description (0 0 2) = (page field option)"},
@@ -355,7 +355,7 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              mmi_get_field_option_visibility(0, 0, 0, v);
              EXPECT_EQ(v, fstatus::HIDDEN);
              mmi_get_field_option_visibility(0, 0, 1, v);
-             EXPECT_EQ(v, fstatus::SHOWN);
+             EXPECT_EQ(v, fstatus::GREYED);
              EXPECT_EQ(length(0), 2);
          }},
         {"option count out of range", FORM_HEAD + "\"O\" 3 1 OVG 100",
@@ -379,13 +379,13 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
          [] {
              int s = 0;
              mmi_get_bullet_status(0, 1, s);
-             EXPECT_EQ(s, fstatus::VISIBLE | fstatus::SUPPRESSED);
+             EXPECT_EQ(s, fstatus::SHOWN | fstatus::SUPPRESSED);
              std::string t;
              mmi_get_bullet_prompt(0, 2, t);
              EXPECT_EQ(t, "ILLEGAL BULLET PROMPT");
              // The fourth bullet has no prompt: its row is the 5, the column is missing.
              mmi_get_bullet_status(0, 3, s);
-             EXPECT_EQ(s, fstatus::VISIBLE | fstatus::SUPPRESSED);
+             EXPECT_EQ(s, fstatus::SHOWN | fstatus::SUPPRESSED);
              int r = 0, c = 0;
              mmi_get_bullet_position(0, 3, r, c);
              EXPECT_EQ(r, 5);
@@ -406,9 +406,9 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
          [] {
              int v = 0;
              mmi_get_menu_option_visibility(0, v);
-             EXPECT_EQ(v, mattr::SHOWN);
+             EXPECT_EQ(v, mattr::GREYED);
              mmi_get_menu_option_visibility(1, v);
-             EXPECT_EQ(v, mattr::VISIBLE);
+             EXPECT_EQ(v, mattr::SHOWN);
              std::string t;
              mmi_get_menu_option_text(2, t);
              EXPECT_EQ(t, "ILLEGAL OPTION");

@@ -181,10 +181,10 @@ TEST_F(HelpTest, WindowKeysMoveTheMenuOfACombinedFrame) {
     mmi_put_frame_kind(FRAME_COMBINED);
     mmi_put_menu_number_options(3);
     for (int o = 0; o < 3; ++o) {
-        mmi_put_menu_option_attribute(o, mattr::VISIBLE);
+        mmi_put_menu_option_attribute(o, mattr::SHOWN);
         mmi_put_menu_option_level(o, 1);
     }
-    mmi_put_menu_option_visibility(1, mattr::SHOWN);  // shown, not choosable
+    mmi_put_menu_option_visibility(1, mattr::GREYED);  // shown, not choosable
     EXPECT_EQ(mmi_window_key_down(), 0);
     int option = -1;
     mmi_get_menu_current_option(option);
@@ -206,8 +206,8 @@ TEST_F(HelpTest, WindowKeysInACombinedFrameWithoutAChoosableOption) {
         int options;
         int visibility;  // of every option
     };
-    for (const Case c : {Case{"no options", 0, mattr::VISIBLE}, Case{"all hidden", 2, mattr::HIDDEN},
-                         Case{"all dimmed", 2, mattr::SHOWN}}) {
+    for (const Case c : {Case{"no options", 0, mattr::SHOWN}, Case{"all hidden", 2, mattr::HIDDEN},
+                         Case{"all dimmed", 2, mattr::GREYED}}) {
         SCOPED_TRACE(c.name);
         recorded().events.clear();
         mmi_reset_menu();

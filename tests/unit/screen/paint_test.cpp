@@ -111,7 +111,7 @@ TEST_F(PaintTest, PageWithTitleBulletsPromptsAndFieldsInTheirColours) {
             <XYZ> "Locked" 6 2 ANG 8
             "Mode" 7 2 OVG 2 "Off" "On" N
             "Secret" 8 2 AIG 8)");
-    mmi_put_bullet_visibility(0, 1, fstatus::SHOWN);
+    mmi_put_bullet_visibility(0, 1, fstatus::GREYED);
     mmi_put_field_option(0, 2, 1);  // On: shown but not selectable
     mmi_put_field_content(0, 3, "hidden");
     mmi_screen_refresh();

@@ -245,7 +245,7 @@ TEST_F(MenusTest, LeavingWithUnsavedDataAsksQuestion18) {
 TEST_F(MenusTest, DataMenuOptions) {
     load("zafkor\\data");
     EXPECT_EQ(data_handler(event::BEFORE), 0);
-    EXPECT_EQ(option_visibility(5), mattr::SHOWN);  // no signalling in a new data set
+    EXPECT_EQ(option_visibility(5), mattr::GREYED);  // no signalling in a new data set
 
     // Read the radio with unsaved data: question 3, yes goes to the disk first.
     menu_put_unsaved_data(1);
@@ -365,7 +365,7 @@ TEST_F(MenusTest, EditMenuGreysWhatTheDataSetLacks) {
         std::uint8_t used, m16, ack, m15, fixed, m05, m07;
         int tone, decoder, encoder;
     };
-    const int on = mattr::VISIBLE, grey = mattr::SHOWN;
+    const int on = mattr::SHOWN, grey = mattr::GREYED;
     const Case cases[] = {
         {"nothing", 0, 0, 0, 0, 0, 0, 0, grey, grey, grey},
         {"not in use", 0, 1, 1, 1, 1, 1, 1, grey, grey, grey},
@@ -391,7 +391,7 @@ TEST_F(MenusTest, EditMenuGreysWhatTheDataSetLacks) {
         EXPECT_EQ(option_visibility(6), c.encoder);
         EXPECT_EQ(option_visibility(8), mattr::HIDDEN);
         EXPECT_EQ(option_visibility(9), mattr::HIDDEN);
-        EXPECT_EQ(option_visibility(0), mattr::VISIBLE);
+        EXPECT_EQ(option_visibility(0), mattr::SHOWN);
     }
     menu_put_save_question(0);
     EXPECT_EQ(edit_handler(event::SAVE), 0);
@@ -464,8 +464,8 @@ TEST_F(VariantTest, OnlyTheOwnIdentityShowsTheNewEntryLine) {
     open();
     EXPECT_EQ(options(), 1);
     EXPECT_EQ(content(1), "");
-    EXPECT_EQ(visibility(1), fstatus::SHOWN);
-    EXPECT_EQ(visibility(2), fstatus::SHOWN);
+    EXPECT_EQ(visibility(1), fstatus::GREYED);
+    EXPECT_EQ(visibility(2), fstatus::GREYED);
     int verify = 0;
     mmi_get_verify_input(verify);
     EXPECT_EQ(verify, 1);
@@ -482,8 +482,8 @@ TEST_F(VariantTest, OnlyTheOwnIdentityShowsTheNewEntryLine) {
     EXPECT_EQ(variant_handler(event::COMPLETED_FIELD), 0);
     EXPECT_EQ(radio_data().decoder_id_count, 2);
     EXPECT_EQ(options(), 2);
-    EXPECT_EQ(visibility(1), fstatus::VISIBLE);
-    EXPECT_EQ(visibility(2), fstatus::VISIBLE);
+    EXPECT_EQ(visibility(1), fstatus::SHOWN);
+    EXPECT_EQ(visibility(2), fstatus::SHOWN);
 
     mmi_put_field_content(0, 1, "Workshop");
     mmi_put_field_content(0, 2, "5F123");
@@ -518,7 +518,7 @@ TEST_F(VariantTest, AFullListRefusesInsertWithMessage23) {
     // The last option is a real entry, not a new-entry line.
     move_to(98);
     EXPECT_EQ(content(1), "Car 99");
-    EXPECT_EQ(visibility(1), fstatus::VISIBLE);
+    EXPECT_EQ(visibility(1), fstatus::SHOWN);
     EXPECT_TRUE(all_keys_used());
 }
 
@@ -662,7 +662,7 @@ TEST_F(VariantTest, InsertAndDeleteMoveTheEntries) {
     EXPECT_EQ(name_of(3), "Car 2");
     // The entry now at index 3 is the new-entry line.
     EXPECT_EQ(content(1), "");
-    EXPECT_EQ(visibility(1), fstatus::SHOWN);
+    EXPECT_EQ(visibility(1), fstatus::GREYED);
     EXPECT_EQ(radio_data().decoder_ids[4].name[0], '\0');
     EXPECT_TRUE(all_keys_used());
 }
