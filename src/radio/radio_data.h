@@ -165,6 +165,16 @@ bool user_function_has(std::uint8_t kind);
 // True when some user_function is 7 (special tone at image tone position 16).
 inline bool special_tone_in_use() { return user_function_has(kUserFunctionSpecialTone); }
 
+// Whether the data set carries signalling, in the three senses the screens,
+// the menus and the report test: `signalling_used` set and at least one of
+// the summaries each lists non-zero.
+//   decoder:     sum_m16, sum_ack_on, sum_m15, sum_fixed_call_on, sum_m07
+//   encoder:     sum_ack_on, sum_m15, sum_fixed_call_on, sum_m05, sum_m07
+//   tone system: all six summaries
+bool decoder_signalling_present(const RadioData& d);
+bool encoder_signalling_present(const RadioData& d);
+bool tone_signalling_present(const RadioData& d);
+
 // Loads the band database file of radio_data().band (band module, band.h);
 // the image conversions take the loader as a parameter so that tests can
 // supply the band values directly.

@@ -1,0 +1,109 @@
+// What every frame handler of the "zafkor" screens needs: the names of the
+// two message modules, one-call questions and error boxes, the current
+// page's fields read and written by number, field and option states in the
+// words of the screens (shown, hidden, greyed), the pass-over of a frame, and
+// a window that belongs to a screen and goes when the screen goes.
+//
+// All field calls work on page 0, the only page a "zafkor" form has. A bad
+// field number is reported by the forms engine; the getters then give an
+// empty text, 0 or option 0.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "forms/form.h"
+#include "forms/menu.h"
+
+namespace kit {
+
+// Message modules of the screens: numbered errors, questions and messages,
+// and the lists and texts.
+inline constexpr std::string_view kZafkor = "zafkor\\\\zafkor";
+inline constexpr std::string_view kMisc = "zafkor\\\\misc";
+
+// States of fields, field options and menu options.
+inline constexpr int shown = fstatus::SHOWN;    // 128
+inline constexpr int hidden = fstatus::HIDDEN;  // 256
+inline constexpr int greyed = fstatus::GREYED;  // 512: shown, never entered or chosen
+static_assert(fstatus::SHOWN == mattr::SHOWN && fstatus::HIDDEN == mattr::HIDDEN &&
+              fstatus::GREYED == mattr::GREYED);
+
+inline constexpr int kPage = 0;
+
+using Subs = std::initializer_list<std::string>;
+
+// Question `number` of "zafkor\\zafkor": true when answered yes.
+bool ask(int number, Subs subs = {});
+// Error box `number` of "zafkor\\zafkor".
+void show_error(int number, Subs subs = {});
+// Message box `number` of "zafkor\\zafkor" (no answer asked).
+void show_message(int number, Subs subs = {});
+// Error box `number` with the cursor put on `field` first; gives 1, the result
+// of a refused SAVE or COMPLETED FIELD, so a rule can `return refuse(...)`.
+int refuse(int number, int field, Subs subs = {});
+
+// ---- Fields of the current page ---------------------------------------------
+std::string field_text(int field);  // content as typed, trailing blanks kept
+void put_field_text(int field, std::string_view text);
+int field_integer(int field);       // 0 when empty or not a number
+bool field_integer(int field, int& value);  // false when it cannot be read
+void put_field_integer(int field, int value);
+int field_option(int field);
+void put_field_option(int field, int option);
+// The field the cursor is on, and putting it elsewhere.
+int current_field();
+void put_current_field(int field);
+
+// One of shown, hidden, greyed.
+int field_state(int field);
+void put_field_state(int field, int state);
+// Shown or hidden by a condition, greyed or shown by a condition.
+inline void show_field(int field, bool show) { put_field_state(field, show ? shown : hidden); }
+inline void grey_field(int field, bool grey) { put_field_state(field, grey ? greyed : shown); }
+// Option `option` of an option field.
+void put_option_state(int field, int option, int state);
+int option_state(int field, int option);
+// Option `option` of the frame's menu.
+void put_menu_option_state(int option, int state);
+int menu_option_state(int option);
+// The option of the frame's menu that the cursor is on.
+int chosen_option();
+
+// ---- Pass-over ---------------------------------------------------------------
+// BEFORE of a frame that has nothing to show: when the frame was reached by
+// going back to it, "return" becomes the destination so the walk goes on
+// backwards. Gives 1, the BEFORE result of a frame passed over.
+int pass_over();
+
+// ---- A window of a screen ---------------------------------------------------
+// A text window opened by a screen (a picture, a side note). It is removed
+// when the object goes (every way out of the handler's scope or of a
+// static's reset), and only when the window table still holds this very
+// window: a hot-key frame or a full clear may have dropped it already, and
+// its number may then belong to another window.
+class ScreenWindow {
+public:
+    ScreenWindow() = default;
+    ~ScreenWindow() { close(); }
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    // Opens a text window with `text` (lines separated by '\n') at row and
+    // column; height and width 0 size it to the text. Any window this object
+    // held is closed first. False when no window could be opened.
+    bool open(std::string_view header, int row, int column, std::string_view text);
+    // The same with text `number` of a message module ("zafkor\\\\pict").
+    bool open_text(std::string_view module, int number, int row, int column,
+                   std::string_view header = {});
+    void close();
+    bool is_open() const { return number_ >= 0; }
+    int number() const { return number_; }
+
+private:
+    int number_ = -1;
+    int type_ = -1;
+};
+
+}  // namespace kit
