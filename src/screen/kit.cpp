@@ -1,7 +1,7 @@
 // The shared screen kit: thin calls over the forms engine, the message boxes
 // and the window table, so that the frame handlers stay switches over their
 // events and rules.
-#include "screens/kit.h"
+#include "screen/kit.h"
 
 #include <cstdlib>
 #include <vector>
