@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 #include <string>
@@ -44,6 +45,7 @@ namespace {
 constexpr std::string_view kModule = "zafkor\\\\zafkor";
 constexpr int kPage = 0;
 constexpr int kOutsideModel = 25;
+constexpr int kNameTooLong = 345;
 constexpr const char* kWriteFrame = "zafkor\\wdisk";
 constexpr const char* kFormatProgram = "format.com";
 constexpr const char* kFormatName = "format";
@@ -128,7 +130,15 @@ int pick_into(int field) {
     mmi_get_menu_current_option(option);
     std::string text;
     if (mmi_get_menu_option_text(option, text) != 0) return 0;
-    mmi_put_field_content(kPage, field, file_name_part(text));
+    // A name cut to the field would name another file: refuse it instead.
+    const std::string name = file_field_name(text);
+    int length = 0;
+    mmi_get_field_length(kPage, field, length);
+    if (name.size() > static_cast<std::size_t>(std::max(length, 0))) {
+        show_error(kNameTooLong, {text});
+        return 0;
+    }
+    mmi_put_field_content(kPage, field, name);
     return 0;
 }
 
@@ -156,7 +166,7 @@ int list_data_directory(bool needs_files) {
 constexpr int kNameField = 0;
 
 int name_frame_before(bool needs_files) {
-    mmi_put_field_content(kPage, kNameField, file_name_part(current_data_file()));
+    mmi_put_field_content(kPage, kNameField, file_field_name(current_data_file()));
     return list_data_directory(needs_files);
 }
 
@@ -296,7 +306,7 @@ int fdisk_before() {
     mmi_put_field_content(kPage, 1, other_directory());
     std::string checked;
     show_field(kCopyNameField, other_directory_usable(checked));
-    mmi_put_field_content(kPage, kCopyNameField, file_name_part(current_data_file()));
+    mmi_put_field_content(kPage, kCopyNameField, file_field_name(current_data_file()));
     return 0;
 }
 
@@ -338,7 +348,7 @@ int tdisk_before() {
     if (usable) usable = list_other(checked);
     else put_list({}, "none");
     show_field(kCopyNameField, usable);
-    mmi_put_field_content(kPage, kCopyNameField, file_name_part(current_data_file()));
+    mmi_put_field_content(kPage, kCopyNameField, file_field_name(current_data_file()));
     return 0;
 }
 

@@ -361,6 +361,11 @@ check them before you write the radio.
  Image file not valid 
 The file is neither a 512-byte radio image nor a hex dump of one.
 Give a file that holds an image read from a radio.
+@345
+ Name too long 
+%0
+This name is longer than the name field holds.
+Rename the file to a shorter name to use it here.
 @370
  Sequence not valid 
 A sequence may not start with "*".

@@ -62,7 +62,7 @@ protected:
         fs::create_directories(root + "/zafkor/error");
         fs::create_directories(root + "/zafkor/message");
         spill(root + "/zafkor/error/zafkor.e",
-              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 420, 421, 423, 430}));
+              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 345, 420, 421, 423, 430}));
         spill(root + "/zafkor/message/zafkor.m", boxes("Question", {5, 300, 305, 424, 425, 426}));
         // The band files live in the system directory.
         for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
@@ -133,6 +133,31 @@ protected:
 };
 
 // ---- Reading ---------------------------------------------------------------
+
+TEST_F(DiskFramesTest, APickedNameWithDotsIsTheFileRead) {
+    fs::copy_file(kSample, data_ + "x.y.ZAF");
+    spill(data_ + "x.ZAF", "not a data file");
+    load("zafkor\\rdisk");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(list(), (std::vector<std::string>{"x.y.ZAF", "x.ZAF"}));
+    mmi_put_menu_current_option(0);
+    EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_EQ(field(0), "x.y.ZAF");
+    EXPECT_EQ(rdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(current_data_file(), data_ + "x.y.ZAF");
+
+    // A name longer than the field is refused, not cut into another name.
+    const std::string longer(30, 'n');
+    spill(data_ + longer + ".ZAF", "");
+    load("zafkor\\rdisk");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 0);
+    mmi_put_menu_current_option(0);
+    keys("{Esc}");
+    EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_TRUE(shown("Error 345"));
+    EXPECT_EQ(field(0), "x.y.ZAF");
+}
 
 TEST_F(DiskFramesTest, ReadListsTheDataFilesByNameAndReadsThePickedOne) {
     fs::copy_file(kSample, data_ + "Works.ZAF");
@@ -261,9 +286,13 @@ TEST_F(DiskFramesTest, TypedNamesKeepOnlyTheirNamePart) {
         EXPECT_EQ(current_data_file(), data_ + "ESCAPE.ZAF");
     }
     EXPECT_FALSE(fs::exists(runner_.directory() + "/ESCAPE.ZAF"));
-    EXPECT_EQ(file_name_part("A:\\DIR\\SUB\\NAME.EXT"), "NAME");
+    EXPECT_EQ(file_name_part("A:\\DIR\\SUB\\NAME.zaf"), "NAME");
+    EXPECT_EQ(file_name_part("x.y.ZAF"), "x.y");
+    EXPECT_EQ(file_name_part("NAME.EXT"), "NAME");
     EXPECT_EQ(file_name_part(".."), ".");
     EXPECT_EQ(data_file_path("/d/", "x/../y.z"), "/d/y.ZAF");
+    EXPECT_EQ(file_field_name("/d/WORKS.ZAF"), "WORKS");
+    EXPECT_EQ(data_file_path("/d/", "x.y.ZAF"), "/d/x.y.ZAF");
 
     // A name that is only a path is refused before anything is written.
     type_into(0, "C:\\TEMP\\");
