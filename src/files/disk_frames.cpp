@@ -46,6 +46,7 @@ constexpr std::string_view kModule = "zafkor\\\\zafkor";
 constexpr int kPage = 0;
 constexpr int kOutsideModel = 25;
 constexpr int kNameTooLong = 345;
+constexpr int kNotDataFile = 346;
 constexpr const char* kWriteFrame = "zafkor\\wdisk";
 constexpr const char* kFormatProgram = "format.com";
 constexpr const char* kFormatName = "format";
@@ -178,9 +179,15 @@ int rdisk_save() {
         show_error(disk_msg::kFileMissing, {base_name(path)});
         return 1;
     }
+    const int unsaved = menu_get_unsaved_data();
     menu_put_unsaved_data(0);
     if (const int error = data_file_read(path)) {
-        show_error(error);
+        show_error(error, {base_name(path)});
+        if (error == kNotDataFile) {
+            // Refused before anything was read: the data set stays as it was.
+            menu_put_unsaved_data(unsaved);
+            return 1;
+        }
         radio_data_defaults();
         return 1;
     }

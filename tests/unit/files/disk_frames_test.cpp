@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,7 +63,7 @@ protected:
         fs::create_directories(root + "/zafkor/error");
         fs::create_directories(root + "/zafkor/message");
         spill(root + "/zafkor/error/zafkor.e",
-              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 345, 420, 421, 423, 430}));
+              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 345, 346, 420, 421, 423, 430}));
         spill(root + "/zafkor/message/zafkor.m", boxes("Question", {5, 300, 305, 424, 425, 426}));
         // The band files live in the system directory.
         for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
@@ -133,6 +134,27 @@ protected:
 };
 
 // ---- Reading ---------------------------------------------------------------
+
+TEST_F(DiskFramesTest, AFileThatIsNoDataFileIsRefusedAndChangesNothing) {
+    for (const char* content : {"", "just some text\n@\n", "@C\n0\n"}) {
+        SCOPED_TRACE(content);
+        spill(data_ + "NOTDATA.ZAF", content);
+        put_current_data_file("/elsewhere/LAST.ZAF");
+        radio_data_defaults();
+        radio_data().channel_count = 3;
+        const RadioData before = radio_data();
+        menu_put_unsaved_data(1);
+        load("zafkor\\rdisk");
+        ASSERT_EQ(rdisk_handler(event::BEFORE), 0);
+        type_into(0, "NOTDATA");
+        keys("{Esc}");
+        EXPECT_EQ(rdisk_handler(event::SAVE), 1);
+        EXPECT_TRUE(shown("Error 346"));
+        EXPECT_EQ(std::memcmp(&before, &radio_data(), sizeof before), 0);
+        EXPECT_EQ(menu_get_unsaved_data(), 1);
+        EXPECT_EQ(current_data_file(), "/elsewhere/LAST.ZAF");
+    }
+}
 
 TEST_F(DiskFramesTest, APickedNameWithDotsIsTheFileRead) {
     fs::copy_file(kSample, data_ + "x.y.ZAF");
