@@ -118,7 +118,10 @@ void banner_remove() {
 // After editing, the data menu asks once whether to save now.
 void ask_save_after_editing() {
     if (menu_get_save_question() == 0) return;
+    const bool changed = menu_data_changed_since_question();
     menu_put_save_question(0);
+    // Nothing edited since the question was raised: nothing to ask.
+    if (!changed) return;
     if (ask(kAskSave)) menu_put_go_to_write(1);
     else menu_put_unsaved_data(1);
 }

@@ -308,6 +308,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     // Yes: the data menu is passed over on the way to the disk.
     load("zafkor\\data");
     menu_put_save_question(1);
+    radio_data().channel_count = 1;  // edited since the question was raised
     keys("y");
     EXPECT_EQ(data_handler(event::BEFORE), 1);
     EXPECT_EQ(next(), "zafkor\\wdisk");
@@ -319,6 +320,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     // No: the data stay marked unsaved.
     menu_state_reset();
     menu_put_save_question(1);
+    radio_data().channel_count = 2;
     keys("n");
     EXPECT_EQ(data_handler(event::BEFORE), 0);
     EXPECT_EQ(menu_get_unsaved_data(), 1);
@@ -327,6 +329,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     // START_AGAIN through the data menu asks as well, and stops there on yes.
     menu_state_reset();
     menu_put_save_question(1);
+    radio_data().channel_count = 3;
     keys("y");
     EXPECT_EQ(data_handler(event::CLEAN_UP), 1);
     EXPECT_EQ(menu_get_go_to_write(), 1);
@@ -335,21 +338,36 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     EXPECT_EQ(data_handler(event::CLEAN_UP), 0);
     EXPECT_EQ(times_shown("Question 1010"), 3);
     EXPECT_TRUE(all_keys_used());
+
+    // Nothing changed since the question was raised (a screen opened and
+    // left, or an answer given already for this state): nothing is asked.
+    menu_state_reset();
+    menu_put_save_question(1);
+    EXPECT_EQ(data_handler(event::BEFORE), 0);
+    EXPECT_EQ(menu_get_save_question(), 0);
+    menu_put_save_question(1);
+    radio_data().channel_count = 4;
+    keys("n");
+    EXPECT_EQ(data_handler(event::BEFORE), 0);
+    menu_put_save_question(1);  // the screen entered again and left unchanged
+    EXPECT_EQ(data_handler(event::BEFORE), 0);
+    EXPECT_EQ(times_shown("Question 1010"), 4);
+    EXPECT_EQ(menu_get_unsaved_data(), 1);
 }
 
-// Through the menus: editing, back to the data menu (1010, no), to the disk
-// menu and leaving it (18).
+// Through the menus with unsaved data: editing without a change, back to the
+// data menu (no question), to the disk menu and leaving it (18).
 TEST_F(MenusTest, WalkFromEditingToLeavingTheDiskMenu) {
+    menu_put_unsaved_data(1);
     keys("{Enter}"                     // programmer menu: radio and data set
          "{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
-         "{Esc}"                       // edit menu: back
-         "n"                           // 1010: not now
+         "{Esc}"                       // edit menu: back, nothing changed
          "{Esc}"                       // data menu: back
          "{Down}{Down}{Enter}"         // programmer menu: data files on disk
          "{Down}{Down}{Down}{Enter}"   // disk menu: back to the programmer menu
          "n");                         // 18: not now
     runner_.run("zafkor\\qwkor");
-    EXPECT_EQ(times_shown("Question 1010"), 1);
+    EXPECT_EQ(times_shown("Question 1010"), 0);
     EXPECT_EQ(times_shown("Question 18"), 1);
     EXPECT_EQ(menu_get_unsaved_data(), 1);
     const std::vector<std::string> expected = {"zafkor\\qwkor", "zafkor\\data", "zafkor\\edit", "zafkor\\data",
