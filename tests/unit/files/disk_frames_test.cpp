@@ -30,7 +30,7 @@
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
-#include "support/frame_runner.h"
+#include "support/handler_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -45,56 +45,18 @@ void spill(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string boxes(const char* word, std::initializer_list<int> numbers) {
-    std::string text;
-    for (int n : numbers)
-        text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0] [%1]\n";
-    return text;
-}
-
 const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
 
-class DiskFramesTest : public ::testing::Test {
+class DiskFramesTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
-        mmi_run_flags().debug = 1;  // a box that cannot be shown reports and returns
-        const std::string root = runner_.directory();
-        fs::create_directories(root + "/zafkor/error");
-        fs::create_directories(root + "/zafkor/message");
-        spill(root + "/zafkor/error/zafkor.e",
-              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 420, 421, 423, 430}));
-        spill(root + "/zafkor/message/zafkor.m", boxes("Question", {5, 300, 305, 424, 425, 426}));
-        // The band files live in the system directory.
-        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
-            fs::copy_file(std::string(ZAF_SOURCE_DIR) + "/resources/" + band, root + "/" + band);
-        data_ = root + "/data/";
-        other_ = root + "/other/";
+        HandlerTest::SetUp();
+        error_boxes({25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 420, 421, 423, 430}, 2);
+        question_boxes({5, 300, 305, 424, 425, 426}, 2);
+        data_ = runner_.directory() + "/data/";
+        other_ = runner_.directory() + "/other/";
         fs::create_directories(other_);
-        radio_data_defaults();
-        menu_state_reset();
-        disk_state_reset();
     }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
-        menu_state_reset();
-        disk_state_reset();
-    }
-
-    void load(const char* frame) {
-        const std::size_t before = runner_.reports().size();
-        ASSERT_EQ(mmi_parse_frame(frame), 0);
-        EXPECT_EQ(runner_.reports().size(), before) << runner_.reports().back();
-    }
-    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
-
-    // Whether any screen the user answered showed the text.
-    bool shown(const std::string& text) const {
-        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
-            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
 
     static std::string field(int number) {
         std::string text;
@@ -127,7 +89,6 @@ protected:
         return d;
     }
 
-    test_support::FrameRunner runner_;
     std::string data_;
     std::string other_;
 };
