@@ -112,21 +112,29 @@ int pick_into(int field) {
     return 0;
 }
 
-// The data directory checked and its data files listed for a frame that
-// needs both. 1 when the frame is not to be shown.
-int list_data_directory(bool needs_files) {
+// The data directory checked and its files of `kind` read into `names`.
+// 1, after the error box, when the directory is missing, or holds none of
+// them and the frame needs some.
+int read_data_directory(FileList kind, bool needs_files, std::vector<std::string>& names) {
     const std::string directory = data_directory();
     std::string checked;
     if (directory_check(directory, checked) != 0) {
         show_error(disk_msg::kNoDirectory, {directory});
         return 1;
     }
-    std::vector<std::string> names;
-    file_list(directory, FileList::DataFiles, names);
+    file_list(directory, kind, names);
     if (names.empty() && needs_files) {
         show_error(disk_msg::kNoFiles, {directory});
         return 1;
     }
+    return 0;
+}
+
+// The data files listed for a frame that needs the directory. 1 when the
+// frame is not to be shown.
+int list_data_directory(bool needs_files) {
+    std::vector<std::string> names;
+    if (read_data_directory(FileList::DataFiles, needs_files, names) != 0) return 1;
     put_list(names, "none");
     return 0;
 }
@@ -352,18 +360,9 @@ int tdisk_save() {
 // ---- Directory list ----------------------------------------------------------
 
 int dir_before() {
-    const std::string directory = data_directory();
-    std::string checked;
-    if (directory_check(directory, checked) != 0) {
-        show_error(disk_msg::kNoDirectory, {directory});
-        return 1;
-    }
     std::vector<std::string> names;
-    file_list(directory, FileList::All, names);
-    if (names.empty()) {
-        show_error(disk_msg::kNoFiles, {directory});
-        return 1;
-    }
+    if (read_data_directory(FileList::All, true, names) != 0) return 1;
+    const std::string directory = data_directory();
     // The title of the frame file names the list; the directory follows it,
     // as far as the title line has room beside the menu prompt.
     std::string title, prompt;

@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "diag/memory.h"
-#include "diag/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
