@@ -5,10 +5,14 @@
 // boxes are headed "Error N" and "Question N" and show their substitutions.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +47,30 @@ std::string slurp(const std::string& path) {
 
 void spill(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The copy as a user who may not write a read-only file: the superuser may
+// write any, so as root it runs in a child that has become "nobody". The
+// copy's result (0, the copy error, or -2 for any other), or -1 when the
+// child could not become that user.
+int copy_as_user(const std::string& source, const std::string& target) {
+    if (::geteuid() != 0) return data_file_copy(source, target);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+            ::setuid(nobody->pw_uid) != 0)
+            ::_exit(255);
+        const int result = data_file_copy(source, target);
+        ::_exit(result == 0 ? 0 : result == disk_msg::kCopyFailed ? 1 : 2);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    const int code = WEXITSTATUS(status);
+    return code == 0 ? 0 : code == 1 ? disk_msg::kCopyFailed : -2;
 }
 
 const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
@@ -383,11 +411,17 @@ TEST_F(DiskFramesTest, CopyKeepsATargetThatMayNotBeWritten) {
     fs::create_directories(data_ + "DIR.ZAF");
     EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), disk_msg::kCopyFailed);
     EXPECT_TRUE(fs::is_directory(data_ + "DIR.ZAF"));
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     spill(data_ + "RO.ZAF", "kept");
     ::chmod((data_ + "RO.ZAF").c_str(), 0444);
-    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
+    // The other user reaches both directories and may write into the data
+    // directory: only the file itself is closed to it.
+    ::chmod(runner_.directory().c_str(), 0755);
+    ::chmod(other_.c_str(), 0755);
+    ::chmod((other_ + "SRC.ZAF").c_str(), 0644);
+    ::chmod(data_.c_str(), 0777);
+    EXPECT_EQ(copy_as_user(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
     EXPECT_EQ(slurp(data_ + "RO.ZAF"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data_), fs::directory_iterator()), 2);  // no copy left
 }
 
 TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {
