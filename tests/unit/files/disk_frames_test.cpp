@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "diag/write_message.h"
 #include "files/datafile.h"
 #include "files/disk.h"
 #include "forms/form.h"
@@ -31,6 +32,7 @@
 #include "shell/flags.h"
 #include "shell/handlers.h"
 #include "support/frame_runner.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -404,7 +406,7 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_EQ(data_file_copy(data_, other_ + "KEEP.ZAF"), disk_msg::kCopyFailed);  // a directory reads nothing
     EXPECT_EQ(slurp(other_ + "KEEP.ZAF"), "kept");
     EXPECT_EQ(data_file_copy(other_ + "KEEP.ZAF", runner_.directory() + "/nowhere/KEEP.ZAF"),
-              disk_msg::kCopyFailed);
+              write_msg::kNoDirectory);
     // A source larger than one block arrives whole.
     const std::string big(1500, 'z');
     spill(other_ + "BIG.ZAF", big);
@@ -416,17 +418,25 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
 }
 
 // A copy replaces only a target that could be opened for writing: a
-// write-protected file or a directory of that name stays as it was.
+// write-protected file or a directory of that name stays as it was. The copy
+// onto the write-protected file runs as an ordinary user (nobody, when the
+// tests run as root) in a directory that user may write.
 TEST_F(DiskFramesTest, CopyKeepsATargetThatMayNotBeWritten) {
     spill(other_ + "SRC.ZAF", "new");
     fs::create_directories(data_ + "DIR.ZAF");
-    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), disk_msg::kCopyFailed);
+    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), write_msg::kIsDirectory);
     EXPECT_TRUE(fs::is_directory(data_ + "DIR.ZAF"));
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     spill(data_ + "RO.ZAF", "kept");
     ::chmod((data_ + "RO.ZAF").c_str(), 0444);
-    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
+    ::chmod(runner_.directory().c_str(), 0755);
+    ::chmod(data_.c_str(), 0777);
+    EXPECT_EQ(test_support::as_unprivileged_user(
+                  [&] { return data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"); }),
+              write_msg::kNotPermitted);
     EXPECT_EQ(slurp(data_ + "RO.ZAF"), "kept");
+    std::vector<std::string> names;
+    ASSERT_TRUE(file_list(data_, FileList::All, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"DIR.ZAF/", "RO.ZAF"}));
 }
 
 TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {
