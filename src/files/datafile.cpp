@@ -1,15 +1,12 @@
 #include "files/datafile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "diag/write_message.h"
 #include "platform/paths.h"
