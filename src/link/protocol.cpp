@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/port.h"
+#include "platform/safe_write.h"
 #include "shell/directory.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
@@ -126,10 +127,5 @@ int radio_dump_image(const char* name, std::span<const std::uint8_t, kImageSize>
     std::string path;
     mmi_get_directory(DIR_WORKING, path);
     path += name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 1;
-    std::string text = radio_dump_text(image);
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? 0 : 1;
+    return platform::write_file_atomically(path, radio_dump_text(image)) == platform::WriteError::none ? 0 : 1;
 }

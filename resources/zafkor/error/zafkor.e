@@ -323,6 +323,30 @@ Install the package again.
  Band file damaged 
 The timing coefficients of the band database file are incomplete.
 Install the package again.
+@326
+ File is write-protected 
+This file, or its directory, may not be written.
+Remove the write protection, or use another name or directory.
+@327
+ Output is the input 
+The output would replace the file it is made from.
+Name another file for the output.
+@328
+ Disk full 
+There is no space left on the disk; the file was not written.
+Make room on the disk and try again.
+@329
+ Name of a directory 
+This name belongs to a directory; no file can be written there.
+Choose another name.
+@332
+ Directory not found 
+The directory of this file does not exist; the file was not written.
+Check the name and the directory.
+@333
+ Colour table not saved 
+The colour table could not be written to colours.db.
+Check the directory and the free space on the disk.
 @330
  No answer from the radio 
 The radio does not answer, or the transfer failed.

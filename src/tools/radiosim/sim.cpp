@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/safe_write.h"
+
 namespace radiosim {
 
 namespace {
@@ -249,34 +251,11 @@ bool load_image(const std::string& path, Image& image, std::string& error) {
 }
 
 bool save_image(const std::string& path, const Image& image, std::string& error) {
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = "cannot write beside " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < image.size()) {
-        ssize_t n = ::write(fd, image.data() + done, image.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(name.data(), path.c_str()) != 0) {
-        error = "cannot save " + path + ": " + std::strerror(errno);
-        ::unlink(name.data());
-        return false;
-    }
-    return true;
+    const auto result = platform::write_file_atomically(
+        path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    if (result == platform::WriteError::none) return true;
+    error = "cannot save " + path + ": " + std::string(platform::write_error_text(result));
+    return false;
 }
 
 }  // namespace radiosim
