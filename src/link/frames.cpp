@@ -23,7 +23,7 @@
 #include "screen/keywait.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
 

@@ -1,4 +1,4 @@
-#include "screens/state.h"
+#include "radio/state.h"
 
 namespace {
 

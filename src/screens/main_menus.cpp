@@ -26,7 +26,7 @@
 #include "radio/radio_data.h"
 #include "radio/tables.h"
 #include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
 
