@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int ERR_FILE = 302;
+constexpr int ERR_NOT_DATA_FILE = 346;
 
 // ---------------------------------------------------------------- writing
 
@@ -487,6 +488,9 @@ int data_file_read(std::string_view path) {
     if (!in) return ERR_FILE;
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return ERR_FILE;
+    // A file without the fixed parameter block (an empty file, or no data
+    // file at all) is refused before anything of the data set changes.
+    if (content.find("@B") == std::string::npos) return ERR_NOT_DATA_FILE;
     return data_file_parse(
         std::span(reinterpret_cast<const unsigned char*>(content.data()), content.size()));
 }

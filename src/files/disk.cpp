@@ -119,6 +119,17 @@ std::string file_name_part(std::string_view typed) {
     return std::string(trim(typed));
 }
 
+std::string file_field_name(std::string_view file_name) {
+    std::string name(trim(file_name));
+    const std::size_t cut = name.find_last_of("\\/");
+    if (cut != std::string::npos) name.erase(0, cut + 1);
+    if (!ends_with_extension(name)) return file_name_part(name);
+    const std::string bare = name.substr(0, name.size() - std::string_view(kDataFileExtension).size());
+    // "x.y.ZAF" keeps its extension in the field: the typed-name rule then
+    // drops only that, and the file picked is the file used.
+    return bare.find('.') == std::string::npos ? bare : name;
+}
+
 std::string data_file_path(std::string_view directory, std::string_view name) {
     std::string path(directory);
     path += file_name_part(name);

@@ -47,6 +47,10 @@ void disk_state_reset();
 // The name part of a typed file name: drive, directories and extension are
 // dropped, so that no typed name reaches outside the directory it is joined to.
 std::string file_name_part(std::string_view typed);
+// The name to put into a name field for a data file that exists or was
+// used ("WORKS.ZAF" -> "WORKS"): a name with further dots keeps its
+// extension, so that file_name_part of the field names the same file.
+std::string file_field_name(std::string_view file_name);
 // directory + name part of `name` + ".ZAF".
 std::string data_file_path(std::string_view directory, std::string_view name);
 

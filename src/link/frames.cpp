@@ -21,6 +21,7 @@
 #include "radio/radio_data.h"
 #include "radio/tables.h"
 #include "screen/keywait.h"
+#include "screen/kit.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "radio/state.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr std::string_view kModule = "zafkor\\\\zafkor";
-constexpr std::string_view kMisc = "zafkor\\\\misc";
+using kit::kMisc;
+using kit::kZafkor;
 
 // Texts of "zafkor\\\\misc": the wait texts and the progress line under them.
 constexpr int kTextReading = 335;
@@ -78,10 +79,10 @@ void show_error(std::uint16_t number) {
     if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
         prog_port_error().kind != platform::SerialError::none) {
         const std::array<std::string, 1> subs{wrap(prog_port_error_text(), 66)};
-        mmi_error_window(kModule, subs, number);
+        mmi_error_window(kZafkor, subs, number);
         return;
     }
-    mmi_error_window(kModule, {}, number);
+    kit::show_error(number);
 }
 
 // The message box that stays up while an image goes over the line: the wait
@@ -174,7 +175,7 @@ int read_radio() {
     WaitDuringImage wait(kTextReading);
     // The data set is about to be replaced by the radio's: nothing left to save.
     wait.hook(hooks, [] { menu_put_unsaved_data(0); });
-    hooks.warning = [](std::uint16_t number) { mmi_error_window(kModule, {}, number); };
+    hooks.warning = [](std::uint16_t number) { kit::show_error(number); };
     if (std::uint16_t error = radio_read_sequence(hooks)) {
         show_error(error);
         return 1;
@@ -265,7 +266,7 @@ int squelch_handler(int ev) {
         show_error(error);
         return 1;
     }
-    mmi_message_window(kModule, {}, kMessageSquelch);
+    kit::show_message(kMessageSquelch);
     return 0;
 }
 
@@ -279,8 +280,7 @@ int mask_handler(int ev) {
         show_error(error);
         return 1;
     }
-    const std::array<std::string, 2> subs{std::string(1, static_cast<char>('0' + check)),
-                                          std::string(1, static_cast<char>('0' + kind))};
-    mmi_message_window(kModule, subs, kMessageDigits);
+    kit::show_message(kMessageDigits, {std::string(1, static_cast<char>('0' + check)),
+                                       std::string(1, static_cast<char>('0' + kind))});
     return 0;
 }

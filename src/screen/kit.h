@@ -1,8 +1,11 @@
-// What every frame handler of the "zafkor" screens needs: the names of the
-// two message modules, one-call questions and error boxes, the current
-// page's fields read and written by number, field and option states in the
-// words of the screens (shown, hidden, greyed), the pass-over of a frame, and
-// a window that belongs to a screen and goes when the screen goes.
+// What every frame handler of the "zafkor" frames needs, the editing screens,
+// the disk frames and the link frames alike: the names of the two message
+// modules, one-call questions and error boxes, the current page's fields read
+// and written by number, field and option states in the words of the screens
+// (shown, hidden, greyed), the pass-over of a frame, and a window that belongs
+// to a screen and goes when the screen goes. It sits in the screen layer and
+// uses only the forms models, the message boxes and the window table, so that
+// every handler layer above can include it.
 //
 // All field calls work on page 0, the only page a "zafkor" form has. A bad
 // field number is reported by the forms engine; the getters then give an
@@ -97,13 +100,26 @@ public:
     // The same with text `number` of a message module ("zafkor\\\\pict").
     bool open_text(std::string_view module, int number, int row, int column,
                    std::string_view header = {});
+    // Takes over window `number`, opened by another call (a help text
+    // window); a negative number only closes what this object held.
+    void adopt(int number);
     void close();
     bool is_open() const { return number_ >= 0; }
     int number() const { return number_; }
 
 private:
+    // What tells this window from another that later took its number.
+    struct Mark {
+        int type = -1;
+        int lines = 0;
+        std::string header;
+        std::string first_line;
+        bool operator==(const Mark&) const = default;
+    };
+    static Mark mark_of(int number);
+
     int number_ = -1;
-    int type_ = -1;
+    Mark mark_;
 };
 
 }  // namespace kit

@@ -193,9 +193,13 @@ int mmi_show_message(std::string_view module, int kind, std::string_view header,
     long count = -1;          // lines still to read; -1 without a count
     bool stop_at_section = true;
     if (numbered) {
-        if (!reader.find_section(number) || !reader.next(line)) return fail();
+        // An empty section (the next "@" line right after its own) has no
+        // box: it must not show the section after it.
+        if (!reader.find_section(number) || !reader.next(line) ||
+            SectionReader::is_section_start(line))
+            return fail();
         if (line == "BEEP") {
-            if (!reader.next(line)) return fail();
+            if (!reader.next(line) || SectionReader::is_section_start(line)) return fail();
             std::string text = section_substitute(line, subs);
             mmi_status_error_prompt("%s", text.c_str());
             mmi_window_remove(window);

@@ -361,6 +361,16 @@ check them before you write the radio.
  Image file not valid 
 The file is neither a 512-byte radio image nor a hex dump of one.
 Give a file that holds an image read from a radio.
+@345
+ Name too long 
+%0
+This name is longer than the name field holds.
+Rename the file to a shorter name to use it here.
+@346
+ Not a data file 
+%0
+This file holds no radio data set: it is empty or another kind of file.
+Nothing was read; the data set in the programmer is unchanged.
 @370
  Sequence not valid 
 A sequence may not start with "*".

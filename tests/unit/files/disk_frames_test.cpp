@@ -5,10 +5,15 @@
 // boxes are headed "Error N" and "Question N" and show their substitutions.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,7 +35,7 @@
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
-#include "support/frame_runner.h"
+#include "support/handler_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -45,56 +50,42 @@ void spill(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string boxes(const char* word, std::initializer_list<int> numbers) {
-    std::string text;
-    for (int n : numbers)
-        text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0] [%1]\n";
-    return text;
+// The copy as a user who may not write a read-only file: the superuser may
+// write any, so as root it runs in a child that has become "nobody". The
+// copy's result (0, the copy error, or -2 for any other), or -1 when the
+// child could not become that user.
+int copy_as_user(const std::string& source, const std::string& target) {
+    if (::geteuid() != 0) return data_file_copy(source, target);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+            ::setuid(nobody->pw_uid) != 0)
+            ::_exit(255);
+        const int result = data_file_copy(source, target);
+        ::_exit(result == 0 ? 0 : result == disk_msg::kCopyFailed ? 1 : 2);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    const int code = WEXITSTATUS(status);
+    return code == 0 ? 0 : code == 1 ? disk_msg::kCopyFailed : -2;
 }
 
 const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
 
-class DiskFramesTest : public ::testing::Test {
+class DiskFramesTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
-        mmi_run_flags().debug = 1;  // a box that cannot be shown reports and returns
-        const std::string root = runner_.directory();
-        fs::create_directories(root + "/zafkor/error");
-        fs::create_directories(root + "/zafkor/message");
-        spill(root + "/zafkor/error/zafkor.e",
-              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 420, 421, 423, 430}));
-        spill(root + "/zafkor/message/zafkor.m", boxes("Question", {5, 300, 305, 424, 425, 426}));
-        // The band files live in the system directory.
-        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
-            fs::copy_file(std::string(ZAF_SOURCE_DIR) + "/resources/" + band, root + "/" + band);
-        data_ = root + "/data/";
-        other_ = root + "/other/";
+        HandlerTest::SetUp();
+        error_boxes({25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 345, 346, 420, 421, 423, 430}, 2);
+        question_boxes({5, 300, 305, 424, 425, 426}, 2);
+        data_ = runner_.directory() + "/data/";
+        other_ = runner_.directory() + "/other/";
         fs::create_directories(other_);
-        radio_data_defaults();
-        menu_state_reset();
-        disk_state_reset();
     }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
-        menu_state_reset();
-        disk_state_reset();
-    }
-
-    void load(const char* frame) {
-        const std::size_t before = runner_.reports().size();
-        ASSERT_EQ(mmi_parse_frame(frame), 0);
-        EXPECT_EQ(runner_.reports().size(), before) << runner_.reports().back();
-    }
-    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
-
-    // Whether any screen the user answered showed the text.
-    bool shown(const std::string& text) const {
-        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
-            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
 
     static std::string field(int number) {
         std::string text;
@@ -127,12 +118,57 @@ protected:
         return d;
     }
 
-    test_support::FrameRunner runner_;
     std::string data_;
     std::string other_;
 };
 
 // ---- Reading ---------------------------------------------------------------
+
+TEST_F(DiskFramesTest, AFileThatIsNoDataFileIsRefusedAndChangesNothing) {
+    for (const char* content : {"", "just some text\n@\n", "@C\n0\n"}) {
+        SCOPED_TRACE(content);
+        spill(data_ + "NOTDATA.ZAF", content);
+        put_current_data_file("/elsewhere/LAST.ZAF");
+        radio_data_defaults();
+        radio_data().channel_count = 3;
+        const RadioData before = radio_data();
+        menu_put_unsaved_data(1);
+        load("zafkor\\rdisk");
+        ASSERT_EQ(rdisk_handler(event::BEFORE), 0);
+        type_into(0, "NOTDATA");
+        keys("{Esc}");
+        EXPECT_EQ(rdisk_handler(event::SAVE), 1);
+        EXPECT_TRUE(shown("Error 346"));
+        EXPECT_EQ(std::memcmp(&before, &radio_data(), sizeof before), 0);
+        EXPECT_EQ(menu_get_unsaved_data(), 1);
+        EXPECT_EQ(current_data_file(), "/elsewhere/LAST.ZAF");
+    }
+}
+
+TEST_F(DiskFramesTest, APickedNameWithDotsIsTheFileRead) {
+    fs::copy_file(kSample, data_ + "x.y.ZAF");
+    spill(data_ + "x.ZAF", "not a data file");
+    load("zafkor\\rdisk");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(list(), (std::vector<std::string>{"x.y.ZAF", "x.ZAF"}));
+    mmi_put_menu_current_option(0);
+    EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_EQ(field(0), "x.y.ZAF");
+    EXPECT_EQ(rdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(current_data_file(), data_ + "x.y.ZAF");
+
+    // A name longer than the field is refused, not cut into another name.
+    const std::string longer(30, 'n');
+    spill(data_ + longer + ".ZAF", "");
+    load("zafkor\\rdisk");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 0);
+    mmi_put_menu_current_option(0);
+    keys("{Esc}");
+    EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_TRUE(shown("Error 345"));
+    EXPECT_EQ(field(0), "x.y.ZAF");
+}
 
 TEST_F(DiskFramesTest, ReadListsTheDataFilesByNameAndReadsThePickedOne) {
     fs::copy_file(kSample, data_ + "Works.ZAF");
@@ -261,9 +297,13 @@ TEST_F(DiskFramesTest, TypedNamesKeepOnlyTheirNamePart) {
         EXPECT_EQ(current_data_file(), data_ + "ESCAPE.ZAF");
     }
     EXPECT_FALSE(fs::exists(runner_.directory() + "/ESCAPE.ZAF"));
-    EXPECT_EQ(file_name_part("A:\\DIR\\SUB\\NAME.EXT"), "NAME");
+    EXPECT_EQ(file_name_part("A:\\DIR\\SUB\\NAME.zaf"), "NAME");
+    EXPECT_EQ(file_name_part("x.y.ZAF"), "x.y");
+    EXPECT_EQ(file_name_part("NAME.EXT"), "NAME");
     EXPECT_EQ(file_name_part(".."), ".");
     EXPECT_EQ(data_file_path("/d/", "x/../y.z"), "/d/y.ZAF");
+    EXPECT_EQ(file_field_name("/d/WORKS.ZAF"), "WORKS");
+    EXPECT_EQ(data_file_path("/d/", "x.y.ZAF"), "/d/x.y.ZAF");
 
     // A name that is only a path is refused before anything is written.
     type_into(0, "C:\\TEMP\\");
@@ -422,11 +462,17 @@ TEST_F(DiskFramesTest, CopyKeepsATargetThatMayNotBeWritten) {
     fs::create_directories(data_ + "DIR.ZAF");
     EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), disk_msg::kCopyFailed);
     EXPECT_TRUE(fs::is_directory(data_ + "DIR.ZAF"));
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     spill(data_ + "RO.ZAF", "kept");
     ::chmod((data_ + "RO.ZAF").c_str(), 0444);
-    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
+    // The other user reaches both directories and may write into the data
+    // directory: only the file itself is closed to it.
+    ::chmod(runner_.directory().c_str(), 0755);
+    ::chmod(other_.c_str(), 0755);
+    ::chmod((other_ + "SRC.ZAF").c_str(), 0644);
+    ::chmod(data_.c_str(), 0777);
+    EXPECT_EQ(copy_as_user(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
     EXPECT_EQ(slurp(data_ + "RO.ZAF"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data_), fs::directory_iterator()), 2);  // no copy left
 }
 
 TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {

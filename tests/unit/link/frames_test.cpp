@@ -33,6 +33,7 @@
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
+#include "support/engine_reset.h"
 
 namespace fs = std::filesystem;
 using test_support::RadioImage;
@@ -98,37 +99,19 @@ protected:
         const std::string resources = std::string(ZAF_SOURCE_DIR) + "/resources/";
         fs::create_directories(dir.path() + "/zafkor/error");
         std::ofstream(dir.file("zafkor/error/zafkor.e"), std::ios::binary) << kErrorFixture;
-        mmi_get_directory(DIR_SYSTEM, saved_system_);
-        mmi_get_directory(DIR_INTERACT, saved_search_);
-        mmi_get_directory(DIR_WORKING, saved_working_);
+        test_support::reset_engine_state();
         mmi_put_directory(DIR_SYSTEM, resources);
         mmi_put_directory(DIR_INTERACT, dir.path() + "/;" + resources);
         mmi_put_directory(DIR_WORKING, dir.path() + "/");
-        saved_flags_ = mmi_run_flags();
-        mmi_run_flags() = RunFlags{};
         mmi_run_flags().debug = 1;  // a box that cannot be shown reports and returns
         platform::set_screen_backend(std::make_unique<RecordingBackend>());
         // Any key wait closes its box at once: no frame here asks a question.
         for (int i = 0; i < 64; ++i) keys_.push(platform::Key{27, platform::scan::Esc});
         platform::set_key_source(&keys_);
-        mmi_colour_reset();
-        mmi_window_table_init();
-        mmi_screen_init();
-        mmi_free_form();
-        menu_state_reset();
-        radio_data_defaults();
         pictures().clear();
     }
     void TearDown() override {
-        mmi_free_form();
-        mmi_window_table_init();
-        platform::set_key_source(nullptr);
-        platform::set_screen_backend(nullptr);
-        mmi_run_flags() = saved_flags_;
-        mmi_put_directory(DIR_SYSTEM, saved_system_);
-        mmi_put_directory(DIR_INTERACT, saved_search_);
-        mmi_put_directory(DIR_WORKING, saved_working_);
-        radio_data_defaults();
+        test_support::reset_engine_state();
         LinkTest::TearDown();
     }
 
@@ -156,8 +139,6 @@ protected:
     void load_download_frame() { ASSERT_EQ(mmi_parse_frame("zafkor\\download"), 0); }
 
     platform::ScriptedKeySource keys_;
-    std::string saved_system_, saved_search_, saved_working_;
-    RunFlags saved_flags_{};
 };
 
 // ---- Reading the radio -----------------------------------------------------
