@@ -24,7 +24,7 @@
 #include "screen/kit.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
 

@@ -25,7 +25,7 @@
 #include "platform/signals.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "shell/app.h"
+#include "shell/program.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 

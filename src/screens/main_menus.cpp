@@ -22,8 +22,8 @@
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
+#include "radio/state.h"
 #include "screen/kit.h"
-#include "screens/state.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "diag/debuglog.h"
+#include "shell/debuglog.h"
 #include "shell/directory.h"
 #include "shell/flags.h"
 #include "support/other_user.h"

@@ -31,7 +31,7 @@
 #include "platform/screen.h"
 #include "screen/render.h"
 #include "radio/radio_data.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/directory.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms_test_util.h"

@@ -1,4 +1,4 @@
-#include "screens/state.h"
+#include "radio/state.h"
 
 #include "radio/radio_data.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/debuglog.h"
+#include "shell/debuglog.h"
 #include "diag/hooks.h"
 #include "diag/sections.h"
 #include "forms/navigation.h"
@@ -21,7 +21,7 @@
 #include "screen/colour.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "shell/app.h"
+#include "shell/program.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
 

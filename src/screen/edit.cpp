@@ -1,6 +1,6 @@
 // Field editing: form keys, typed characters, completion of fields, option
 // fields with type-ahead and the flowing text of multi-line groups.
-#include "forms/edit.h"
+#include "screen/edit.h"
 
 #include <algorithm>
 #include <string>
