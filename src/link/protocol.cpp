@@ -93,6 +93,9 @@ std::string radio_failure_text() {
     const bool in_transfer = f.done >= 0 && f.total > 0;
     switch (f.kind) {
     case LinkFailure::none:
+        // A port that failed to open before any command was tried.
+        if (!prog_port_is_open() && prog_port_error().kind != platform::SerialError::none)
+            return prog_port_error_text();
         return {};
     case LinkFailure::port:
         return prog_port_error_text();

@@ -89,7 +89,8 @@ struct LinkFailureInfo {
 
 const LinkFailureInfo& radio_last_failure();
 // The reason of the last 330 in words for the user: what happened and what
-// to do. Empty after a command that did not end with 330.
+// to do (also for a port that prog_port_open could not open). Empty when
+// nothing failed.
 std::string radio_failure_text();
 
 inline constexpr const char* kDumpUpName = "EEPROM.UP";

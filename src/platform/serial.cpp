@@ -112,8 +112,8 @@ std::string serial_error_text(const SerialOpenError& error) {
         return dev + " is not a serial device. Set PROG_PORT to the device of the programming "
                      "cable (for example /dev/ttyUSB0).";
     case SerialError::unknown_port:
-        return "PROG_PORT is \"" + dev + "\", which is not a port. Set it to COM1, COM2, COM3 "
-               "or the full path of a device (for example /dev/ttyUSB0).";
+        return "\"" + dev + "\" is not a programming port. Name COM1, COM2 or COM3, or the full "
+               "path of a device (for example /dev/ttyUSB0).";
     case SerialError::other:
         return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
                "). Check the cable and the adapter.";

@@ -325,9 +325,7 @@ The timing coefficients of the band database file are incomplete.
 Install the package again.
 @330
  No answer from the radio 
-The radio does not answer, or the transfer failed.
 %0
-Check the cable and that the radio is switched on, then try again.
 @331
  Write not verified 
 The radio did not confirm every byte that was written.
