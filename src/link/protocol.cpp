@@ -81,6 +81,14 @@ private:
     bool late_ = false;
 };
 
+// "10 s", "2.5 s".
+std::string seconds_text(int ms) {
+    char text[32];
+    if (ms % 1000 == 0) std::snprintf(text, sizeof text, "%d s", ms / 1000);
+    else std::snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
+    return text;
+}
+
 std::string of_total(int done, int total) { return std::to_string(done) + " of " + std::to_string(total) + " bytes"; }
 
 }  // namespace
@@ -107,8 +115,7 @@ std::string radio_failure_text() {
                (f.command == link_cmd::kWrite ? " had been written." : " had arrived.") +
                " Check that the cable and the adapter are plugged in, then try again.";
     case LinkFailure::too_slow:
-        return "The radio answered too slowly: after " +
-               std::to_string((prog_port_transfer_timeout_ms() + 500) / 1000) + " s only " +
+        return "The radio answered too slowly: after " + seconds_text(prog_port_transfer_timeout_ms()) + " only " +
                of_total(in_transfer ? f.done : 0, f.total) + " had gone over the line." + advice;
     case LinkFailure::wrong_answer:
         return "The radio did not confirm the command." + advice;
