@@ -349,9 +349,7 @@ The colour table could not be written to colours.db.
 Check the directory and the free space on the disk.
 @330
  No answer from the radio 
-The radio does not answer, or the transfer failed.
 %0
-Check the cable and that the radio is switched on, then try again.
 @331
  Write not verified 
 The radio did not confirm every byte that was written.
