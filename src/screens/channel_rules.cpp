@@ -121,7 +121,9 @@ Outcome store_into_tables(const Values& v, std::uint8_t slot, bool exists) {
     mode.flag_m15 = static_cast<std::uint8_t>(v.m15);
     mode.flag_m16 = static_cast<std::uint8_t>(v.m16);
     mode.flag_m05 = static_cast<std::uint8_t>(v.m05);
-    mode.fixed_call_on = static_cast<std::uint8_t>(v.fixed_on);
+    // A channel without Tx frequency sends no fixed call: its greyed field
+    // could not be switched off, and the call would point at no entry.
+    mode.fixed_call_on = v.kind == kRxOnly ? 0 : static_cast<std::uint8_t>(v.fixed_on);
     mode.ack_on = static_cast<std::uint8_t>(v.ack_on);
     mode.flag_m07 = static_cast<std::uint8_t>(v.m07);
 

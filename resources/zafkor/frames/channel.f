@@ -4,7 +4,7 @@ Comb
 return
 "Channel"
 4 16
-"MHz on a 5 kHz or 6.25 kHz raster" 8 23
+"on a 5 kHz or 6.25 kHz raster" 8 23
 "+ -: step  F4: take from the list" 22 3
 "F6: delete the channel   F2: help" 23 3
 "F10: keep and leave   Esc: leave" 24 3
@@ -27,5 +27,5 @@ return
 "Group call:" 21 10 OIG 2 "Off" "On"
 "Emergency call:" 21 6 OIG 2 "Off" "On"
 "Side list"
-3 56
+3 54
 0
