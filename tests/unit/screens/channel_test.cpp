@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "forms/form.h"
@@ -297,13 +298,208 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
         EXPECT_EQ(std::memcmp(&before, &radio_data(), sizeof(RadioData)), 0);
     }
 }
-TEST_F(ChannelTest, Layout) {
-    add(3, "146.0125", "146.6125");
-    add(1, "146.5", "146.5");
-    open();
-    keys("{Esc}");
-    runner_.run("zafkor\\channel");
-    printf("%s\n", runner_.screen_at(0).c_str());
+// 73 (Tx offset table full) cannot arise through a store: the offsets of
+// the other channels are at most 99 once the channel's own one is removed.
+
+// ---- Showing, completing, stepping ---------------------------------------------
+
+TEST_F(ChannelTest, ANewChannelTakesTheChannelShownOrTheDefaults) {
+    // Empty table: the defaults of the data set (class 2, 6.25 kHz, band base).
+    radio_data().sum_ack_on = 1;
+    Values shown;
+    shown.kind = kRxOnly;
+    shown.rx = "150.00000";
+    Values v = show_values(4, shown);
+    EXPECT_EQ(v.kind, kWithTx);
+    EXPECT_EQ(v.rx, "146.00000");
+    EXPECT_EQ(v.tx, "146.00000");
+    EXPECT_EQ(v.channel_class, 2);
+    EXPECT_EQ(v.tone_a, "0.0");
+    EXPECT_EQ(v.ack_on, 1);
+    EXPECT_EQ(v.m16, 0);
+
+    // With channels: what is shown stays, only a scan position becomes a channel.
+    ASSERT_EQ(add(1, "146.5", "146.5"), 0);
+    shown.kind = kScan;
+    shown.tone_a = "71.9";
+    v = show_values(4, shown);
+    EXPECT_EQ(v.number, 4);
+    EXPECT_EQ(v.kind, kWithTx);
+    EXPECT_EQ(v.rx, "150.00000");
+    EXPECT_EQ(v.tone_a, "71.9");
 }
 
+TEST_F(ChannelTest, TxFollowsRxByTheDuplexDifference) {
+    Values v;
+    v.rx = "146.0";
+    v.tx = "146.6";
+    const std::int32_t duplex = duplex_of(v);
+    EXPECT_EQ(duplex, 600000);
+    v.rx = "146.5";
+    EXPECT_EQ(complete_rx(v, duplex), 0);
+    EXPECT_EQ(v.rx, "146.50000");
+    EXPECT_EQ(v.tx, "147.10000");
+    // A Tx that would leave the band stays where it is.
+    v.rx = "173.8";
+    EXPECT_EQ(complete_rx(v, duplex), 0);
+    EXPECT_EQ(v.tx, "147.10000");
+    v.rx = "174.1";
+    EXPECT_EQ(complete_rx(v, duplex), msg::kOutsideBand);
+    v.rx = "146.0031";
+    EXPECT_EQ(complete_rx(v, duplex), msg::kOffRaster);
+}
+
+TEST_F(ChannelTest, StepsOfFrequenciesTonesAndChannels) {
+    EXPECT_EQ(step_frequency("174.00000", 2, true), "174.00000");  // the band edge holds
+    EXPECT_EQ(step_frequency("146.00000", 0, false), "146.00000");
+    EXPECT_EQ(step_frequency("146.00000", 0, true), "146.01250");
+    EXPECT_EQ(step_frequency("146.01000", 1, true), "146.03000");  // 20 kHz on the 5 kHz raster
+    EXPECT_EQ(step_frequency("180.0", 2, true), "180.0");          // outside: untouched
+    EXPECT_EQ(step_tone("67.0", true), "68.0");
+    EXPECT_EQ(step_tone("67.0", false), "67.0");  // 66.0 is no tone
+    EXPECT_EQ(step_tone("0.0", false), "0.0");
+
+    EXPECT_EQ(step_number(3, true), 1);  // empty table
+    for (int n : {2, 5, 9}) ASSERT_EQ(add(n, "146.5", "146.5"), 0);
+    EXPECT_EQ(step_number(5, true), 9);
+    EXPECT_EQ(step_number(9, true), 2);
+    EXPECT_EQ(step_number(2, false), 9);
+    EXPECT_EQ(step_number(4, true), 2);
+    EXPECT_EQ(preceding_number(2), 9);
+    EXPECT_EQ(preceding_number(6), 5);
+}
+
+TEST_F(ChannelTest, TonesAreCheckedAndListed) {
+    for (auto [text, expected, shown] : std::vector<std::tuple<const char*, int, const char*>>{
+             {"250.3", 0, "250.2"}, {"250.4", msg::kBadTone, ""}, {"0.0", 0, "0.0"}, {"67", 0, "67.0"},
+             {"66.9", msg::kBadTone, ""}}) {
+        SCOPED_TRACE(text);
+        std::string t = text;
+        EXPECT_EQ(complete_tone(t), expected);
+        if (expected == 0) EXPECT_EQ(t, shown);
+    }
+    RadioData& d = radio_data();
+    d.subaudio_tones[0] = 801;  // 100.125 Hz
+    d.subaudio_tones[1] = 800;  // 100.0 Hz, a standard tone
+    d.subaudio_tone_count = 2;
+    const std::vector<std::string> lines = channel_list::tone_lines();
+    ASSERT_EQ(lines.size(), 39u);
+    EXPECT_EQ(lines[0], " 67.0 Hz");
+    EXPECT_EQ(lines[37], "250.3 Hz");
+    EXPECT_EQ(lines[38], "100.1 Hz");
+}
+
+TEST_F(ChannelTest, SequenceCharacters) {
+    radio_data().selcall_tone_count = 16;
+    radio_data().fp08_b5 = 1;
+    struct Case {
+        int field;
+        char typed;
+        int expected;
+        char canonical;
+    };
+    for (const Case& c : std::vector<Case>{{kAck, 'a', 0, 'A'},   {kAck, '*', 0, '*'},   {kAck, 'z', 0, 'Z'},
+                                           {kAck, 'x', 175, 0},   {kAck, 'y', 175, 0},   {kAck, '!', 175, 0},
+                                           {kAck, 'e', 175, 0},   {kAck, 'G', 175, 0},   {kCall, '!', 0, '!'},
+                                           {kCall, 'X', 175, 0},  {kCall, 'y', 373, 0}}) {
+        SCOPED_TRACE(std::string(1, c.typed));
+        char typed = c.typed;
+        EXPECT_EQ(verify_sequence_character(c.field, typed), c.expected);
+        if (c.expected == 0) EXPECT_EQ(typed, c.canonical);
+    }
+}
+
+// ---- The screen -----------------------------------------------------------------
+
+TEST_F(ChannelTest, ANewNumberWithSixChannelsIsRefused) {
+    for (int n = 1; n <= 6; ++n) ASSERT_EQ(add(n, "146.5", "146.5"), 0);
+    state().current = 2;
+    open();
+    kit::put_field_integer(kNumber, 7);
+    kit::put_current_field(kNumber);
+    keys("{Esc}");
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 1);
+    EXPECT_TRUE(shown("Error 183 "));
+    EXPECT_EQ(kit::field_integer(kNumber), 2);
+    EXPECT_FALSE(state().fresh);
+    EXPECT_TRUE(all_keys_used());
+}
+
+TEST_F(ChannelTest, TxPickedBesideTheNewChannelLine) {
+    ASSERT_EQ(add(1, "146.5", "147.1"), 0);
+    ASSERT_EQ(add(5, "150.0", "150.6"), 0);
+    state().current = 1;
+    open();
+    kit::put_field_integer(kNumber, 3);
+    kit::put_current_field(kNumber);
+    mmi_put_page_direction(0, DIRECTION_FORWARDS);
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 0);
+    EXPECT_TRUE(state().fresh);
+    std::string line;
+    mmi_get_menu_option_text(1, line);
+    EXPECT_EQ(line, " 3  (new channel)");
+    kit::put_current_field(kTx);
+    mmi_put_menu_current_option(2);
+    EXPECT_EQ(channel_handler(event::SELECT_ITEM), 0);
+    EXPECT_EQ(kit::field_text(kTx), "150.60000");
+}
+
+TEST_F(ChannelTest, DeletingTheOnlyChannelShowsTheDefaultsGreyed) {
+    ASSERT_EQ(add(4, "150.0", "150.6"), 0);
+    open();
+    EXPECT_EQ(kit::field_integer(kNumber), 4);
+    keys("y");
+    EXPECT_EQ(channel_handler(event::DELETE_ITEM), 0);
+    EXPECT_TRUE(shown("Question 275 "));
+    EXPECT_EQ(radio_data().channel_count, 0);
+    EXPECT_EQ(kit::field_text(kRx), "146.00000");
+    for (int f = kKind; f <= kCall; ++f) EXPECT_EQ(kit::field_state(f), kit::greyed) << f;
+    EXPECT_EQ(kit::field_state(kM05), kit::hidden);
+    // F10 now finds no start channel.
+    keys("{Esc}");
+    EXPECT_EQ(channel_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 31 "));
+    EXPECT_TRUE(all_keys_used());
+}
+
+TEST_F(ChannelTest, LeavingANewChannelAsks) {
+    ASSERT_EQ(add(1, "146.5", "146.5"), 0);
+    open();
+    kit::put_field_integer(kNumber, 2);
+    kit::put_current_field(kNumber);
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 0);
+    keys("n");
+    EXPECT_EQ(channel_handler(event::ABANDON), 1);
+    keys("y");
+    EXPECT_EQ(channel_handler(event::ABANDON), 0);
+    EXPECT_TRUE(shown("Question 279 "));
+    EXPECT_EQ(radio_data().channel_count, 1);
+}
+
+// With the keys: the side list follows the cursor, + steps the channel, a
+// new channel is kept by F10 in number order.
+TEST_F(ChannelTest, KeysOnTheScreen) {
+    radio_data().subaudio_used = 1;
+    ASSERT_EQ(add(1, "146.5", "146.5"), 0);
+    ASSERT_EQ(add(5, "150.0", "150.6"), 0);
+    state().current = 5;
+    keys("+"                                // to channel 1
+         "{Down}{Down}{Down}{Down}{Down}"   // field 5, class
+         "{Down}"                           // tone A: the tone list
+         "{Up}"                             // back: the channel list
+         "{Up}{Up}{Up}{Up}{Up}"             // channel number
+         "{F3}3{Enter}"                     // a new channel 3
+         "{Down}148.0{Enter}"               // its Rx; Tx follows
+         "{F10}");
+    EXPECT_TRUE(runner_.run("zafkor\\channel"));
+    const std::string at_tones = runner_.screen_at(7);
+    EXPECT_NE(at_tones.find("Sub-audio tones"), std::string::npos) << at_tones;
+    EXPECT_NE(at_tones.find(" 67.0 Hz"), std::string::npos);
+    EXPECT_NE(runner_.screen_at(8).find(" 5  150.00000 150.60000"), std::string::npos);
+    const RadioData& d = radio_data();
+    ASSERT_EQ(d.channel_count, 3);
+    EXPECT_EQ(d.channels[1].number, 3);
+    EXPECT_EQ(channel_list::channel_lines(state().texts, -1)[1], " 3  148.00000 148.00000");
+    EXPECT_TRUE(all_keys_used());
+}
 }  // namespace
