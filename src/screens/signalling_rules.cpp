@@ -12,10 +12,10 @@ namespace signalling {
 namespace {
 
 // Messages of "zafkor\\\\zafkor".
-constexpr int kToneMissing = 110;
+constexpr int kMsgNoTone = 110;
 constexpr int kToneTwice = 111;
 constexpr int kNoRoomForCall = 93;
-constexpr int kCallNotSet = 94;
+constexpr int kMsgCallNotSet = 94;
 constexpr int kBadCharacter = 175;
 constexpr int kYNotAllowed = 373;
 constexpr int kLengthTooLong = 181;
@@ -202,7 +202,7 @@ Outcome tone_save(const ToneColumn& column, int set, int length_ms) {
             ++n;
             continue;
         }
-        if (code < kSetTones) return {kToneMissing, kFirstToneField + code};
+        if (code < kSetTones) return {kMsgNoTone, kFirstToneField + code};
         break;
     }
     for (int a = 0; a < n; ++a) {
@@ -258,7 +258,7 @@ Outcome encoder_save(const EncoderFields& fields) {
     if (d.sum_m07 != 0) {
         DigitSeq call{};
         if (const int err = fixed_call_from_text(fields.own_call, call)) return {err, kEncoderCallField};
-        if (call.length == kCallNotSet) return {kCallNotSet, kEncoderCallField};
+        if (call.length == kCallNotSet) return {kMsgCallNotSet, kEncoderCallField};
         // Entry 0 is held for the own call only while some channel's mode
         // uses it: the modes' flag_m07 are left out of this find-or-add, so
         // that a former own call nothing else uses goes away.
