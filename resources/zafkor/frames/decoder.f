@@ -4,8 +4,8 @@ Form
 return
 "Decoder and own identity"
 6 9
-"ms" 13 35
-"ms" 14 35
+"ms" 13 36
+"ms" 14 36
 "Identity: 5 digits, 0 to 9 or F" 17 3
 "Wildcards: X takes any digit there" 18 3
 "F10: keep the settings" 20 3

@@ -4,7 +4,7 @@ Form
 return
 "Selective-call tones"
 7 36
-"ms" 4 21
+"ms" 4 22
 "Left/Right: choose the tone set" 18 3
 "+ or -: tone 1 Hz up or down" 19 3
 "F5: insert   F6: delete a tone" 20 3
