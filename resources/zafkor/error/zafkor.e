@@ -477,3 +477,15 @@ Check the directories and the free space on the disk.
  Same file 
 A file cannot be copied onto itself.
 Choose another directory.
+@180
+ Code B missing 
+The decoder selection listens for code B, but code B is empty.
+Enter the five digits of code B.
+@181
+ Tone length too long 
+A tone length set by hand may be at most 1270 ms.
+Enter a shorter length.
+@182
+ Tone length not valid 
+A tone length set by hand is given in steps of 10 ms.
+Enter a multiple of 10, for example 70 or 100.
