@@ -53,7 +53,9 @@ TEST_F(CodesTest, CharToDigit) {
     for (const Case& c : cases) {
         std::uint8_t code = 77;
         EXPECT_EQ(char_to_digit(c.c, code), c.result) << c.c;
-        if (c.result == 0) EXPECT_EQ(code, c.code) << c.c;
+        if (c.result == 0) {
+            EXPECT_EQ(code, c.code) << c.c;
+        }
     }
 }
 
