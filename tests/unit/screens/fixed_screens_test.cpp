@@ -6,6 +6,7 @@
 // "Question N"; frames, help and the picture are the real ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -116,6 +117,33 @@ void add_channel(std::uint8_t number, const SignallingMode& mode, std::uint8_t i
     c.mode_index = d.mode_count;
     d.signalling_modes[d.mode_count++] = mode;
     ++d.channel_count;
+}
+
+// ---- Shipped texts ---------------------------------------------------------------
+
+std::vector<int> sections(const std::string& path) {
+    std::vector<int> numbers;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > 1 && line[0] == '@') numbers.push_back(std::stoi(line.substr(1)));
+    return numbers;
+}
+
+TEST(FixedScreensTexts, EveryNumberTheScreensUseIsShippedOnce) {
+    const struct {
+        const char* file;
+        std::vector<int> numbers;
+    } files[] = {
+        {"zafkor/error/zafkor.e", {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 40, 41, 42, 43, 44, 46, 100, 104, 105}},
+        {"zafkor/message/zafkor.m", {54, 58, 66, 103}},
+        {"zafkor/text/pict.txt", {600}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::vector<int> found = sections(kResources + f.file);
+        for (int n : f.numbers) EXPECT_EQ(std::count(found.begin(), found.end(), n), 1) << "section " << n;
+    }
 }
 
 // ---- User functions ------------------------------------------------------------
