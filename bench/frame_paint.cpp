@@ -17,7 +17,7 @@
 
 #include "pipe_terminal.h"
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms/parser.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "radio/memory_calc.h"
 #include "radio/radio_data.h"
-#include "screens/memory_calc.h"
 
 // A rule's finding: a message (0 = none) or a question (0 = none) and the
 // field for the cursor.

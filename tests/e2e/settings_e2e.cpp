@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "files/datafile.h"
-#include "screens/memory_calc.h"
+#include "radio/memory_calc.h"
 #include "shell/directory.h"
 #include "support/radiosim_process.h"
 #include "vterm_harness.h"

@@ -1,21 +1,25 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <string>
 
-#include "diag/debuglog.h"
+#include "app/app.h"
 #include "diag/memory.h"
 #include "diag/message.h"
+#include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/env.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
-#include "shell/app.h"
+#include "screen/colour.h"
+#include "screen/keywait.h"
+#include "screen/render.h"
+#include "screen/window.h"
+#include "shell/debuglog.h"
 #include "shell/directory.h"
 #include "shell/dispatch.h"
-#include "shell/external.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
 
