@@ -78,3 +78,19 @@ It cannot be brought back.
  New channel not kept 
 Channel %0 is new and has not been kept.
 Leave the screen and drop it?
+@54
+ Switch the fixed call off 
+Some channels send a fixed selective call.
+Switch the fixed call off in every channel?
+@58
+ Switch the feature off 
+Some channels use the signalling feature of the
+Dialled call function. Switch it off in every channel?
+@66
+ Switch the feature off 
+Some channels use the signalling feature of the
+Status call function. Switch it off in every channel?
+@103
+ Repeat the call 
+The call is no longer sent, so it cannot be repeated.
+Switch the repetition off?
