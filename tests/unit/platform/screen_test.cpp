@@ -182,7 +182,7 @@ TEST_P(TerminalOutput, SendsOnlyChangedCellsWithBrightAsTheTerminalCan) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalOutput,
                          ::testing::Values(TermCase{"xterm-256color", "\033[91m", true},
-                                           TermCase{"linux", ";1m", false}));
+                                           TermCase{"linux", "\033[1m\033[31m", false}));
 
 TEST(TerminalSize, TooSmallShowsANoticeInsteadOfTheScreen) {
     PipeTerminal pipe("xterm-256color", 24);
