@@ -162,7 +162,7 @@ struct TerminalBackend::Impl {
     // Terminfo strings, looked up once.
     struct Caps {
         std::string cup, clear, sgr0, bold, rev, setaf, setab, civis, cnorm, cvvis, ss, se;
-        bool am = false, xenl = false;
+        bool am = false, xenl = false, bce = false;
     } caps;
 
     // What the terminal shows now, as far as this backend has told it.
@@ -432,6 +432,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
     c.se = cap("Se");
     c.am = flag_cap("am");
     c.xenl = flag_cap("xenl");
+    c.bce = flag_cap("bce");
     raw();
     noecho();
     nonl();
@@ -501,20 +502,28 @@ void TerminalBackend::present(const ScreenBuffer& buffer) {
     d.check_size();
     if (d.small) return;
 
+    // A full repaint clears the terminal in white on black; where clearing
+    // fills with the pen's background (bce), the blanks it leaves need not
+    // be sent again.
+    bool sent_blank = false;
     if (d.full) {
+        d.buf += d.caps.sgr0;
+        d.pen = -1;
         d.set_pen(0x07);
         d.buf += d.caps.clear;
         d.at_row = d.at_col = 0;
-        d.shown.fill(Cell{' ', 0x07});
-        // Blank cells in the terminal's plain colours are what clear left.
-        d.pen = -1;
-        d.buf += d.caps.sgr0;
+        sent_blank = d.caps.bce;
     }
+    const Cell blank{' ', 0x07};
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) {
             std::size_t i = static_cast<std::size_t>(row) * SCREEN_COLUMNS + static_cast<std::size_t>(column);
             Cell c = buffer.cells()[i];
             if (!d.full && c == d.shown[i]) continue;
+            if (d.full && sent_blank && (c == blank || (c.ch == 0 && c.attr == blank.attr))) {
+                d.shown[i] = c;
+                continue;
+            }
             d.put_cell(row, column, c);
             d.shown[i] = c;
         }

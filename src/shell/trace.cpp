@@ -58,6 +58,9 @@ void mmi_debug_trace(const char* format, ...) {
     const std::string module = mmi_get_module_name();
     if (flags.debug_logging) mmi_log("%s: %s", module.c_str(), text);
     if (output) {
+        // What is waiting to be painted goes out first: a whole-screen
+        // repaint in the key wait would wipe the prompt before anyone saw it.
+        mmi_screen_refresh();
         mmi_status_prompt("%s: %s (stack left %d)", module.c_str(), text, stack_left());
         flags.debug_output = 1;
         mmi_key_wait();
