@@ -316,7 +316,7 @@ std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_c
         {"kEND5", 0x75}, {"kPRV5", 0x84}, {"kNXT5", 0x76}, {"kIC5", 0x92},  {"kDC5", 0x93},
         {"kUP3", 0x98},  {"kDN3", 0xA0},  {"kLFT3", 0x9B}, {"kRIT3", 0x9D}, {"kHOM3", 0x97},
         {"kEND3", 0x9F}, {"kPRV3", 0x99}, {"kNXT3", 0xA1}, {"kIC3", 0xA2},  {"kDC3", 0xA3},
-        {"kUP", scan::Up}, {"kDN", scan::Down},
+        {"kUP", scan::Up}, {"kDN", scan::Down}, {"kcbt2", scan::Tab},  // the console's other Shift-Tab
     };
     for (const auto& n : kNamed)
         if (name == n.name) return Key{0, n.scan};

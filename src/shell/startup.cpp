@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ bool check_engine_messages(std::string& why) {
 // behind its fault reports with no way on.
 bool check_first_frame(std::string& why) {
     const std::string name = first_frame_name();
+    // The special destinations end the loop at once: nothing to load.
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "exit" || lower == "return" || lower == "none") return true;
     std::string path;
     TrackedBlock block;
     std::string interact;
