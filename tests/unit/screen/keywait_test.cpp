@@ -22,6 +22,7 @@ TEST_F(KeyWaitTest, ExtendedKeysAreTranslatedThroughTheKeyTable) {
         {"Right", 238}, {"Down", 237},    {"Ins", 236},      {"Del", 235},
         {"Shift-F1", 255},  // not in the table: the code of its last entry
         {"Esc", 27},   {"Enter", 13},     {"Ctrl-C", 3},
+        {"Tab", key::TAB}, {"Shift-Tab", key::BACK_TAB},  // Shift-Tab: the engine's previous-field code
     };
     for (const auto& c : cases) {
         keys.clear();
