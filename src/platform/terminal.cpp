@@ -121,8 +121,11 @@ void shutdown_at_exit() {
 // The notice a terminal too small for the screen shows instead, line by line.
 constexpr const char* kSmallNotice[] = {
     "The screen needs 80 columns and 25 lines.",
-    "Please make the window larger: at least 80 columns wide and 25 lines high",
-    "(in a terminal window drag its corner or choose the size in its menu).",
+    "",
+    "In a terminal window: drag its corner,",
+    "or set 80 x 25 in the terminal's menu.",
+    "On a text console: choose a font or a",
+    "mode with at least 25 lines.",
     "",
     "Esc or Ctrl-C leaves the program.",
 };

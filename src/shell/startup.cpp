@@ -184,7 +184,12 @@ int mmi_startup(const char* program_file) {
     // The resources the run cannot do without are checked before the
     // terminal is taken over, so that a fault is told on standard error.
     std::string error;
-    if (!check_resources(error)) {
+    // No trace on the screen yet: there is none to show it on.
+    const int saved_output = flags.debug_output;
+    flags.debug_output = 0;
+    const bool usable = check_resources(error);
+    flags.debug_output = saved_output;
+    if (!usable) {
         std::fprintf(stderr, "ZAF__KOR: %s\n", error.c_str());
         return 1;
     }

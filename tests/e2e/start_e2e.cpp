@@ -89,6 +89,7 @@ TEST(StartE2e, AStartThatCannotWorkSaysWhyAndEndsWithStatusOne) {
         std::string term;
         std::vector<std::string> env;
         std::string says;
+        std::vector<std::string> options = {};
     };
     const std::vector<Case> cases = {
         {"no-such-terminal", package.env(), "unknown terminal type \"no-such-terminal\""},
@@ -96,12 +97,16 @@ TEST(StartE2e, AStartThatCannotWorkSaysWhyAndEndsWithStatusOne) {
         {"xterm", {"SYSTEM=/etc/passwd"}, "SYSTEM=/etc/passwd: not a directory"},
         {"xterm", {"SYSTEM=" + package.dir.path() + "/zafkor"}, "the engine message file mmi\\mmimess"},
         {"xterm", broken.env(), broken.dir.path() + "/zafkor/frames/main.f: the first frame zafkor\\main cannot be used"},
+        {"xterm", broken.env(), broken.dir.path() + "/zafkor/frames/main.f: the first frame zafkor\\main cannot be used",
+         {"/DEBUG"}},
         {"xterm", [&] { auto e = package.env(); e.push_back("FIRST_FRAME=zafkor\\nothere"); return e; }(),
          "the first frame zafkor\\nothere is not in"},
     };
     for (const Case& c : cases) {
         VtermHarness term;
-        ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, c.term, c.env));
+        std::vector<std::string> argv = {e2e::bin_path("ZAF__KOR")};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        ASSERT_TRUE(term.start(argv, c.term, c.env));
         int status = -1;
         ASSERT_TRUE(term.wait_exit(5000, &status)) << c.says;
         EXPECT_TRUE(exited_with(status, 1)) << c.says << ": " << status;
