@@ -183,7 +183,9 @@ struct TerminalBackend::Impl {
 
     void setup_colours();
     void colour_of(unsigned char attr, attr_t* attrs, short* pair) const;
-    void check_size();
+    void check_size(const ScreenBuffer& buffer);
+    int visible_rows() const { return rows >= SCREEN_ROWS ? SCREEN_ROWS : SCREEN_ROWS - 1; }
+    int offset = 0;          // the screen row shown on the terminal's first line
     void show_small_notice();
     void prepare_restore_strings();
     void move_to(int row, int col);
@@ -213,10 +215,10 @@ void TerminalBackend::Impl::move_to(int row, int col) {
         // are in the pen's colours, which costs less than a cursor address.
         bool same = true;
         for (int c = at_col; c < col && same; ++c)
-            same = shown[static_cast<std::size_t>(row) * SCREEN_COLUMNS + static_cast<std::size_t>(c)].attr == pen;
+            same = shown[static_cast<std::size_t>(row + offset) * SCREEN_COLUMNS + static_cast<std::size_t>(c)].attr == pen;
         if (same) {
             for (int c = at_col; c < col; ++c) {
-                Cell cell = shown[static_cast<std::size_t>(row) * SCREEN_COLUMNS + static_cast<std::size_t>(c)];
+                Cell cell = shown[static_cast<std::size_t>(row + offset) * SCREEN_COLUMNS + static_cast<std::size_t>(c)];
                 put_cell(row, c, cell);
             }
             return;
@@ -308,7 +310,21 @@ void TerminalBackend::Impl::show_small_notice() {
     flush();
 }
 
-void TerminalBackend::Impl::check_size() {
+namespace {
+
+// Whether the last row holds the footer line and nothing else: the footer
+// text is written in one colour, a window reaching that row brings its own.
+bool footer_only(const ScreenBuffer& buffer) {
+    const std::size_t last = static_cast<std::size_t>(SCREEN_ROWS - 1) * SCREEN_COLUMNS;
+    const unsigned char attr = buffer.cells()[last].attr;
+    for (std::size_t i = 1; i + 1 < SCREEN_COLUMNS; ++i)
+        if (buffer.cells()[last + i].attr != attr) return false;
+    return true;
+}
+
+}  // namespace
+
+void TerminalBackend::Impl::check_size(const ScreenBuffer& buffer) {
     if (g_resized) {
         g_resized = 0;
         struct winsize ws {};
@@ -320,7 +336,14 @@ void TerminalBackend::Impl::check_size() {
         full = true;
         notice_rows = notice_cols = -1;
     }
-    bool too_small = rows < SCREEN_ROWS || cols < SCREEN_COLUMNS;
+    // A terminal of 24 lines shows the screen without its footer line; while
+    // a window reaches that line, without the title line instead.
+    bool too_small = cols < SCREEN_COLUMNS || rows < SCREEN_ROWS - 1;
+    const int top = rows == SCREEN_ROWS - 1 && !footer_only(buffer) ? 1 : 0;
+    if (top != offset) {
+        offset = top;
+        full = true;
+    }
     if (too_small) {
         // The notice stays until the terminal is large enough; then the
         // whole screen comes back.
@@ -502,8 +525,9 @@ void TerminalBackend::present(const ScreenBuffer& buffer) {
     Impl& d = *impl_;
     if (!d.open || d.closed) return;
     set_term(d.scr);
-    d.check_size();
+    d.check_size(buffer);
     if (d.small) return;
+    const int shown_rows = d.visible_rows();
 
     // A full repaint clears the terminal in white on black; where clearing
     // fills with the pen's background (bce), the blanks it leaves need not
@@ -518,7 +542,7 @@ void TerminalBackend::present(const ScreenBuffer& buffer) {
         sent_blank = d.caps.bce;
     }
     const Cell blank{' ', 0x07};
-    for (int row = 0; row < SCREEN_ROWS; ++row) {
+    for (int row = d.offset; row < d.offset + shown_rows; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) {
             std::size_t i = static_cast<std::size_t>(row) * SCREEN_COLUMNS + static_cast<std::size_t>(column);
             Cell c = buffer.cells()[i];
@@ -527,15 +551,15 @@ void TerminalBackend::present(const ScreenBuffer& buffer) {
                 d.shown[i] = c;
                 continue;
             }
-            d.put_cell(row, column, c);
+            d.put_cell(row - d.offset, column, c);
             d.shown[i] = c;
         }
     }
     d.full = false;
 
     int col = buffer.cursor_column();
-    int row = buffer.cursor_row();
-    bool visible = buffer.cursor_visible() && col >= 0 && col < SCREEN_COLUMNS && row >= 0 && row < SCREEN_ROWS;
+    int row = buffer.cursor_row() - d.offset;
+    bool visible = buffer.cursor_visible() && col >= 0 && col < SCREEN_COLUMNS && row >= 0 && row < shown_rows;
     if (visible) {
         d.move_to(row, col);
         bool block = buffer.cursor_shape() == CursorShape::Block;

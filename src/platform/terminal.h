@@ -3,6 +3,9 @@
 // and reads its keys. The drawing is the backend's own, from the terminfo
 // strings: only the changed cells, one write per update, and the pen left as
 // it is between updates, so that typing into a field costs a few bytes.
+// A terminal of 24 lines shows the screen without its footer line, or without
+// its title line while a window reaches the last row; a smaller one shows a
+// notice instead (Esc and Ctrl-C leave the program there).
 //
 // The terminal is given back on every way out: shutdown(), exit(), and the
 // signals that end the program (every catchable one whose default action ends

@@ -36,10 +36,23 @@ struct Package {
 
 bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
-TEST(StartE2e, A24LineTerminalShowsHowToLeaveAndEscLeavesCleanly) {
+TEST(StartE2e, A24LineTerminalShowsTheScreenWithoutItsFooter) {
+    Package package;
+    VtermHarness term(80, 24);
+    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color", package.env()));
+    ASSERT_TRUE(term.wait_for_text("Programme a radio")) << term.screen_text();
+    EXPECT_NE(term.output().find("\033[8;25;80t"), std::string::npos) << "asks the terminal for 25 lines";
+    EXPECT_NE(term.row_text(0).find("Main menu"), std::string::npos) << term.screen_text();
+    EXPECT_EQ(term.screen_text().find("F1/F2 Help"), std::string::npos) << "the footer line is left out";
+    term.kill(SIGTERM);
+    ASSERT_TRUE(term.wait_exit(5000, nullptr));
+    EXPECT_EQ(term.restore_problems(), "");
+}
+
+TEST(StartE2e, ASmallerTerminalShowsHowToLeaveAndEscOrCtrlCLeaveCleanly) {
     Package package;
     for (const char* leave : {"\033", "\003"}) {
-        VtermHarness term(80, 24);
+        VtermHarness term(80, 23);
         ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color", package.env()));
         ASSERT_TRUE(term.wait_for_text("Esc or Ctrl-C leaves the program.")) << term.screen_text();
         EXPECT_NE(term.output().find("\033[8;25;80t"), std::string::npos) << "asks the terminal for 25 lines";

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Terms, TerminalKeys, ::testing::Values("xterm-256color"
 
 TEST(TerminalKeysTooSmall, OnlyEscAndCtrlCLeaveTheSizeNotice) {
     for (const char* leave : {"\033", "\003"}) {
-        PipeKeyboard keyboard("xterm-256color", 24);
+        PipeKeyboard keyboard("xterm-256color", 23);
         ASSERT_NE(keyboard.backend(), nullptr) << keyboard.error();
         platform::ScreenBuffer buffer;
         keyboard.backend()->present(buffer);
