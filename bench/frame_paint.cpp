@@ -18,10 +18,10 @@
 
 #include "pipe_terminal.h"
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/menu.h"
-#include "forms/menukey.h"
+#include "screen/menukey.h"
 #include "forms/navigation.h"
 #include "forms/parser.h"
 #include "platform/screen.h"

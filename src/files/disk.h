@@ -47,6 +47,10 @@ void disk_state_reset();
 // The name part of a typed file name: drive, directories and extension are
 // dropped, so that no typed name reaches outside the directory it is joined to.
 std::string file_name_part(std::string_view typed);
+// The name to put into a name field for a data file that exists or was
+// used ("WORKS.ZAF" -> "WORKS"): a name with further dots keeps its
+// extension, so that file_name_part of the field names the same file.
+std::string file_field_name(std::string_view file_name);
 // directory + name part of `name` + ".ZAF".
 std::string data_file_path(std::string_view directory, std::string_view name);
 
@@ -60,8 +64,9 @@ int directory_check(std::string_view text, std::string& checked);
 // Mode 1 and the file exists: 300; mode 0 and it does not exist: 301; else 0.
 int file_exists_check(int mode, std::string_view path);
 // Copies source to target in blocks of 512 bytes through a temporary file
-// beside the target that then replaces it: 0, 308 (both name the same file)
-// or 307 (either cannot be opened, read or written).
+// beside the target that then replaces it: 0, 308 (both name the same file),
+// a message of write_msg (the target write-protected, disk full, ...) or 307
+// (either cannot be opened, read or written otherwise).
 int data_file_copy(std::string_view source, std::string_view target);
 // Whether both paths name one file (also through other letter cases, "..",
 // or links).

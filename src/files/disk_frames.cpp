@@ -8,12 +8,10 @@
 // into a field or picked from the list beside it (PgUp and PgDn move the
 // list, F4 takes the name). A typed name keeps only its name part, so it
 // always names a file of the directory it is joined to.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,23 +25,23 @@
 #include "link/port.h"
 #include "link/transfer.h"
 #include "platform/paths.h"
+#include "platform/spawn.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
 #include "screen/paint.h"
+#include "screen/kit.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/dispatch.h"
 #include "shell/directory.h"
 #include "shell/handlers.h"
 
-extern char** environ;
-
 namespace {
 
-constexpr std::string_view kModule = "zafkor\\\\zafkor";
-constexpr int kPage = 0;
 constexpr int kOutsideModel = 25;
+constexpr int kNameTooLong = 345;
+constexpr int kNotDataFile = 346;
 constexpr const char* kWriteFrame = "zafkor\\wdisk";
 constexpr const char* kFormatProgram = "format.com";
 constexpr const char* kFormatName = "format";
@@ -51,32 +49,16 @@ constexpr const char* kFormatName = "format";
 // Options of the programmer's top menu.
 constexpr int kQwkorBackToMain = 1;
 
-void show_error(int number, std::initializer_list<std::string> subs = {}) {
-    const std::vector<std::string> list(subs);
-    mmi_error_window(kModule, list, number);
-}
-
-bool ask(int number, std::initializer_list<std::string> subs = {}) {
-    const std::vector<std::string> list(subs);
-    int answer = 0;
-    mmi_question_window(kModule, list, number, answer);
-    return answer == 1;
-}
+using kit::ask;
+using kit::field_text;
+using kit::put_field_text;
+using kit::show_error;
+using kit::show_field;
 
 std::string data_directory() {
     std::string directory;
     mmi_get_directory(DIR_DATAFILE, directory);
     return directory;
-}
-
-std::string field_text(int field) {
-    std::string text;
-    mmi_get_field_content(kPage, field, text);
-    return text;
-}
-
-void show_field(int field, bool shown) {
-    mmi_put_field_visibility(kPage, field, shown ? fstatus::SHOWN : fstatus::HIDDEN);
 }
 
 // The last part of a path, for the messages: "WORKS.ZAF".
@@ -124,29 +106,43 @@ int pick_into(int field) {
     int count = 0;
     mmi_get_menu_number_options(count);
     if (count <= 0) return 0;
-    int option = 0;
-    mmi_get_menu_current_option(option);
     std::string text;
-    if (mmi_get_menu_option_text(option, text) != 0) return 0;
-    mmi_put_field_content(kPage, field, file_name_part(text));
+    if (mmi_get_menu_option_text(kit::chosen_option(), text) != 0) return 0;
+    // A name cut to the field would name another file: refuse it instead.
+    const std::string name = file_field_name(text);
+    int length = 0;
+    mmi_get_field_length(kit::kPage, field, length);
+    if (name.size() > static_cast<std::size_t>(std::max(length, 0))) {
+        show_error(kNameTooLong, {text});
+        return 0;
+    }
+    put_field_text(field, name);
     return 0;
 }
 
-// The data directory checked and its data files listed for a frame that
-// needs both. 1 when the frame is not to be shown.
-int list_data_directory(bool needs_files) {
+// The data directory checked and its files of `kind` read into `names`.
+// 1, after the error box, when the directory is missing, or holds none of
+// them and the frame needs some.
+int read_data_directory(FileList kind, bool needs_files, std::vector<std::string>& names) {
     const std::string directory = data_directory();
     std::string checked;
     if (directory_check(directory, checked) != 0) {
         show_error(disk_msg::kNoDirectory, {directory});
         return 1;
     }
-    std::vector<std::string> names;
-    file_list(directory, FileList::DataFiles, names);
+    file_list(directory, kind, names);
     if (names.empty() && needs_files) {
         show_error(disk_msg::kNoFiles, {directory});
         return 1;
     }
+    return 0;
+}
+
+// The data files listed for a frame that needs the directory. 1 when the
+// frame is not to be shown.
+int list_data_directory(bool needs_files) {
+    std::vector<std::string> names;
+    if (read_data_directory(FileList::DataFiles, needs_files, names) != 0) return 1;
     put_list(names, "none");
     return 0;
 }
@@ -156,7 +152,7 @@ int list_data_directory(bool needs_files) {
 constexpr int kNameField = 0;
 
 int name_frame_before(bool needs_files) {
-    mmi_put_field_content(kPage, kNameField, file_name_part(current_data_file()));
+    put_field_text(kNameField, file_field_name(current_data_file()));
     return list_data_directory(needs_files);
 }
 
@@ -168,9 +164,15 @@ int rdisk_save() {
         show_error(disk_msg::kFileMissing, {base_name(path)});
         return 1;
     }
+    const int unsaved = menu_get_unsaved_data();
     menu_put_unsaved_data(0);
     if (const int error = data_file_read(path)) {
-        show_error(error);
+        show_error(error, {base_name(path)});
+        if (error == kNotDataFile) {
+            // Refused before anything was read: the data set stays as it was.
+            menu_put_unsaved_data(unsaved);
+            return 1;
+        }
         radio_data_defaults();
         return 1;
     }
@@ -232,12 +234,6 @@ int name_frame(int ev, bool needs_files, int (*save)()) {
 
 constexpr int kCopyNameField = 2;
 
-int current_field() {
-    int field = -1;
-    mmi_get_page_current_field(kPage, field);
-    return field;
-}
-
 // The other directory as the user has it in `field`: 0 and the checked form,
 // or 1 after error 303.
 int check_other(int field, std::string& checked) {
@@ -256,7 +252,7 @@ int copy_between(const std::string& from_directory, const std::string& to_direct
     const std::string source = data_file_path(from_directory, name);
     if (file_exists_check(0, source) != 0) {
         show_error(disk_msg::kFileMissing, {base_name(source)});
-        mmi_put_page_current_field(kPage, kCopyNameField);
+        kit::put_current_field(kCopyNameField);
         return 1;
     }
     const std::string target = data_file_path(to_directory, name);
@@ -264,13 +260,13 @@ int copy_between(const std::string& from_directory, const std::string& to_direct
     // replace it.
     if (same_data_file(source, target)) {
         show_error(disk_msg::kSameFile);
-        mmi_put_page_current_field(kPage, kCopyNameField);
+        kit::put_current_field(kCopyNameField);
         return 1;
     }
     if (file_exists_check(1, target) != 0 && !ask(disk_msg::kFileExists, {target})) return 1;
     if (const int error = data_file_copy(source, target)) {
         show_error(error, {source, target});
-        mmi_put_page_current_field(kPage, kCopyNameField);
+        kit::put_current_field(kCopyNameField);
         return 1;
     }
     put_current_data_file(source);
@@ -284,8 +280,8 @@ bool other_directory_usable(std::string& checked) {
 
 int fdisk_before() {
     const std::string directory = data_directory();
-    mmi_put_field_content(kPage, 0, directory);
-    mmi_put_field_access(kPage, 0, 0);
+    put_field_text(0, directory);
+    mmi_put_field_access(kit::kPage, 0, 0);
     std::vector<std::string> names;
     file_list(directory, FileList::DataFiles, names);
     if (names.empty()) {
@@ -293,15 +289,15 @@ int fdisk_before() {
         return 1;
     }
     put_list(names, "none");
-    mmi_put_field_content(kPage, 1, other_directory());
+    put_field_text(1, other_directory());
     std::string checked;
     show_field(kCopyNameField, other_directory_usable(checked));
-    mmi_put_field_content(kPage, kCopyNameField, file_name_part(current_data_file()));
+    put_field_text(kCopyNameField, file_field_name(current_data_file()));
     return 0;
 }
 
 int fdisk_completed() {
-    if (current_field() != 1) return 0;
+    if (kit::current_field() != 1) return 0;
     if (field_text(1).find_first_not_of(' ') == std::string::npos) {
         // Nothing typed yet: there is nothing to check, and nothing to copy to.
         show_field(kCopyNameField, false);
@@ -330,20 +326,20 @@ bool list_other(const std::string& checked) {
 }
 
 int tdisk_before() {
-    mmi_put_field_content(kPage, 1, data_directory());
-    mmi_put_field_access(kPage, 1, 0);
-    mmi_put_field_content(kPage, 0, other_directory());
+    put_field_text(1, data_directory());
+    mmi_put_field_access(kit::kPage, 1, 0);
+    put_field_text(0, other_directory());
     std::string checked;
     bool usable = other_directory_usable(checked);
     if (usable) usable = list_other(checked);
     else put_list({}, "none");
     show_field(kCopyNameField, usable);
-    mmi_put_field_content(kPage, kCopyNameField, file_name_part(current_data_file()));
+    put_field_text(kCopyNameField, file_field_name(current_data_file()));
     return 0;
 }
 
 int tdisk_completed() {
-    if (current_field() != 0) return 0;
+    if (kit::current_field() != 0) return 0;
     if (field_text(0).find_first_not_of(' ') == std::string::npos) {
         put_list({}, "none");
         show_list_again();
@@ -378,18 +374,9 @@ int tdisk_save() {
 // ---- Directory list ----------------------------------------------------------
 
 int dir_before() {
-    const std::string directory = data_directory();
-    std::string checked;
-    if (directory_check(directory, checked) != 0) {
-        show_error(disk_msg::kNoDirectory, {directory});
-        return 1;
-    }
     std::vector<std::string> names;
-    file_list(directory, FileList::All, names);
-    if (names.empty()) {
-        show_error(disk_msg::kNoFiles, {directory});
-        return 1;
-    }
+    if (read_data_directory(FileList::All, true, names) != 0) return 1;
+    const std::string directory = data_directory();
     // The title of the frame file names the list; the directory follows it,
     // as far as the title line has room beside the menu prompt.
     std::string title, prompt;
@@ -411,19 +398,19 @@ int chdir_save() {
     // A directory longer than the field is offered cut; left as offered, it
     // stays the directory in use.
     int length = 0;
-    mmi_get_field_length(kPage, 0, length);
+    mmi_get_field_length(kit::kPage, 0, length);
     if (length > 0 && directory.size() > static_cast<std::size_t>(length) &&
         text == directory.substr(0, static_cast<std::size_t>(length)))
         return 0;
     const std::string typed = directory_complete(text);
     if (typed.empty()) {
-        mmi_put_field_content(kPage, 0, directory);
+        put_field_text(0, directory);
         return 1;
     }
     std::string checked;
     if (directory_check(text, checked) != 0) {
         if (!ask(disk_msg::kMissingQuestion, {text})) {
-            mmi_put_field_content(kPage, 0, directory);
+            put_field_text(0, directory);
             return 1;
         }
         mmi_put_directory(DIR_DATAFILE, mmi_with_separator(typed));
@@ -444,20 +431,7 @@ int run_formatter(const std::string& drive) {
     mmi_screen_restore();
     if (terminal) platform::stop_terminal();
 
-    std::string arg0(kFormatName);
-    std::string arg1(drive);
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    pid_t pid = 0;
-    const int start = ::posix_spawnp(&pid, kFormatProgram, nullptr, nullptr, argv, environ);
-    int status = 0;
-    if (start == 0) {
-        while (::waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) {
-                status = -1;
-                break;
-            }
-        }
-    }
+    const platform::ProgramRun run = platform::run_program(kFormatProgram, {kFormatName, drive});
 
     if (terminal) {
         std::string ignored;
@@ -469,18 +443,14 @@ int run_formatter(const std::string& drive) {
     // otherwise take the blank screen as its background.
     mmi_screen_refresh();
 
-    switch (start) {
-        case 0: break;
-        case ENOENT:
-        case ENOTDIR: return disk_msg::kStartNotFound;
-        case EACCES:
-        case EPERM:
-        case ENOEXEC: return disk_msg::kStartNotExecutable;
-        case ENOMEM:
-        case E2BIG: return disk_msg::kStartNoMemory;
-        default: return disk_msg::kStartFailed;
+    switch (run.error) {
+        case platform::SpawnError::none: break;
+        case platform::SpawnError::not_found: return disk_msg::kStartNotFound;
+        case platform::SpawnError::not_executable: return disk_msg::kStartNotExecutable;
+        case platform::SpawnError::no_memory: return disk_msg::kStartNoMemory;
+        case platform::SpawnError::other: return disk_msg::kStartFailed;
     }
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return disk_msg::kStartFailed;
+    if (run.status != 0) return disk_msg::kStartFailed;
     return 0;
 }
 
@@ -549,7 +519,7 @@ int dir_handler(int ev) { return ev == event::BEFORE ? dir_before() : 0; }
 int chdir_handler(int ev) {
     switch (ev) {
         case event::BEFORE:
-            mmi_put_field_content(kPage, 0, data_directory());
+            put_field_text(0, data_directory());
             return 0;
         case event::SAVE: return chdir_save();
         default: return 0;
@@ -573,9 +543,7 @@ int qwkor_handler(int ev) {
             if (!prog_port_is_open()) prog_port_open();
             return 0;
         case event::SAVE: {
-            int option = 0;
-            mmi_get_menu_current_option(option);
-            if (option == kQwkorBackToMain && menu_get_unsaved_data() != 0 && ask(5))
+            if (kit::chosen_option() == kQwkorBackToMain && menu_get_unsaved_data() != 0 && ask(5))
                 mmi_put_next_frame(kWriteFrame);
             return 0;
         }

@@ -52,6 +52,7 @@ struct Channel {
     std::uint8_t mode_index = 0;       // into signalling_modes
     std::uint8_t is_scan = 0;          // 1 = this position stands for a scan sequence
     std::uint8_t scan_index = 0;       // into scan_seqs when is_scan is 1
+    bool operator==(const Channel&) const = default;
 };
 
 struct SignallingMode {
@@ -72,6 +73,7 @@ struct ScanSeq {
     std::uint8_t length = 0;                 // members in use, 0 to 10
     std::uint8_t priority_channel = 0;       // channel number, 255 = none
     std::array<std::uint8_t, kMaxScanMembers> members{};  // channel numbers
+    bool operator==(const ScanSeq&) const = default;
 };
 
 // An acknowledge sequence or a fixed selective call: a length and digit codes.
@@ -80,11 +82,13 @@ struct ScanSeq {
 struct DigitSeq {
     std::uint8_t length = 0;
     std::array<std::uint8_t, kMaxSeqDigits> digits{};
+    bool operator==(const DigitSeq&) const = default;
 };
 
 struct DecoderId {
     std::array<std::uint8_t, 5> digits{};          // digit codes, 255 = empty
     std::array<char, kDecoderNameMax + 1> name{};  // NUL-terminated
+    bool operator==(const DecoderId&) const = default;
 };
 
 struct RadioData {
@@ -150,6 +154,9 @@ struct RadioData {
     std::uint8_t sum_fixed_call_on = 0, sum_m05 = 0, sum_m07 = 0;
     std::uint8_t subaudio_used = 0;
     std::uint8_t signalling_used = 0;
+
+    // Member by member (the screens compare a data set with an earlier copy).
+    bool operator==(const RadioData&) const = default;
 };
 
 // The one radio data set of the program.

@@ -26,7 +26,7 @@
 #include "platform/signals.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "shell/app.h"
+#include "shell/program.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 
@@ -196,7 +196,7 @@ const char* character_class(int c) {
     if (c == 0) return "NULL";
     if (c == ' ') return "Space";
     if (c == 255) return "Unused";
-    if (c < 128 && std::isalpha(c)) return "Alphabetic";
+    if ((c < 128 && std::isalpha(c)) || c == 0x9C) return "Alphabetic";  // 0x9C: the pound sign
     if (c < 128 && std::isdigit(c)) return "Digit";
     if (c < 128 && std::ispunct(c)) return "Punctuation";
     return "Unknown";

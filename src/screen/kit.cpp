@@ -64,6 +64,13 @@ int field_integer(int field) {
 
 void put_field_integer(int field, int value) { mmi_put_field_integer(kPage, field, value); }
 
+bool field_hertz(int field, int& value) {
+    value = 0;
+    return mmi_get_field_hertz_integer(kPage, field, value) == 0;
+}
+
+void put_field_hertz(int field, int value) { mmi_put_field_hertz_integer(kPage, field, value); }
+
 int field_option(int field) {
     int option = 0;
     mmi_get_field_option(kPage, field, option);
@@ -87,6 +94,8 @@ int field_state(int field) {
 }
 
 void put_field_state(int field, int state) { mmi_put_field_visibility(kPage, field, state); }
+
+void put_field_access(int field, int access) { mmi_put_field_access(kPage, field, access); }
 
 void put_option_state(int field, int option, int state) {
     mmi_put_field_option_visibility(kPage, field, option, state);
@@ -123,14 +132,22 @@ int pass_over() {
 
 // ---- Screen windows ----------------------------------------------------------
 
+ScreenWindow::Mark ScreenWindow::mark_of(int number) {
+    Mark mark;
+    mmi_get_window_type(number, mark.type);
+    mmi_get_window_number_line(number, mark.lines);
+    mmi_get_window_header(number, mark.header);
+    if (mark.lines > 0) mmi_get_window_line(number, 0, mark.first_line);
+    return mark;
+}
+
 bool ScreenWindow::open(std::string_view header, int row, int column, std::string_view text) {
     close();
     int number = -1;
     if (mmi_text_window_open(header, row, column, 0, 0, number) != 0) return false;
     int next = 0;
     mmi_window_put_text(number, 0, text, next);
-    number_ = number;
-    mmi_get_window_type(number_, type_);
+    adopt(number);
     return true;
 }
 
@@ -141,15 +158,21 @@ bool ScreenWindow::open_text(std::string_view module, int number, int row, int c
     return open(header, row, column, std::string_view(text.data(), text.size()));
 }
 
+void ScreenWindow::adopt(int number) {
+    close();
+    int exists = 0;
+    if (number < 0 || mmi_window_exists(number, exists) != 0 || !exists) return;
+    number_ = number;
+    mark_ = mark_of(number);
+}
+
 void ScreenWindow::close() {
     if (number_ < 0) return;
     int exists = 0;
-    int type = -1;
-    if (mmi_window_exists(number_, exists) == 0 && exists &&
-        mmi_get_window_type(number_, type) == 0 && type == type_)
+    if (mmi_window_exists(number_, exists) == 0 && exists && mark_of(number_) == mark_)
         mmi_window_remove(number_);
     number_ = -1;
-    type_ = -1;
+    mark_ = Mark{};
 }
 
 }  // namespace kit

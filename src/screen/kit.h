@@ -1,8 +1,11 @@
-// What every frame handler of the "zafkor" screens needs: the names of the
-// two message modules, one-call questions and error boxes, the current
-// page's fields read and written by number, field and option states in the
-// words of the screens (shown, hidden, greyed), the pass-over of a frame, and
-// a window that belongs to a screen and goes when the screen goes.
+// What every frame handler of the "zafkor" frames needs, the editing screens,
+// the disk frames and the link frames alike: the names of the two message
+// modules, one-call questions and error boxes, the current page's fields read
+// and written by number, field and option states in the words of the screens
+// (shown, hidden, greyed), the pass-over of a frame, and a window that belongs
+// to a screen and goes when the screen goes. It sits in the screen layer and
+// uses only the forms models, the message boxes and the window table, so that
+// every handler layer above can include it.
 //
 // All field calls work on page 0, the only page a "zafkor" form has. A bad
 // field number is reported by the forms engine; the getters then give an
@@ -50,6 +53,9 @@ void put_field_text(int field, std::string_view text);
 int field_integer(int field);       // 0 when empty or not a number
 bool field_integer(int field, int& value);  // false when it cannot be read
 void put_field_integer(int field, int value);
+// A number field of type T (Hz, shown "%4d"); false when empty or not a number.
+bool field_hertz(int field, int& value);
+void put_field_hertz(int field, int value);
 int field_option(int field);
 void put_field_option(int field, int option);
 // The field the cursor is on, and putting it elsewhere.
@@ -62,6 +68,8 @@ void put_field_state(int field, int state);
 // Shown or hidden by a condition, greyed or shown by a condition.
 inline void show_field(int field, bool show) { put_field_state(field, show ? shown : hidden); }
 inline void grey_field(int field, bool grey) { put_field_state(field, grey ? greyed : shown); }
+// Access 1 (entered) or 0 (never entered, still shown).
+void put_field_access(int field, int access);
 // Option `option` of an option field.
 void put_option_state(int field, int option, int state);
 int option_state(int field, int option);
@@ -97,13 +105,26 @@ public:
     // The same with text `number` of a message module ("zafkor\\\\pict").
     bool open_text(std::string_view module, int number, int row, int column,
                    std::string_view header = {});
+    // Takes over window `number`, opened by another call (a help text
+    // window); a negative number only closes what this object held.
+    void adopt(int number);
     void close();
     bool is_open() const { return number_ >= 0; }
     int number() const { return number_; }
 
 private:
+    // What tells this window from another that later took its number.
+    struct Mark {
+        int type = -1;
+        int lines = 0;
+        std::string header;
+        std::string first_line;
+        bool operator==(const Mark&) const = default;
+    };
+    static Mark mark_of(int number);
+
     int number_ = -1;
-    int type_ = -1;
+    Mark mark_;
 };
 
 }  // namespace kit

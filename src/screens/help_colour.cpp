@@ -9,6 +9,7 @@
 #include "forms/menu.h"
 #include "screen/colour.h"
 #include "screen/help.h"
+#include "screen/kit.h"
 #include "screen/window.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
@@ -21,17 +22,13 @@ constexpr std::array<std::string_view, 4> kHelpTopics = {
     "zafkor\\\\hhelp", "zafkor\\\\hkey", "zafkor\\\\hmenu", "zafkor\\\\hform"};
 constexpr int kHelpTextHeight = 15;
 
-int help_text_window = -1;
-
-// Takes the topic's text window down. The number is checked first: a nested
-// loop (a hot key) may have emptied the window table since it was built.
-void remove_help_text() {
-    int exists = 0;
-    int type = -1;
-    if (help_text_window >= 0 && mmi_window_exists(help_text_window, exists) == 0 && exists &&
-        mmi_get_window_type(help_text_window, type) == 0 && type == window_type::TEXT_WINDOW)
-        mmi_window_remove(help_text_window);
-    help_text_window = -1;
+// The topic's text window. A nested loop (a hot key) may have emptied the
+// window table since it was built; the window then is not taken down twice.
+// Made on first use, after the window table, so that it is gone before the
+// table at exit.
+kit::ScreenWindow& help_text() {
+    static kit::ScreenWindow window;
+    return window;
 }
 
 // ---- Colour frame ----------------------------------------------------------
@@ -48,26 +45,20 @@ constexpr int LAST = 9;
 constexpr int kForegroundOptions = 9;  // 0-7 and 8, normal white
 constexpr int kBackgroundOptions = 8;
 
-int option_of(int field) {
-    int option = 0;
-    mmi_get_field_option(0, field, option);
-    return option;
-}
-
 int chosen_entry() {
-    const int entry = option_of(colour_field::ENTRY);
+    const int entry = kit::field_option(colour_field::ENTRY);
     return entry >= 0 && entry < COLOUR_ENTRIES ? entry : 0;
 }
 
 int chosen_type() {
-    const int type = option_of(colour_field::WINDOW_TYPE);
+    const int type = kit::field_option(colour_field::WINDOW_TYPE);
     return type >= 0 && type < COLOUR_WINDOW_TYPES ? type : 0;
 }
 
 // A colour number as the option of a field; a number the field does not list
 // (a hand-made colours.db) shows the first option.
 void show_colour(int field, int value, int options) {
-    mmi_put_field_option(0, field, value >= 0 && value < options ? value : 0);
+    kit::put_field_option(field, value >= 0 && value < options ? value : 0);
 }
 
 void show_word(int foreground_field, int word) {
@@ -76,7 +67,7 @@ void show_word(int foreground_field, int word) {
 }
 
 int word_of(int foreground_field) {
-    return colour::word(option_of(foreground_field), option_of(foreground_field + 1));
+    return colour::word(kit::field_option(foreground_field), kit::field_option(foreground_field + 1));
 }
 
 void show_entry() {
@@ -93,28 +84,21 @@ void show_window_type() {
     show_word(colour_field::BORDER_FOREGROUND + 4, colours.lines);
 }
 
-int current_field() {
-    int field = -1;
-    mmi_get_page_current_field(0, field);
-    return field;
-}
-
 }  // namespace
 
 int help_handler(int event) {
     switch (event) {
         case event::ABANDON:
-            remove_help_text();
+            help_text().close();
             return 0;
         case event::SAVE: {
-            remove_help_text();
-            int option = -1;
-            mmi_get_menu_current_option(option);
+            help_text().close();
+            const int option = kit::chosen_option();
             if (option < 0 || option >= static_cast<int>(kHelpTopics.size())) return 0;
             int window = -1;
             if (mmi_help_window(kHelpTopics[static_cast<std::size_t>(option)], "", 0, 0,
                                 kHelpTextHeight, 0, window) == 0)
-                help_text_window = window;
+                help_text().adopt(window);
             return 1;  // the menu stays, with the text above it
         }
         default:
@@ -131,16 +115,16 @@ int colour_handler(int event) {
             show_window_type();
             return 0;
         case event::FIELD_OPTION: {
-            const int field = current_field();
+            const int field = kit::current_field();
             if (field == colour_field::ENTRY) show_entry();
             else if (field == colour_field::WINDOW_TYPE) show_window_type();
             return 0;
         }
         case event::COMPLETED_FIELD: {
-            const int field = current_field();
+            const int field = kit::current_field();
             if (field == colour_field::ENTRY_FOREGROUND || field == colour_field::ENTRY_BACKGROUND) {
-                mmi_put_colour_entry(chosen_entry(), option_of(colour_field::ENTRY_FOREGROUND),
-                                     option_of(colour_field::ENTRY_BACKGROUND));
+                mmi_put_colour_entry(chosen_entry(), kit::field_option(colour_field::ENTRY_FOREGROUND),
+                                     kit::field_option(colour_field::ENTRY_BACKGROUND));
             } else if (field >= colour_field::BORDER_FOREGROUND && field <= colour_field::LAST) {
                 WindowColours colours;
                 colours.border = static_cast<std::uint16_t>(word_of(colour_field::BORDER_FOREGROUND));
@@ -153,8 +137,7 @@ int colour_handler(int event) {
         case event::SAVE: {
             int answer = 0;
             mmi_ask_question(answer, "Save colours", "Do you wish to save the colour table\nto disc ?");
-            if (answer == 1 && mmi_save_colours() != 0)
-                mmi_error_message("The colour table could not be written to %s", COLOUR_FILE_NAME);
+            if (answer == 1 && mmi_save_colours() != 0) kit::show_error(mmi_colours_save_message());
             return 0;
         }
         default:

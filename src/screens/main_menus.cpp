@@ -12,28 +12,23 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "diag/memory.h"
-#include "diag/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
-#include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
+#include "screen/kit.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
 
 namespace {
 
-constexpr std::string_view kModule = "zafkor\\\\zafkor";
-constexpr std::string_view kMisc = "zafkor\\\\misc";
 constexpr int kBannerText = 1000;
 constexpr const char* kWriteFrame = "zafkor\\wdisk";
 constexpr const char* kAdminFrame = "zafkor\\admin";
@@ -67,50 +62,18 @@ constexpr int kEditEncoder = 6;
 constexpr int kEditHiddenFirst = 8;
 constexpr int kEditHiddenLast = 9;
 
-bool ask(int number) {
-    int answer = 0;
-    mmi_question_window(kModule, {}, number, answer);
-    return answer == 1;
-}
-
-void show_error(int number) { mmi_error_window(kModule, {}, number); }
-
-int chosen_option() {
-    int option = 0;
-    mmi_get_menu_current_option(option);
-    return option;
-}
-
-// Signalling is present when it is used with one of the decoder features.
-bool signalling_present(const RadioData& d) {
-    return d.signalling_used != 0 &&
-           (d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m07);
-}
+using kit::ask;
+using kit::chosen_option;
+using kit::show_error;
 
 // ---- Main menu -------------------------------------------------------------
 
-int banner_window = -1;
-
-void banner_open() {
-    TrackedString text;
-    if (mmi_get_text(kMisc, kBannerText, text) != 0) return;
-    int number = -1;
-    if (mmi_text_window_open("", 0, 0, 0, 0, number) != 0) return;
-    int next = 0;
-    mmi_window_put_text(number, 0, std::string_view(text.data(), text.size()), next);
-    banner_window = number;
-}
-
 // The banner goes with the main menu; a window table emptied meanwhile has
-// taken it already.
-void banner_remove() {
-    if (banner_window < 0) return;
-    int exists = 0;
-    int type = -1;
-    if (mmi_window_exists(banner_window, exists) == 0 && exists &&
-        mmi_get_window_type(banner_window, type) == 0 && type == window_type::TEXT_WINDOW)
-        mmi_window_remove(banner_window);
-    banner_window = -1;
+// taken it already. Made on first use, after the window table, so that it
+// is gone before the table at exit.
+kit::ScreenWindow& banner() {
+    static kit::ScreenWindow window;
+    return window;
 }
 
 // ---- Data menu ----------------------------------------------------------------
@@ -118,13 +81,16 @@ void banner_remove() {
 // After editing, the data menu asks once whether to save now.
 void ask_save_after_editing() {
     if (menu_get_save_question() == 0) return;
+    const bool changed = menu_data_changed_since_question();
     menu_put_save_question(0);
+    // Nothing edited since the question was raised: nothing to ask.
+    if (!changed) return;
     if (ask(kAskSave)) menu_put_go_to_write(1);
     else menu_put_unsaved_data(1);
 }
 
 int data_before() {
-    if (!signalling_present(radio_data())) mmi_put_menu_option_visibility(kDataVariant, mattr::GREYED);
+    if (!decoder_signalling_present(radio_data())) kit::put_menu_option_state(kDataVariant, kit::greyed);
     ask_save_after_editing();
     if (menu_get_go_to_write() != 0) {
         mmi_put_next_frame(kWriteFrame);
@@ -155,7 +121,7 @@ int data_save() {
             menu_put_save_question(1);
             return 0;
         case kDataCheck:
-            if (radio_data_check() == 0) mmi_message_window(kModule, {}, kCheckClean);
+            if (radio_data_check() == 0) kit::show_message(kCheckClean);
             mmi_put_menu_current_option(0);
             return 1;
         default:
@@ -169,7 +135,6 @@ int data_save() {
 // field 1 is the name, field 2 the five code digits. Index i stands for
 // entry i + 1 of decoder_ids; entry 0 is the radio's own identity.
 
-constexpr int kPage = 0;
 constexpr int kEntryField = 0;
 constexpr int kNameField = 1;
 constexpr int kCodeField = 2;
@@ -180,12 +145,6 @@ int id_count() { return radio_data().decoder_id_count; }
 int option_count(int count) { return std::min(count, FIELD_OPTIONS_MAX); }
 
 bool is_real(int index) { return index + 1 < id_count(); }
-
-std::string field_content(int field) {
-    std::string text;
-    mmi_get_field_content(kPage, field, text);
-    return text;
-}
 
 std::string entry_name(const DecoderId& id) {
     const auto end = std::find(id.name.begin(), id.name.end(), '\0');
@@ -198,40 +157,34 @@ void clear_entry(DecoderId& id) {
 }
 
 void variant_show(int index) {
-    mmi_put_field_option(kPage, kEntryField, index);
+    kit::put_field_option(kEntryField, index);
     if (is_real(index)) {
         const DecoderId& id = radio_data().decoder_ids[static_cast<std::size_t>(index + 1)];
-        mmi_put_field_content(kPage, kNameField, entry_name(id));
-        mmi_put_field_content(kPage, kCodeField, digits_to_text(id.digits, 5));
+        kit::put_field_text(kNameField, entry_name(id));
+        kit::put_field_text(kCodeField, digits_to_text(id.digits, 5));
     } else {
-        mmi_put_field_content(kPage, kNameField, "");
-        mmi_put_field_content(kPage, kCodeField, "");
+        kit::put_field_text(kNameField, "");
+        kit::put_field_text(kCodeField, "");
     }
 }
 
 void variant_states(int index) {
-    const int visibility = is_real(index) ? fstatus::SHOWN : fstatus::GREYED;
-    mmi_put_field_visibility(kPage, kNameField, visibility);
-    mmi_put_field_visibility(kPage, kCodeField, visibility);
+    const bool grey = !is_real(index);
+    kit::grey_field(kNameField, grey);
+    kit::grey_field(kCodeField, grey);
 }
 
-void variant_options() { mmi_put_field_number_options(kPage, kEntryField, option_count(id_count())); }
+void variant_options() { mmi_put_field_number_options(kit::kPage, kEntryField, option_count(id_count())); }
 
 // Steps 1 to 3 of storing: the code of field 2 read and checked. 0 or the
 // number of the error to show.
 int variant_check(std::array<std::uint8_t, 5>& codes) {
     const RadioData& d = radio_data();
-    if (identity_from_text(field_content(kCodeField), codes) != 0) return kBadIdentity;
+    if (identity_from_text(kit::field_text(kCodeField), codes) != 0) return kBadIdentity;
     if (identity_digit_check(d.fp03_b6, codes) == 85) return kRepeatDigit;
-    // Each wildcard position is asked on its own: the check stops at the first
-    // position where another identity holds F, which would hide this code's
-    // own F at a later one.
-    for (std::size_t i = 0; i < d.id_wildcard.size(); ++i) {
-        if (d.id_wildcard[i] != 1) continue;
-        std::array<std::uint8_t, 5> one{};
-        one[i] = 1;
-        if (wildcard_digit_check(one, codes) == 88) return kWildcardF;
-    }
+    // The code's own F at any wildcard position (88) is checked before the
+    // other identities' (89), which the list does not refuse.
+    if (wildcard_digit_check(d.id_wildcard, codes) == 88) return kWildcardF;
     return 0;
 }
 
@@ -241,7 +194,7 @@ int variant_store(int index) {
     if (index < 0 || index + 1 >= static_cast<int>(kMaxDecoderIds)) return 0;
     RadioData& d = radio_data();
     DecoderId& id = d.decoder_ids[static_cast<std::size_t>(index + 1)];
-    const std::string name = field_content(kNameField).substr(0, kDecoderNameMax);
+    const std::string name = kit::field_text(kNameField).substr(0, kDecoderNameMax);
     id.name.fill('\0');
     std::memcpy(id.name.data(), name.data(), name.size());
     id.digits = codes;
@@ -250,10 +203,7 @@ int variant_store(int index) {
 }
 
 // A store that failed: back to the code, with the error.
-void store_failed(int error) {
-    mmi_put_page_current_field(kPage, kCodeField);
-    show_error(error);
-}
+void store_failed(int error) { kit::refuse(error, kCodeField); }
 
 int variant_before() {
     RadioData& d = radio_data();
@@ -274,9 +224,7 @@ int variant_before() {
 // A typed code character: 0 to 9 and F only, the repeat digit refused; the
 // character is stored in its canonical form ("f" becomes "F").
 int variant_verify() {
-    int field = -1;
-    mmi_get_page_current_field(kPage, field);
-    if (field != kCodeField) return 0;
+    if (kit::current_field() != kCodeField) return 0;
     int character = 0;
     mmi_get_verify_character(character);
     std::uint8_t code = 0;
@@ -298,11 +246,9 @@ int variant_verify() {
 }
 
 int variant_completed() {
-    int field = -1;
-    mmi_get_page_current_field(kPage, field);
+    const int field = kit::current_field();
     if (field == kEntryField) {
-        int option = 0;
-        mmi_get_field_option(kPage, kEntryField, option);
+        const int option = kit::field_option(kEntryField);
         RadioData& d = radio_data();
         if (option + 1 >= d.decoder_id_count && d.decoder_id_count < kMaxDecoderIds) {
             // The new-entry line becomes a real, still empty entry.
@@ -324,19 +270,16 @@ int variant_completed() {
 }
 
 int variant_field_option() {
-    int field = -1;
-    mmi_get_page_current_field(kPage, field);
-    if (field != kEntryField) return 0;
+    if (kit::current_field() != kEntryField) return 0;
     const int index = menu_get_variant_index();
     if (is_real(index)) {
         if (const int error = variant_store(index)) {
-            mmi_put_field_option(kPage, kEntryField, index);
+            kit::put_field_option(kEntryField, index);
             store_failed(error);
             return 0;
         }
     }
-    int option = 0;
-    mmi_get_field_option(kPage, kEntryField, option);
+    const int option = kit::field_option(kEntryField);
     menu_put_variant_index(option);
     variant_show(option);
     variant_states(option);
@@ -362,8 +305,7 @@ void drop_unfilled_identities() {
 }
 
 int variant_save() {
-    int option = 0;
-    mmi_get_field_option(kPage, kEntryField, option);
+    const int option = kit::field_option(kEntryField);
     // The new-entry line holds nothing to store.
     if (is_real(option)) {
         if (const int error = variant_store(option)) {
@@ -394,8 +336,8 @@ int variant_insert() {
     clear_entry(d.decoder_ids[static_cast<std::size_t>(index + 1)]);
     ++d.decoder_id_count;
     variant_options();
-    mmi_put_field_content(kPage, kNameField, "");
-    mmi_put_field_content(kPage, kCodeField, "");
+    kit::put_field_text(kNameField, "");
+    kit::put_field_text(kCodeField, "");
     return 0;
 }
 
@@ -420,12 +362,11 @@ int main_handler(int ev) {
     switch (ev) {
         case event::BEFORE:
             mmi_put_frame_returnable(0);
-            banner_remove();
-            banner_open();
+            banner().open_text(kit::kMisc, kBannerText, 0, 0);
             return 0;
         case event::ABANDON: return 1;
         case event::SAVE:
-            banner_remove();
+            banner().close();
             // Leaving the program loses a data set that no data file holds.
             if (chosen_option() == kMainLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving))
                 mmi_put_next_frame(kWriteFrame);
@@ -463,15 +404,11 @@ int edit_handler(int ev) {
     switch (ev) {
         case event::BEFORE: {
             const RadioData& d = radio_data();
-            const bool wider = d.signalling_used != 0 && (d.sum_m16 || d.sum_ack_on || d.sum_m15 ||
-                                                          d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
-            const bool encoder = d.signalling_used != 0 &&
-                                 (d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
-            if (!wider) mmi_put_menu_option_visibility(kEditToneSystem, mattr::GREYED);
-            if (!signalling_present(d)) mmi_put_menu_option_visibility(kEditDecoder, mattr::GREYED);
-            if (!encoder) mmi_put_menu_option_visibility(kEditEncoder, mattr::GREYED);
+            if (!tone_signalling_present(d)) kit::put_menu_option_state(kEditToneSystem, kit::greyed);
+            if (!decoder_signalling_present(d)) kit::put_menu_option_state(kEditDecoder, kit::greyed);
+            if (!encoder_signalling_present(d)) kit::put_menu_option_state(kEditEncoder, kit::greyed);
             for (int option = kEditHiddenFirst; option <= kEditHiddenLast; ++option)
-                mmi_put_menu_option_visibility(option, mattr::HIDDEN);
+                kit::put_menu_option_state(option, kit::hidden);
             return 0;
         }
         case event::SAVE: menu_put_save_question(1); return 0;

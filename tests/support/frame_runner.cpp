@@ -7,11 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
-#include "forms/loop.h"
+#include "screen/loop.h"
 #include "forms/menu.h"
-#include "forms/menukey.h"
+#include "screen/menukey.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/screen.h"
@@ -24,6 +24,7 @@
 #include "shell/directory.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
+#include "support/engine_reset.h"
 
 namespace test_support {
 
@@ -100,39 +101,15 @@ private:
     bool final_taken_ = false;
 };
 
-// Back to the state the program has after start-up, without a terminal.
-void reset_engine() {
-    mmi_run_flags() = RunFlags{};
-    mmi_keywait_reset();
-    mmi_window_table_init();
-    mmi_put_current_window(-1);
-    mmi_colour_reset();
-    mmi_screen_init();
-    mmi_navigation_reset();
-    mmi_free_form();
-    mmi_reset_menu();
-    mmi_paint_reset();
-    mmi_edit_reset();
-    mmi_dispatch_reset();
-    mmi_clear_help_substitutions();
-    mmi_put_user_level(1);
-    mmi_put_suppression_flag(1);
-    mmi_put_screen_flags(0);
-    mmi_put_current_library("");
-    mmi_put_current_directory("");
-    mmi_enable_hot_keys(1);
-}
-
 }  // namespace
 
 FrameRunner::FrameRunner() {
     if (active) throw std::logic_error("only one FrameRunner at a time");
     active = this;
+    reset_engine_state();
     recorder_ = std::make_unique<RecordingKeySource>(*this, keys_);
     platform::set_clock(&clock_);
     platform::set_key_source(recorder_.get());
-    platform::set_screen_backend(nullptr);
-    reset_engine();
 
     const std::string system = dir_.path() + "/";
     std::filesystem::create_directories(dir_.file("data"));
@@ -151,14 +128,7 @@ FrameRunner::FrameRunner() {
 }
 
 FrameRunner::~FrameRunner() {
-    mmi_loop_set_event_raiser(nullptr);
-    mmi_edit_set_event_raiser(nullptr);
-    mmi_menu_set_event_raiser(nullptr);
-    forms_set_report_sink(nullptr);
-    mmi_dispatch_set_error_raiser(nullptr);
-    reset_engine();
-    platform::set_key_source(nullptr);
-    platform::set_clock(nullptr);
+    reset_engine_state();
     active = nullptr;
 }
 

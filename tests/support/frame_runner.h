@@ -14,8 +14,9 @@
 // program's real frames, messages and help files are there as well. The
 // system directory (colours.db) is the runner's temporary directory.
 //
-// The run flags are all off (set mmi_run_flags().debug for a test that
-// needs debug mode). System errors of the forms library and of the
+// The runner starts and ends with the whole engine reset (support/
+// engine_reset.h). The run flags are all off (set mmi_run_flags().debug for
+// a test that needs debug mode). System errors of the forms library and of the
 // dispatcher are recorded instead of ending the program.
 //
 // Handlers set with on_frame answer the events of their frame before the

@@ -323,11 +323,33 @@ Install the package again.
  Band file damaged 
 The timing coefficients of the band database file are incomplete.
 Install the package again.
+@326
+ File is write-protected 
+This file, or its directory, may not be written.
+Remove the write protection, or use another name or directory.
+@327
+ Output is the input 
+The output would replace the file it is made from.
+Name another file for the output.
+@328
+ Disk full 
+There is no space left on the disk; the file was not written.
+Make room on the disk and try again.
+@329
+ Name of a directory 
+This name belongs to a directory; no file can be written there.
+Choose another name.
+@332
+ Directory not found 
+The directory of this file does not exist; the file was not written.
+Check the name and the directory.
+@333
+ Colour table not saved 
+The colour table could not be written to colours.db.
+Check the directory and the free space on the disk.
 @330
  No answer from the radio 
-The radio does not answer, or the transfer failed.
 %0
-Check the cable and that the radio is switched on, then try again.
 @331
  Write not verified 
 The radio did not confirm every byte that was written.
@@ -361,6 +383,16 @@ check them before you write the radio.
  Image file not valid 
 The file is neither a 512-byte radio image nor a hex dump of one.
 Give a file that holds an image read from a radio.
+@345
+ Name too long 
+%0
+This name is longer than the name field holds.
+Rename the file to a shorter name to use it here.
+@346
+ Not a data file 
+%0
+This file holds no radio data set: it is empty or another kind of file.
+Nothing was read; the data set in the programmer is unchanged.
 @370
  Sequence not valid 
 A sequence may not start with "*".
@@ -445,3 +477,15 @@ Check the directories and the free space on the disk.
  Same file 
 A file cannot be copied onto itself.
 Choose another directory.
+@180
+ Code B missing 
+The decoder selection listens for code B, but code B is empty.
+Enter the five digits of code B.
+@181
+ Tone length too long 
+A tone length set by hand may be at most 1270 ms.
+Enter a shorter length.
+@182
+ Tone length not valid 
+A tone length set by hand is given in steps of 10 ms.
+Enter a multiple of 10, for example 70 or 100.

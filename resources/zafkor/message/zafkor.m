@@ -62,3 +62,19 @@ This directory does not exist:
 %0
 Data files can be read and written there only once it exists.
 Use it as the data directory all the same?
+@271
+ Scan sequence in use 
+This scan position has a scan sequence.
+Clear the sequence and make the position a channel?
+@272
+ Channel in a scan sequence 
+This channel is a member or the priority channel of a scan sequence.
+Remove it from every scan sequence and make it a scan position?
+@275
+ Delete a channel 
+Delete channel %0 from the data set?
+It cannot be brought back.
+@279
+ New channel not kept 
+Channel %0 is new and has not been kept.
+Leave the screen and drop it?

@@ -257,6 +257,16 @@ TEST_F(BoxTest, MissingSectionIsSystemError61) {
     EXPECT_EQ(open_windows(), 0);
 }
 
+TEST_F(BoxTest, EmptySectionFailsInsteadOfShowingTheNextOne) {
+    module("t/error/box.e", "@1\n@2\n Second \nNot this one\n");
+    script = {KEY_ESC};
+    EXPECT_NE(mmi_error_window("t\\\\box", {}, 1), 0);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_FALSE(shows(waits[0], "Not this one")) << waits[0];
+    EXPECT_TRUE(shows(waits[0], "identifier 61")) << waits[0];
+    EXPECT_EQ(open_windows(), 0);
+}
+
 TEST_F(BoxTest, QuestionThatCannotBeShownAnswersNo) {
     // The module is missing, so the fall-back file is read; it has no such section.
     int answer = 1;

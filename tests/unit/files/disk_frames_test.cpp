@@ -5,16 +5,22 @@
 // boxes are headed "Error N" and "Question N" and show their substitutions.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "diag/write_message.h"
 #include "files/datafile.h"
 #include "files/disk.h"
 #include "forms/form.h"
@@ -25,12 +31,13 @@
 #include "platform/screen.h"
 #include "screen/render.h"
 #include "radio/radio_data.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/directory.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
-#include "support/frame_runner.h"
+#include "support/handler_fixture.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -45,56 +52,18 @@ void spill(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string boxes(const char* word, std::initializer_list<int> numbers) {
-    std::string text;
-    for (int n : numbers)
-        text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0] [%1]\n";
-    return text;
-}
-
 const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
 
-class DiskFramesTest : public ::testing::Test {
+class DiskFramesTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
-        mmi_run_flags().debug = 1;  // a box that cannot be shown reports and returns
-        const std::string root = runner_.directory();
-        fs::create_directories(root + "/zafkor/error");
-        fs::create_directories(root + "/zafkor/message");
-        spill(root + "/zafkor/error/zafkor.e",
-              boxes("Error", {25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 420, 421, 423, 430}));
-        spill(root + "/zafkor/message/zafkor.m", boxes("Question", {5, 300, 305, 424, 425, 426}));
-        // The band files live in the system directory.
-        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
-            fs::copy_file(std::string(ZAF_SOURCE_DIR) + "/resources/" + band, root + "/" + band);
-        data_ = root + "/data/";
-        other_ = root + "/other/";
+        HandlerTest::SetUp();
+        error_boxes({25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 345, 346, 420, 421, 423, 430}, 2);
+        question_boxes({5, 300, 305, 424, 425, 426}, 2);
+        data_ = runner_.directory() + "/data/";
+        other_ = runner_.directory() + "/other/";
         fs::create_directories(other_);
-        radio_data_defaults();
-        menu_state_reset();
-        disk_state_reset();
     }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
-        menu_state_reset();
-        disk_state_reset();
-    }
-
-    void load(const char* frame) {
-        const std::size_t before = runner_.reports().size();
-        ASSERT_EQ(mmi_parse_frame(frame), 0);
-        EXPECT_EQ(runner_.reports().size(), before) << runner_.reports().back();
-    }
-    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
-
-    // Whether any screen the user answered showed the text.
-    bool shown(const std::string& text) const {
-        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
-            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
 
     static std::string field(int number) {
         std::string text;
@@ -127,12 +96,57 @@ protected:
         return d;
     }
 
-    test_support::FrameRunner runner_;
     std::string data_;
     std::string other_;
 };
 
 // ---- Reading ---------------------------------------------------------------
+
+TEST_F(DiskFramesTest, AFileThatIsNoDataFileIsRefusedAndChangesNothing) {
+    for (const char* content : {"", "just some text\n@\n", "@C\n0\n"}) {
+        SCOPED_TRACE(content);
+        spill(data_ + "NOTDATA.ZAF", content);
+        put_current_data_file("/elsewhere/LAST.ZAF");
+        radio_data_defaults();
+        radio_data().channel_count = 3;
+        const RadioData before = radio_data();
+        menu_put_unsaved_data(1);
+        load("zafkor\\rdisk");
+        ASSERT_EQ(rdisk_handler(event::BEFORE), 0);
+        type_into(0, "NOTDATA");
+        keys("{Esc}");
+        EXPECT_EQ(rdisk_handler(event::SAVE), 1);
+        EXPECT_TRUE(shown("Error 346"));
+        EXPECT_EQ(std::memcmp(&before, &radio_data(), sizeof before), 0);
+        EXPECT_EQ(menu_get_unsaved_data(), 1);
+        EXPECT_EQ(current_data_file(), "/elsewhere/LAST.ZAF");
+    }
+}
+
+TEST_F(DiskFramesTest, APickedNameWithDotsIsTheFileRead) {
+    fs::copy_file(kSample, data_ + "x.y.ZAF");
+    spill(data_ + "x.ZAF", "not a data file");
+    load("zafkor\\rdisk");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(list(), (std::vector<std::string>{"x.y.ZAF", "x.ZAF"}));
+    mmi_put_menu_current_option(0);
+    EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_EQ(field(0), "x.y.ZAF");
+    EXPECT_EQ(rdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(current_data_file(), data_ + "x.y.ZAF");
+
+    // A name longer than the field is refused, not cut into another name.
+    const std::string longer(30, 'n');
+    spill(data_ + longer + ".ZAF", "");
+    load("zafkor\\rdisk");
+    EXPECT_EQ(rdisk_handler(event::BEFORE), 0);
+    mmi_put_menu_current_option(0);
+    keys("{Esc}");
+    EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+    EXPECT_TRUE(shown("Error 345"));
+    EXPECT_EQ(field(0), "x.y.ZAF");
+}
 
 TEST_F(DiskFramesTest, ReadListsTheDataFilesByNameAndReadsThePickedOne) {
     fs::copy_file(kSample, data_ + "Works.ZAF");
@@ -261,9 +275,13 @@ TEST_F(DiskFramesTest, TypedNamesKeepOnlyTheirNamePart) {
         EXPECT_EQ(current_data_file(), data_ + "ESCAPE.ZAF");
     }
     EXPECT_FALSE(fs::exists(runner_.directory() + "/ESCAPE.ZAF"));
-    EXPECT_EQ(file_name_part("A:\\DIR\\SUB\\NAME.EXT"), "NAME");
+    EXPECT_EQ(file_name_part("A:\\DIR\\SUB\\NAME.zaf"), "NAME");
+    EXPECT_EQ(file_name_part("x.y.ZAF"), "x.y");
+    EXPECT_EQ(file_name_part("NAME.EXT"), "NAME");
     EXPECT_EQ(file_name_part(".."), ".");
     EXPECT_EQ(data_file_path("/d/", "x/../y.z"), "/d/y.ZAF");
+    EXPECT_EQ(file_field_name("/d/WORKS.ZAF"), "WORKS");
+    EXPECT_EQ(data_file_path("/d/", "x.y.ZAF"), "/d/x.y.ZAF");
 
     // A name that is only a path is refused before anything is written.
     type_into(0, "C:\\TEMP\\");
@@ -404,7 +422,7 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_EQ(data_file_copy(data_, other_ + "KEEP.ZAF"), disk_msg::kCopyFailed);  // a directory reads nothing
     EXPECT_EQ(slurp(other_ + "KEEP.ZAF"), "kept");
     EXPECT_EQ(data_file_copy(other_ + "KEEP.ZAF", runner_.directory() + "/nowhere/KEEP.ZAF"),
-              disk_msg::kCopyFailed);
+              write_msg::kNoDirectory);
     // A source larger than one block arrives whole.
     const std::string big(1500, 'z');
     spill(other_ + "BIG.ZAF", big);
@@ -416,17 +434,25 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
 }
 
 // A copy replaces only a target that could be opened for writing: a
-// write-protected file or a directory of that name stays as it was.
+// write-protected file or a directory of that name stays as it was. The copy
+// onto the write-protected file runs as an ordinary user (nobody, when the
+// tests run as root) in a directory that user may write.
 TEST_F(DiskFramesTest, CopyKeepsATargetThatMayNotBeWritten) {
     spill(other_ + "SRC.ZAF", "new");
     fs::create_directories(data_ + "DIR.ZAF");
-    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), disk_msg::kCopyFailed);
+    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), write_msg::kIsDirectory);
     EXPECT_TRUE(fs::is_directory(data_ + "DIR.ZAF"));
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     spill(data_ + "RO.ZAF", "kept");
     ::chmod((data_ + "RO.ZAF").c_str(), 0444);
-    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
+    ::chmod(runner_.directory().c_str(), 0755);
+    ::chmod(data_.c_str(), 0777);
+    EXPECT_EQ(test_support::as_unprivileged_user(
+                  [&] { return data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"); }),
+              write_msg::kNotPermitted);
     EXPECT_EQ(slurp(data_ + "RO.ZAF"), "kept");
+    std::vector<std::string> names;
+    ASSERT_TRUE(file_list(data_, FileList::All, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"DIR.ZAF/", "RO.ZAF"}));
 }
 
 TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {

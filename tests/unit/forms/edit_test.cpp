@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms_test_util.h"
@@ -252,6 +252,7 @@ TEST_F(EditTest, TypingChecksEachCharacterAgainstTheFieldType) {
         {"delete at the cursor", 'S', 5, "abc", 0, false, "{Del}", "bc", 0, {}},
         {"delete at the end does nothing", 'S', 5, "abc", 3, false, "{Del}", "abc", 3, {}},
         {"home and end", 'S', 5, "abc", 1, false, "{End}x{Home}y", "ybcx", 1, {}},
+        {"end stays on the last column of a full field", 'S', 3, "abc", 0, false, "{End}", "abc", 2, {}},
         {"left and right", 'S', 5, "abc", 0, false, "{Right}{Right}{Left}z", "azc", 2, {}},
         {"right stops at the end of the content", 'S', 5, "ab", 0, false, "{Right}{Right}{Right}c", "abc", 3, {}},
         {"delete line empties the field", 'S', 5, "abc", 2, false, "{F3}", "", 0, {}},

@@ -100,7 +100,7 @@ TEST_F(KeyWaitTest, KeyNames) {
     } cases[] = {
         {252, "FRAME HELP"}, {245, "SUSPEND/RESUME"}, {253, "CLEAR FORM"}, {255, "DO_NOTHING"},
         {'q', "Alphabetic"}, {'0', "Digit"},          {'!', "Punctuation"}, {' ', "Space"},
-        {0, "NULL"},         {13, "Unknown"},         {0x9C, "Unknown"},    {204, "Unknown"},
+        {0, "NULL"},         {13, "Unknown"},         {0x9C, "Alphabetic"}, {204, "Unknown"},
     };
     for (const auto& c : cases) EXPECT_STREQ(mmi_key_name(c.code), c.name) << c.code;
 }

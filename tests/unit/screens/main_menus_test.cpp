@@ -25,11 +25,11 @@
 #include "forms/parser.h"
 #include "radio/radio_data.h"
 #include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
-#include "support/frame_runner.h"
+#include "support/handler_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -52,50 +52,13 @@ std::vector<int> sections(const std::string& path) {
     return numbers;
 }
 
-std::string boxes(const char* word, std::initializer_list<int> numbers) {
-    std::string text;
-    for (int n : numbers) text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0]\n";
-    return text;
-}
-
-class MenusTest : public ::testing::Test {
+class MenusTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
-        mmi_run_flags().debug = 1;
-        const std::string root = runner_.directory();
-        fs::create_directories(root + "/zafkor/error");
-        fs::create_directories(root + "/zafkor/message");
-        std::ofstream(root + "/zafkor/error/zafkor.e", std::ios::binary)
-            << boxes("Error", {23, 24, 30, 84, 87, 89, 175, 303, 304});
-        std::ofstream(root + "/zafkor/message/zafkor.m", std::ios::binary)
-            << boxes("Question", {3, 4, 5, 18, 21, 22, 34, 1010});
-        // The band files live in the system directory.
-        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
-            fs::copy_file(kResources + band, root + "/" + band);
-        radio_data_defaults();
-        menu_state_reset();
-        disk_state_reset();
+        HandlerTest::SetUp();
+        error_boxes({23, 24, 30, 84, 87, 89, 175, 303, 304});
+        question_boxes({3, 4, 5, 18, 21, 22, 34, 1010});
     }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
-        menu_state_reset();
-    }
-
-    void load(const char* frame) {
-        const std::size_t before = runner_.reports().size();
-        ASSERT_EQ(mmi_parse_frame(frame), 0);
-        ASSERT_EQ(runner_.reports().size(), before) << runner_.reports().back();
-    }
-    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
-    int times_shown(const std::string& text) const {
-        int n = 0;
-        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
-            if (runner_.screen_at(i).find(text) != std::string::npos) ++n;
-        return n;
-    }
-    bool shown(const std::string& text) const { return times_shown(text) > 0; }
-    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
 
     static int option_visibility(int option) {
         int v = 0;
@@ -107,8 +70,6 @@ protected:
         mmi_put_next_frame(destination);
     }
     std::string next() const { return runner_.next_frame(); }
-
-    test_support::FrameRunner runner_;
 };
 
 // ---- Frame files and texts -------------------------------------------------
@@ -308,6 +269,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     // Yes: the data menu is passed over on the way to the disk.
     load("zafkor\\data");
     menu_put_save_question(1);
+    radio_data().channel_count = 1;  // edited since the question was raised
     keys("y");
     EXPECT_EQ(data_handler(event::BEFORE), 1);
     EXPECT_EQ(next(), "zafkor\\wdisk");
@@ -319,6 +281,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     // No: the data stay marked unsaved.
     menu_state_reset();
     menu_put_save_question(1);
+    radio_data().channel_count = 2;
     keys("n");
     EXPECT_EQ(data_handler(event::BEFORE), 0);
     EXPECT_EQ(menu_get_unsaved_data(), 1);
@@ -327,6 +290,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     // START_AGAIN through the data menu asks as well, and stops there on yes.
     menu_state_reset();
     menu_put_save_question(1);
+    radio_data().channel_count = 3;
     keys("y");
     EXPECT_EQ(data_handler(event::CLEAN_UP), 1);
     EXPECT_EQ(menu_get_go_to_write(), 1);
@@ -335,21 +299,36 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     EXPECT_EQ(data_handler(event::CLEAN_UP), 0);
     EXPECT_EQ(times_shown("Question 1010"), 3);
     EXPECT_TRUE(all_keys_used());
+
+    // Nothing changed since the question was raised (a screen opened and
+    // left, or an answer given already for this state): nothing is asked.
+    menu_state_reset();
+    menu_put_save_question(1);
+    EXPECT_EQ(data_handler(event::BEFORE), 0);
+    EXPECT_EQ(menu_get_save_question(), 0);
+    menu_put_save_question(1);
+    radio_data().channel_count = 4;
+    keys("n");
+    EXPECT_EQ(data_handler(event::BEFORE), 0);
+    menu_put_save_question(1);  // the screen entered again and left unchanged
+    EXPECT_EQ(data_handler(event::BEFORE), 0);
+    EXPECT_EQ(times_shown("Question 1010"), 4);
+    EXPECT_EQ(menu_get_unsaved_data(), 1);
 }
 
-// Through the menus: editing, back to the data menu (1010, no), to the disk
-// menu and leaving it (18).
+// Through the menus with unsaved data: editing without a change, back to the
+// data menu (no question), to the disk menu and leaving it (18).
 TEST_F(MenusTest, WalkFromEditingToLeavingTheDiskMenu) {
+    menu_put_unsaved_data(1);
     keys("{Enter}"                     // programmer menu: radio and data set
          "{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
-         "{Esc}"                       // edit menu: back
-         "n"                           // 1010: not now
+         "{Esc}"                       // edit menu: back, nothing changed
          "{Esc}"                       // data menu: back
          "{Down}{Down}{Enter}"         // programmer menu: data files on disk
          "{Down}{Down}{Down}{Enter}"   // disk menu: back to the programmer menu
          "n");                         // 18: not now
     runner_.run("zafkor\\qwkor");
-    EXPECT_EQ(times_shown("Question 1010"), 1);
+    EXPECT_EQ(times_shown("Question 1010"), 0);
     EXPECT_EQ(times_shown("Question 18"), 1);
     EXPECT_EQ(menu_get_unsaved_data(), 1);
     const std::vector<std::string> expected = {"zafkor\\qwkor", "zafkor\\data", "zafkor\\edit", "zafkor\\data",

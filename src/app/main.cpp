@@ -1,9 +1,9 @@
 // ZAF__KOR: the interactive programmer.
 #include <cstdio>
 
-#include "shell/app.h"
+#include "app/app.h"
+#include "app/startup.h"
 #include "shell/options.h"
-#include "shell/startup.h"
 
 int main(int argc, char** argv) {
     // A bad option or the version report ends the program here, with status 0.

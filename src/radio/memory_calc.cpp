@@ -2,7 +2,7 @@
 // the blocks laid out as the image lays them out, every variable block
 // starting at an even offset after the 54 bytes of fixed parameters, block
 // pointers and channel bitmap.
-#include "screens/memory_calc.h"
+#include "radio/memory_calc.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/debuglog.h"
+#include "app/app.h"
 #include "diag/memory.h"
 #include "diag/message.h"
 #include "diag/sections.h"
@@ -22,10 +22,13 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
-#include "shell/app.h"
+#include "screen/colour.h"
+#include "screen/keywait.h"
+#include "screen/render.h"
+#include "screen/window.h"
+#include "shell/debuglog.h"
 #include "shell/directory.h"
 #include "shell/dispatch.h"
-#include "shell/external.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
 

@@ -4,7 +4,9 @@
 // unsaved-data flag   the radio data set holds data that no data file has
 //                     (set after reading a radio, cleared when a data file
 //                     is read or written and for a new data set)
-// save-question flag  the data menu asks whether to save on its next entry
+// save-question flag  the data menu asks whether to save on its next entry,
+//                     when the data set differs from the copy taken when
+//                     the question was last settled (raised or answered)
 // go-to-write flag    the data menu goes on to the disk-write frame
 // variant index       the entry of decoder_ids the variant frame showed last
 //                     (index i stands for entry i + 1)
@@ -13,7 +15,11 @@
 int menu_get_unsaved_data();
 void menu_put_unsaved_data(int flag);
 int menu_get_save_question();
+// Raising the flag keeps a copy of the data set as it is then (unless the
+// question is pending already); lowering it settles the question.
 void menu_put_save_question(int flag);
+// Whether the radio data set differs from that copy.
+bool menu_data_changed_since_question();
 int menu_get_go_to_write();
 void menu_put_go_to_write(int flag);
 int menu_get_variant_index();

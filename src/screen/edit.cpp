@@ -1,6 +1,6 @@
 // Field editing: form keys, typed characters, completion of fields, option
 // fields with type-ahead and the flowing text of multi-line groups.
-#include "forms/edit.h"
+#include "screen/edit.h"
 
 #include <algorithm>
 #include <string>
@@ -435,7 +435,9 @@ bool editing_key(int page, int field, int k) {
             put_cursor(page, 0);
             return true;
         case code::END:
-            put_cursor(page, static_cast<int>(line.text.size()));
+            // After the last character, but never past the field's last column.
+            put_cursor(page, static_cast<int>(
+                                 std::min(line.text.size(), line.length > 0 ? line.length - 1 : 0)));
             return true;
         case code::DELETE_LINE:
             line.text.clear();

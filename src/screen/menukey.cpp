@@ -1,12 +1,12 @@
 // The keys of a menu frame.
-#include "forms/menukey.h"
+#include "screen/menukey.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"

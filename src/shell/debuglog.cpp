@@ -1,7 +1,7 @@
 // The debug log "mmi.log" in the working directory. Each line is appended by
 // opening, writing and closing the file, so every line is on disk before the
 // next one is written. Without a usable working directory nothing happens.
-#include "diag/debuglog.h"
+#include "shell/debuglog.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "forms/loop.h"
+#include "screen/loop.h"
 
 #include <string>
 
 #include "diag/message.h"
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/menu.h"
-#include "forms/menukey.h"
+#include "screen/menukey.h"
 #include "forms/parser.h"
 #include "screen/paint.h"
 #include "screen/render.h"

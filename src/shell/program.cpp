@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "shell/program.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,15 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
-#include "diag/memory.h"
-#include "diag/message.h"
-#include "platform/terminal.h"
 #include "platform/signals.h"
 #include "platform/tone.h"
-#include "shell/external.h"
-#include "shell/flags.h"
+#include "shell/hooks.h"
 
 const Tone MMI_ERROR_CHIRP[5] = {{2000, 1}, {1900, 1}, {2000, 1}, {1900, 1}, {-1, 0}};
 
@@ -26,6 +23,7 @@ constexpr std::size_t kMaxTones = 256;  // a list without its end mark stops her
 std::uint8_t exit_status = 0;
 int fatal_mark = 0;
 std::int64_t executable_date = 0;
+ExitHandler exit_handler = nullptr;
 bool exit_handler_registered = false;
 bool exit_handler_running = false;
 bool exit_handler_done = false;
@@ -35,12 +33,7 @@ bool exit_handler_done = false;
 int break_state = 0;
 int saved_break_state = 0;
 
-platform::BreakHandler chosen_break = mmi_break_handler;
-TerminalClosedHook terminal_closed_hook = nullptr;
-
-void break_exit() { mmi_exit(); }
-
-void exit_handler_atexit() { mmi_exit_handler(); }
+void exit_handler_atexit() { mmi_run_exit_handler(); }
 
 // Plays a tone list with Ctrl-C ignored, then puts back the Ctrl-C state found.
 void play_guarded(const std::vector<platform::ToneStep>& steps) {
@@ -48,6 +41,10 @@ void play_guarded(const std::vector<platform::ToneStep>& steps) {
     platform::set_break_handler(nullptr);
     platform::play_tones(steps);
     platform::set_break_handler(previous);
+}
+
+void show_status(const char* text) {
+    if (auto status_line = mmi_shell_hooks().status_line) status_line(text);
 }
 
 }  // namespace
@@ -70,7 +67,7 @@ int mmi_get_fatal_mark() { return fatal_mark; }
 
 void mmi_show_executable_date() {
     if (executable_date == 0) {
-        mmi_status_prompt("Cannot find execution date");
+        show_status("Cannot find execution date");
         return;
     }
     const std::time_t when = static_cast<std::time_t>(executable_date);
@@ -78,7 +75,9 @@ void mmi_show_executable_date() {
     localtime_r(&when, &local);
     char date[32];
     std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y", &local);
-    mmi_status_prompt("Executable created %s (version %s)", date, kReleaseText);
+    char text[128];
+    std::snprintf(text, sizeof text, "Executable created %s (version %s)", date, kReleaseText);
+    show_status(text);
 }
 
 void mmi_play_tone(int frequency, int duration) {
@@ -102,30 +101,9 @@ void mmi_save_break_state() {
 
 void mmi_restore_break_state() { break_state = saved_break_state; }
 
-void mmi_break_handler() {
-    platform::set_break_handler(nullptr);
-    mmi_screen_clear_form_area();
-    mmi_screen_refresh();
-    mmi_system_message(4001);
-    if (mmi_run_flags().debug) chosen_break = break_exit;
-    platform::set_break_handler(chosen_break);
-}
-
-void mmi_put_terminal_closed_hook(TerminalClosedHook hook) { terminal_closed_hook = hook; }
-
-void mmi_terminal_closed() {
-    // Nobody sees the screen any more: no box may wait for a key now.
-    if (TerminalClosedHook hook = terminal_closed_hook) {
-        terminal_closed_hook = nullptr;
-        hook();
-    }
-    mmi_exit();
-}
-
-void mmi_install_break_handler() { platform::set_break_handler(chosen_break); }
-
-void mmi_register_exit_handler() {
+void mmi_put_exit_handler(ExitHandler handler) {
     fatal_mark = 0;
+    exit_handler = handler;
     if (!exit_handler_registered) {
         exit_handler_registered = true;
         std::atexit(exit_handler_atexit);
@@ -133,23 +111,10 @@ void mmi_register_exit_handler() {
     exit_handler_done = false;
 }
 
-void mmi_exit_handler() {
-    if (!exit_handler_registered || exit_handler_done || exit_handler_running) return;
+void mmi_run_exit_handler() {
+    if (!exit_handler || exit_handler_done || exit_handler_running) return;
     exit_handler_running = true;
-
-    platform::set_break_handler(nullptr);
-    mmi_put_key_timeout(-1);
-    mmi_restore_break_state();
-    mmi_free_hot_keys();
-    mmi_screen_clear_form_area();
-    mmi_screen_restore();
-    // Give the terminal back: leave the alternate screen, reset its modes.
-    platform::stop_terminal();
-    if (mmi_run_flags().memory_checking) mmi_memory_report();
-    std::fflush(nullptr);
-    // After a fatal error outside debug mode the PC was restarted; here the
-    // process simply ends, with the terminal restored.
-
+    exit_handler();
     exit_handler_running = false;
     exit_handler_done = true;
 }
@@ -165,7 +130,7 @@ void mmi_exit() {
     // The exit handler runs here, before static objects are destroyed, so that
     // it may still use every module; the atexit registration covers any other
     // way out through exit().
-    mmi_exit_handler();
+    mmi_run_exit_handler();
     std::exit(exit_status);
 }
 

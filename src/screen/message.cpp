@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/debuglog.h"
+#include "shell/debuglog.h"
 #include "diag/hooks.h"
 #include "diag/sections.h"
 #include "forms/navigation.h"
@@ -21,7 +21,7 @@
 #include "screen/colour.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "shell/app.h"
+#include "shell/program.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
 
@@ -193,9 +193,13 @@ int mmi_show_message(std::string_view module, int kind, std::string_view header,
     long count = -1;          // lines still to read; -1 without a count
     bool stop_at_section = true;
     if (numbered) {
-        if (!reader.find_section(number) || !reader.next(line)) return fail();
+        // An empty section (the next "@" line right after its own) has no
+        // box: it must not show the section after it.
+        if (!reader.find_section(number) || !reader.next(line) ||
+            SectionReader::is_section_start(line))
+            return fail();
         if (line == "BEEP") {
-            if (!reader.next(line)) return fail();
+            if (!reader.next(line) || SectionReader::is_section_start(line)) return fail();
             std::string text = section_substitute(line, subs);
             mmi_status_error_prompt("%s", text.c_str());
             mmi_window_remove(window);
