@@ -82,14 +82,6 @@ protected:
     test_support::FrameRunner runner_;
 };
 
-// A channel stored through the rules, as the screen stores it.
-Values channel_values(int number, const char* rx, const char* tx) {
-    Values v = show_values(number, Values{});
-    v.rx = rx;
-    v.tx = tx;
-    return v;
-}
-
 int add(int number, const char* rx, const char* tx, Values v) {
     v.number = number;
     v.rx = rx;
@@ -376,7 +368,9 @@ TEST_F(ChannelTest, TonesAreCheckedAndListed) {
         SCOPED_TRACE(text);
         std::string t = text;
         EXPECT_EQ(complete_tone(t), expected);
-        if (expected == 0) EXPECT_EQ(t, shown);
+        if (expected == 0) {
+            EXPECT_EQ(t, shown);
+        }
     }
     RadioData& d = radio_data();
     d.subaudio_tones[0] = 801;  // 100.125 Hz
@@ -405,7 +399,9 @@ TEST_F(ChannelTest, SequenceCharacters) {
         SCOPED_TRACE(std::string(1, c.typed));
         char typed = c.typed;
         EXPECT_EQ(verify_sequence_character(c.field, typed), c.expected);
-        if (c.expected == 0) EXPECT_EQ(typed, c.canonical);
+        if (c.expected == 0) {
+            EXPECT_EQ(typed, c.canonical);
+        }
     }
 }
 

@@ -183,8 +183,11 @@ TEST_F(SignallingTest, FramesParseAndHoldTheFieldsTheHandlersUse) {
         s << f.rdbuf();
         return s.str();
     }());
-    for (std::string line; std::getline(in, line);)
-        if (line.size() > 1 && line[0] == '@') EXPECT_TRUE(sections.insert(std::stoi(line.substr(1))).second) << line;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 1 && line[0] == '@') {
+            EXPECT_TRUE(sections.insert(std::stoi(line.substr(1))).second) << line;
+        }
+    }
     for (int n : kMessages) EXPECT_TRUE(sections.count(n)) << "no message " << n;
 }
 
@@ -646,7 +649,9 @@ TEST_F(EncoderTest, FixedCallKeysAreCheckedAndMadeCanonical) {
         d.fp08_b5 = c.fp08_b5;
         char stored = 0;
         EXPECT_EQ(fixed_call_key_check(c.typed, stored), c.refused);
-        if (c.refused == 0) EXPECT_EQ(stored, c.stored);
+        if (c.refused == 0) {
+            EXPECT_EQ(stored, c.stored);
+        }
     }
     with_own_call();
     open();
@@ -786,7 +791,9 @@ TEST_F(DecoderTest, KeysOfTheIdentityAndOfCodeB) {
         SCOPED_TRACE(std::string(1, c.typed) + " in field " + std::to_string(c.field));
         char stored = 0;
         EXPECT_EQ(decoder_key_check(c.field, c.typed, stored), c.refused);
-        if (c.refused == 0) EXPECT_EQ(stored, c.stored);
+        if (c.refused == 0) {
+            EXPECT_EQ(stored, c.stored);
+        }
     }
     open();
     keys("{Esc}");
