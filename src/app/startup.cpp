@@ -155,11 +155,10 @@ bool check_resources(std::string& why) {
 }
 
 // The terminal has gone or the user left the notice of a too small
-// terminal: the program ends through its exit handler.
-void terminal_leave(platform::TerminalLeave why) {
-    if (why == platform::TerminalLeave::Closed) mmi_terminal_closed();
-    mmi_exit();
-}
+// terminal: both end the program the same way, through the terminal-closed
+// hook (which keeps unsaved data) and the exit handler. Leaving the notice
+// may happen in the middle of a session, after a resize.
+void terminal_leave(platform::TerminalLeave) { mmi_terminal_closed(); }
 
 void application_init() {
     mmi_build_directory_table();
