@@ -62,3 +62,7 @@ This directory does not exist:
 %0
 Data files can be read and written there only once it exists.
 Use it as the data directory all the same?
+@502
+ Stop printing 
+Stop printing the report now?
+The pages printed so far are kept.
