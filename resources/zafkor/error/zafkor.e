@@ -437,7 +437,8 @@ the program itself is not on that drive. Change the data directory
 to drive A or B first.
 @500
  Printer not available 
-The printer %0 cannot be opened.
+The report cannot be sent to the printer
+%0
 Check the printer and the PRINTER setting.
 @503
  Printer full 

@@ -94,3 +94,7 @@ Status call function. Switch it off in every channel?
  Repeat the call 
 The call is no longer sent, so it cannot be repeated.
 Switch the repetition off?
+@502
+ Stop printing 
+Stop printing the report now?
+The pages printed so far are kept.
