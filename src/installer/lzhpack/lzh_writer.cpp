@@ -1,4 +1,4 @@
-#include "lzh_writer.h"
+#include "installer/lzhpack/lzh_writer.h"
 
 #include <array>
 #include <limits>

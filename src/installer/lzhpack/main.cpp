@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "lzh_writer.h"
+#include "installer/lzhpack/lzh_writer.h"
 
 namespace {
 
