@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
+#include <algorithm>
 #include <string>
 
 #include "installer/batch.h"
