@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "diag/debuglog.h"
+#include "shell/debuglog.h"
 #include "diag/hooks.h"
 #include "diag/message.h"
 #include "shell/flags.h"

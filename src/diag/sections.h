@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "diag/message.h"
-#include "forms/resource.h"
+
+// The byte that ends every loaded resource block (forms/resource.h).
+inline constexpr unsigned char RESOURCE_END = 0xFF;
 
 inline constexpr std::size_t SECTION_LINE_MAX = 199;
 

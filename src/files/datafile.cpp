@@ -1,17 +1,16 @@
 #include "files/datafile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "diag/write_message.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "radio/band.h"
 #include "radio/band_scan.h"
 
@@ -185,62 +184,14 @@ std::optional<std::string> resolve(std::string_view path) {
     return native;
 }
 
-bool write_all(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 int data_file_write(std::string_view path) {
     auto target = resolve(path);
-    if (!target || target->empty() || target->back() == '/') return ERR_FILE;
-
-    // A temporary file beside the target, renamed over it once complete.
-    std::string::size_type slash = target->rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target->substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return ERR_FILE;
-
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target->c_str(), &st) == 0) {
-        // A file that may not be written is kept, as opening it for writing would fail.
-        if (!S_ISREG(st.st_mode) || ::access(target->c_str(), W_OK) != 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return ERR_FILE;
-        }
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    int result = band_file_load();
-    if (result == 0) {
-        std::string text = data_file_format();
-        bool ok = write_all(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-        fd = -1;
-        if (!ok || ::rename(temp.c_str(), target->c_str()) != 0) result = ERR_FILE;
-    }
-    if (fd >= 0) ::close(fd);
-    if (result != 0) ::unlink(temp.c_str());
-    return result;
+    if (!target || target->empty()) return ERR_FILE;
+    if (int result = band_file_load()) return result;
+    const std::string text = data_file_format();
+    return write_msg::message_for(platform::write_file_atomically(*target, text), ERR_FILE);
 }
 
 // ---------------------------------------------------------------- reading

@@ -10,10 +10,11 @@
 
 #include "radio/radio_data.h"
 
-// Writes radio_data() to the file: 0, 302 (cannot be written) or an error of
-// the band file. The new content goes to a temporary file in the same
-// directory that then replaces the old file, so a failed write leaves an
-// existing file as it was.
+// Writes radio_data() to the file: 0, an error of the band file, a message of
+// write_msg (the file or its directory write-protected, disk full, ...) or 302
+// (cannot be written otherwise). The new content goes to a temporary file in
+// the same directory that then replaces the old file, so a failed write leaves
+// an existing file as it was.
 int data_file_write(std::string_view path);
 // Reads the file into radio_data(): 0, 302 (cannot be opened), 346 (no data
 // file: no fixed parameter block; nothing changed), 310 to 319 (a section

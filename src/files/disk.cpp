@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "diag/write_message.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "shell/directory.h"
 
 namespace {
@@ -48,12 +50,7 @@ std::optional<std::string> resolve(std::string_view path) {
     return native;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
+bool same_file(const std::string& a, const std::string& b) { return a == b || platform::same_file(a, b); }
 
 std::string folded(const std::string& name) {
     std::string out(name);
@@ -75,19 +72,6 @@ bool ends_with_extension(const std::string& name) {
     const std::string_view tail(name.data() + name.size() - ext.size(), ext.size());
     for (std::size_t i = 0; i < ext.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(tail[i])) != ext[i]) return false;
-    return true;
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
     return true;
 }
 
@@ -191,50 +175,21 @@ int data_file_copy(std::string_view source, std::string_view target) {
 
     // The copy goes to a temporary file beside the target, which then takes
     // the target's place: an existing file is never left half written.
-    const std::string::size_type slash = to->rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : to->substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? *to : to->substr(slash + 1);
-    std::string temp = dir + "." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        std::fclose(in);
-        return disk_msg::kCopyFailed;
-    }
-
-    bool ok = true;
-    std::array<char, 512> block{};
-    for (;;) {
-        const std::size_t n = std::fread(block.data(), 1, block.size(), in);
-        if (n > 0 && !write_all(fd, block.data(), n)) {
-            ok = false;
-            break;
+    const auto copy_blocks = [in](int fd) {
+        std::array<char, 512> block{};
+        for (;;) {
+            const std::size_t n = std::fread(block.data(), 1, block.size(), in);
+            if (n > 0 && !platform::write_all(fd, std::string_view(block.data(), n))) return false;
+            if (n < block.size()) {
+                if (!std::ferror(in)) return true;
+                errno = 0;  // a fault of the source, not of the target
+                return false;
+            }
         }
-        if (n < block.size()) {
-            if (std::ferror(in)) ok = false;
-            break;
-        }
-    }
+    };
+    const platform::WriteError error = platform::write_file_atomically(*to, copy_blocks, *from);
     std::fclose(in);
-
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(to->c_str(), &st) == 0) {
-        // A target that could not be opened for writing is kept as it is.
-        if (!S_ISREG(st.st_mode) || ::access(to->c_str(), W_OK) != 0) ok = false;
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), to->c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return disk_msg::kCopyFailed;
-    }
-    return 0;
+    return write_msg::message_for(error, disk_msg::kCopyFailed);
 }
 
 bool same_data_file(std::string_view a, std::string_view b) {

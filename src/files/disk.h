@@ -64,8 +64,9 @@ int directory_check(std::string_view text, std::string& checked);
 // Mode 1 and the file exists: 300; mode 0 and it does not exist: 301; else 0.
 int file_exists_check(int mode, std::string_view path);
 // Copies source to target in blocks of 512 bytes through a temporary file
-// beside the target that then replaces it: 0, 308 (both name the same file)
-// or 307 (either cannot be opened, read or written).
+// beside the target that then replaces it: 0, 308 (both name the same file),
+// a message of write_msg (the target write-protected, disk full, ...) or 307
+// (either cannot be opened, read or written otherwise).
 int data_file_copy(std::string_view source, std::string_view target);
 // Whether both paths name one file (also through other letter cases, "..",
 // or links).

@@ -8,8 +8,6 @@
 // into a field or picked from the list beside it (PgUp and PgDn move the
 // list, F4 takes the name). A typed name keeps only its name part, so it
 // always names a file of the directory it is joined to.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,18 +25,17 @@
 #include "link/port.h"
 #include "link/transfer.h"
 #include "platform/paths.h"
+#include "platform/spawn.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
 #include "screen/paint.h"
 #include "screen/kit.h"
 #include "screen/render.h"
 #include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/dispatch.h"
 #include "shell/directory.h"
 #include "shell/handlers.h"
-
-extern char** environ;
 
 namespace {
 
@@ -434,20 +431,7 @@ int run_formatter(const std::string& drive) {
     mmi_screen_restore();
     if (terminal) platform::stop_terminal();
 
-    std::string arg0(kFormatName);
-    std::string arg1(drive);
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    pid_t pid = 0;
-    const int start = ::posix_spawnp(&pid, kFormatProgram, nullptr, nullptr, argv, environ);
-    int status = 0;
-    if (start == 0) {
-        while (::waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) {
-                status = -1;
-                break;
-            }
-        }
-    }
+    const platform::ProgramRun run = platform::run_program(kFormatProgram, {kFormatName, drive});
 
     if (terminal) {
         std::string ignored;
@@ -459,18 +443,14 @@ int run_formatter(const std::string& drive) {
     // otherwise take the blank screen as its background.
     mmi_screen_refresh();
 
-    switch (start) {
-        case 0: break;
-        case ENOENT:
-        case ENOTDIR: return disk_msg::kStartNotFound;
-        case EACCES:
-        case EPERM:
-        case ENOEXEC: return disk_msg::kStartNotExecutable;
-        case ENOMEM:
-        case E2BIG: return disk_msg::kStartNoMemory;
-        default: return disk_msg::kStartFailed;
+    switch (run.error) {
+        case platform::SpawnError::none: break;
+        case platform::SpawnError::not_found: return disk_msg::kStartNotFound;
+        case platform::SpawnError::not_executable: return disk_msg::kStartNotExecutable;
+        case platform::SpawnError::no_memory: return disk_msg::kStartNoMemory;
+        case platform::SpawnError::other: return disk_msg::kStartFailed;
     }
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return disk_msg::kStartFailed;
+    if (run.status != 0) return disk_msg::kStartFailed;
     return 0;
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-FormsReportSink g_sink = nullptr;
 int g_user_level = 1;
 int g_suppression = 1;
 
@@ -165,45 +164,6 @@ int check_option(int page, int field, int option, FieldOptions*& block) {
 }
 
 }  // namespace
-
-// ---- Reports ------------------------------------------------------------------
-
-FormsReportSink forms_set_report_sink(FormsReportSink sink) {
-    FormsReportSink old = g_sink;
-    g_sink = sink;
-    return old;
-}
-
-int forms_report(const char* format, ...) {
-    char text[513];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (g_sink) {
-        g_sink(FormsReport::Internal, text);
-        return 1;
-    }
-    return mmi_derror_message("%s", text);
-}
-
-int forms_error_window(std::string_view module, Substitutions subs, int number) {
-    if (g_sink) {
-        std::string text = std::string(module) + " " + std::to_string(number);
-        for (const std::string& s : subs) text += " " + s;
-        g_sink(FormsReport::ErrorWindow, text);
-        return 0;
-    }
-    return mmi_error_window(module, subs, number);
-}
-
-int forms_system_error(int identifier, int fatal) {
-    if (g_sink) {
-        g_sink(FormsReport::SystemError, std::to_string(identifier));
-        return 1;
-    }
-    return mmi_system_error(fatal, 1, identifier);
-}
 
 int mmi_get_user_level() { return g_user_level; }
 void mmi_put_user_level(int level) { g_user_level = level; }

@@ -12,6 +12,7 @@
 
 #include "diag/memory.h"
 #include "diag/message.h"
+#include "diag/report.h"
 
 inline constexpr int FORM_PAGES_MAX = 1;
 inline constexpr int PAGE_FIELDS_MAX = 50;
@@ -122,18 +123,6 @@ struct Form {
     int modification = 0;
     int changed = 0;
 };
-
-// ---- Reports of the forms engine -------------------------------------------
-// Internal errors go to mmi_derror_message, numbered boxes to mmi_error_window,
-// system errors (module 1) to mmi_system_error. Tests and the fuzzer may divert
-// them all to a sink of their own.
-enum class FormsReport { Internal, ErrorWindow, SystemError };
-using FormsReportSink = void (*)(FormsReport kind, std::string_view text);
-FormsReportSink forms_set_report_sink(FormsReportSink sink);
-int forms_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int forms_error_window(std::string_view module, Substitutions subs, int number);
-// A system error of the forms library (module 1); fatal ones end the program.
-int forms_system_error(int identifier, int fatal = 0);
 
 // ---- User level and suppression flag (both 1 for the whole run) -------------
 int mmi_get_user_level();

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "diag/memory.h"
+#include "diag/sections.h"
 
-inline constexpr unsigned char RESOURCE_END = 0xFF;
 inline constexpr std::size_t NAME_MAX_LENGTH = 64;
 inline constexpr std::size_t LIBRARY_MAX = 14;
 

@@ -5,53 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace installer {
 
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool replace_file(const std::string& path, const Filler& fill, mode_t mode) {
-    const auto slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = directory + "." + base + ".inst-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+bool replace_file(const std::string& path, const platform::FileFiller& fill, mode_t mode) {
+    if (platform::write_file_atomically(path, fill) != platform::WriteError::none) return false;
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = fill(fd) && ::fchmod(fd, mode & 07777 & ~mask) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    return ::chmod(path.c_str(), mode & 07777 & ~mask) == 0;
 }
 
-bool replace_file(const std::string& path, const std::string& bytes, mode_t mode) {
-    return replace_file(path, [&](int fd) { return write_all(fd, bytes.data(), bytes.size()); }, mode);
+bool replace_file(const std::string& path, std::string_view bytes, mode_t mode) {
+    return replace_file(path, [bytes](int fd) { return platform::write_all(fd, bytes); }, mode);
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        errno = EISDIR;
-        return false;
-    }
-    const bool ok = replace_file(to, [&](int out) {
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    ok = ok && replace_file(to, [in](int out) {
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(in, buffer, sizeof buffer);
@@ -60,12 +33,10 @@ bool copy_file(const std::string& from, const std::string& to) {
                 if (errno == EINTR) continue;
                 return false;
             }
-            if (!write_all(out, buffer, static_cast<std::size_t>(n))) return false;
+            if (!platform::write_all(out, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
         }
     }, st.st_mode);
-    const int saved = errno;
     ::close(in);
-    errno = saved;
     return ok;
 }
 

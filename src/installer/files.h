@@ -1,25 +1,23 @@
-// Files of the installation: a file is replaced whole or not at all, through a
-// temporary file beside it that is renamed over it, so a running program or
-// an earlier installation is never left with half a file.
+// Files of the installation. A file is replaced whole or not at all, through
+// the platform's safe write, so a running program or an earlier installation
+// is never left with half a file.
 #pragma once
 
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
+#include <string_view>
+
+#include "platform/safe_write.h"
 
 namespace installer {
 
-// Fills the open temporary file; false when it could not.
-using Filler = std::function<bool(int fd)>;
-
-// Writes `path` (a native path) through `fill`, with the permission bits `mode`.
-bool replace_file(const std::string& path, const Filler& fill, mode_t mode);
-bool replace_file(const std::string& path, const std::string& bytes, mode_t mode);
+// Writes `path` (a native path) through `fill` and gives it the permission
+// bits `mode`, less the umask.
+bool replace_file(const std::string& path, const platform::FileFiller& fill, mode_t mode);
+bool replace_file(const std::string& path, std::string_view bytes, mode_t mode);
 // Copies the file `from` to `to` (native paths), keeping its permission bits.
 bool copy_file(const std::string& from, const std::string& to);
-// Writes all of `size` bytes, through interruptions and short writes.
-bool write_all(int fd, const char* data, std::size_t size);
 
 // The outcome of creating a directory.
 enum class MadeDirectory { created, exists, failed };

@@ -63,7 +63,7 @@ bool write_member(archive* a, const std::string& path, mode_t mode) {
             if (status == ARCHIVE_EOF) return true;
             // A warning here is a bad CRC: the member is damaged.
             if (status != ARCHIVE_OK || offset != written) return false;
-            if (!write_all(fd, static_cast<const char*>(block), size)) return false;
+            if (!platform::write_all(fd, std::string_view(static_cast<const char*>(block), size))) return false;
             written += static_cast<la_int64_t>(size);
         }
     }, mode);

@@ -5,54 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <functional>
+
+#include "platform/safe_write.h"
 
 namespace instdun {
 
 namespace {
 
-CopyFault fault_of(int error) {
+CopyFault fault_of(platform::WriteError error) {
     switch (error) {
-    case ENOENT: case ENOTDIR: return CopyFault::not_found;
-    case EACCES: case EPERM: case EROFS: return CopyFault::access_denied;
-    case ENOSPC: case EDQUOT: return CopyFault::disk_full;
-    default: return CopyFault::other;
+    case platform::WriteError::none: return CopyFault::none;
+    case platform::WriteError::no_directory: return CopyFault::not_found;
+    case platform::WriteError::is_directory:
+    case platform::WriteError::not_permitted: return CopyFault::access_denied;
+    case platform::WriteError::disk_full: return CopyFault::disk_full;
+    case platform::WriteError::same_as_input:
+    case platform::WriteError::other: break;
     }
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Fills a temporary file beside `to` and renames it over `to`.
-CopyFault replace(const std::string& to, mode_t mode, const std::function<bool(int)>& fill) {
-    const auto slash = to.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : to.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? to : to.substr(slash + 1);
-    std::string temp = directory + "." + base + ".inst-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fault_of(errno);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = fill(fd) && ::fchmod(fd, mode & 07777 & ~mask) == 0 && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temp.c_str(), to.c_str()) == 0) return CopyFault::none;
-    if (ok) error = errno;
-    ::unlink(temp.c_str());
-    return fault_of(error);
+    return CopyFault::other;
 }
 
 }  // namespace
@@ -70,13 +40,13 @@ std::string_view fault_text(CopyFault fault) {
 
 CopyFault copy_file(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fault_of(errno);
+    if (in < 0) return errno == EACCES || errno == EPERM ? CopyFault::access_denied : CopyFault::not_found;
     struct stat st;
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
         return CopyFault::not_found;
     }
-    const CopyFault fault = replace(to, st.st_mode, [in](int out) {
+    const CopyFault fault = fault_of(platform::write_file_atomically(to, [in](int out) {
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(in, buffer, sizeof buffer);
@@ -85,15 +55,21 @@ CopyFault copy_file(const std::string& from, const std::string& to) {
                 if (errno == EINTR) continue;
                 return false;
             }
-            if (!write_all(out, buffer, static_cast<std::size_t>(n))) return false;
+            if (!platform::write_all(out, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
         }
-    });
+    }));
     ::close(in);
+    // The programs of the package keep their execute bits.
+    if (fault == CopyFault::none) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(to.c_str(), st.st_mode & 07777 & ~mask);
+    }
     return fault;
 }
 
 CopyFault write_file(const std::string& to, std::string_view bytes) {
-    return replace(to, 0666, [bytes](int out) { return write_all(out, bytes.data(), bytes.size()); });
+    return fault_of(platform::write_file_atomically(to, bytes));
 }
 
 }  // namespace instdun

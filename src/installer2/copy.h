@@ -1,6 +1,6 @@
-// Copying the package's files and writing its setup file: each target is
-// written to a temporary file beside it and renamed over it, so an earlier
-// installation is never left with half a file.
+// Copying the package's files and writing its setup file through the
+// platform's safe write: a target is replaced whole or not at all, so an
+// earlier installation is never left with half a file.
 #pragma once
 
 #include <string>

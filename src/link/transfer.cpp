@@ -3,7 +3,7 @@
 #include <array>
 
 #include "radio/tables.h"
-#include "screens/memory_calc.h"
+#include "radio/memory_calc.h"
 
 namespace {
 

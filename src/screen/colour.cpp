@@ -1,15 +1,16 @@
 // The colour table, its names and the file "colours.db".
 #include "screen/colour.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <string>
+#include <filesystem>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
+#include <system_error>
 
 #include "diag/message.h"
+#include "diag/write_message.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "screen/render.h"
 #include "shell/directory.h"
 
@@ -61,27 +62,52 @@ std::uint16_t get_word(const unsigned char* in) {
     return static_cast<std::uint16_t>(in[0] | (in[1] << 8));
 }
 
+constexpr int kSaveFailed = 333;  // "Colour table not saved"
+
+int& last_save_message() {
+    static int number = 0;
+    return number;
+}
+
 std::string system_directory() {
     std::string dir;
     mmi_get_directory(DIR_SYSTEM, dir);
     return dir;
 }
 
-// The native path of "colours.db" in the system directory: an existing file
-// whatever the case of its name, else the name in the (existing) directory.
-std::optional<std::string> colour_file_path() {
-    const std::string dos_path = system_directory() + COLOUR_FILE_NAME;
-    if (auto found = platform::find_path_nocase(dos_path)) return found;
-    const std::string dir = system_directory();
-    std::optional<std::string> native_dir =
-        dir.empty() ? std::optional<std::string>("./") : platform::find_path_nocase(dir);
-    if (!native_dir) return std::nullopt;
-    std::string path = *native_dir;
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + COLOUR_FILE_NAME;
+// The native form of a directory of the table ("./" for an empty one).
+std::optional<std::string> native_directory(const std::string& dir) {
+    if (dir.empty()) return std::string("./");
+    std::optional<std::string> native = platform::find_path_nocase(dir);
+    if (!native) return std::nullopt;
+    if (native->back() != '/') *native += '/';
+    return native;
+}
+
+// The colour table belongs to the user when the system directory is the
+// package's own resource tree (a source tree or an installed package, never
+// to be rewritten): it is then kept in the per-user directory. Otherwise it
+// is the one of the system directory.
+std::optional<std::string> user_colour_directory() {
+    const auto system = native_directory(system_directory());
+    const auto builtin = native_directory(mmi_builtin_resource_directory());
+    if (!system || !builtin || !platform::same_file(*system, *builtin)) return std::nullopt;
+    const std::string user = mmi_user_directory();
+    return user.empty() ? std::optional<std::string>(std::string()) : std::optional<std::string>(user);
+}
+
+// The native path of "colours.db" in `dir`: an existing file whatever the
+// case of its name, else the name in the (existing) directory.
+std::optional<std::string> colour_file_in(const std::string& dir) {
+    if (auto found = platform::find_path_nocase(dir + COLOUR_FILE_NAME)) return found;
+    const auto native = native_directory(dir);
+    if (!native) return std::nullopt;
+    return *native + COLOUR_FILE_NAME;
 }
 
 }  // namespace
+
+int mmi_colours_save_message() { return last_save_message(); }
 
 const ColourTable& mmi_default_colours() { return kDefaults; }
 
@@ -124,7 +150,11 @@ int mmi_colours_decode(std::span<const unsigned char> bytes, ColourTable& t) {
 }
 
 int mmi_load_colours() {
-    const auto path = colour_file_path();
+    // The user's own table comes first; without one, the system directory's.
+    std::optional<std::string> path;
+    if (const auto user = user_colour_directory(); user && !user->empty())
+        path = platform::find_path_nocase(*user + COLOUR_FILE_NAME);
+    if (!path) path = colour_file_in(system_directory());
     if (!path) return 1;
     std::FILE* file = std::fopen(path->c_str(), "rb");
     if (!file) return 1;
@@ -140,32 +170,28 @@ int mmi_load_colours() {
 }
 
 int mmi_save_colours() {
-    const auto path = colour_file_path();
-    if (!path) return 1;
-    const auto slash = path->rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path->substr(0, slash);
-    std::string temp = dir + "/.colours.XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return 1;
-    // The new file gets the old one's permissions (a fresh one the usual 0644).
-    struct stat old{};
-    fchmod(fd, stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    std::FILE* file = fdopen(fd, "w+b");
-    if (!file) {
-        close(fd);
-        unlink(temp.c_str());
+    int& message = last_save_message();
+    std::optional<std::string> path;
+    if (const auto user = user_colour_directory()) {
+        if (user->empty()) {  // no home directory to keep it in
+            message = write_msg::kNoDirectory;
+            return 1;
+        }
+        std::error_code ignored;
+        std::filesystem::create_directories(*user, ignored);
+        path = colour_file_in(*user);
+    } else {
+        path = colour_file_in(system_directory());
+    }
+    if (!path) {
+        message = write_msg::kNoDirectory;
         return 1;
     }
     const auto bytes = mmi_colours_encode(table());
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path->c_str()) != 0) {
-        unlink(temp.c_str());
-        return 1;
-    }
-    return 0;
+    const auto error = platform::write_file_atomically(
+        *path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    message = write_msg::message_for(error, kSaveFailed);
+    return message == 0 ? 0 : 1;
 }
 
 int mmi_colour_entry(int entry) {

@@ -79,12 +79,17 @@ std::array<unsigned char, COLOUR_FILE_SIZE> mmi_colours_encode(const ColourTable
 // Status 1 (table unchanged) unless exactly 88 bytes are given.
 int mmi_colours_decode(std::span<const unsigned char> bytes, ColourTable& table);
 
-// "colours.db" in the system directory. Load: status 1 when the file cannot
-// be read (the table keeps its contents). Save: written to a temporary file in
-// the same directory and renamed over the old one; status 1 on failure, the
-// old file then untouched.
+// "colours.db" in the system directory. When that is the package's own
+// resource tree, the file is kept in the per-user directory instead (read from
+// there first, the package's file otherwise) and the package's is never
+// rewritten. Load: status 1 when the file cannot be read (the table keeps its
+// contents). Save: written to a temporary file in the same directory and
+// renamed over the old one; status 1 on failure, the old file then untouched.
 int mmi_load_colours();
 int mmi_save_colours();
+// The message of "zafkor\\zafkor" that tells why the last save failed (0
+// after a save that succeeded).
+int mmi_colours_save_message();
 
 // Sends the entry's colour to the screen.
 int mmi_colour_entry(int entry);

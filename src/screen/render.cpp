@@ -13,7 +13,7 @@
 #include "platform/screen.h"
 #include "screen/colour.h"
 #include "screen/window.h"
-#include "shell/app.h"
+#include "shell/program.h"
 #include "shell/flags.h"
 
 namespace {

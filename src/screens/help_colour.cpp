@@ -10,6 +10,7 @@
 #include "screen/colour.h"
 #include "screen/help.h"
 #include "screen/kit.h"
+#include "screen/window.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
 
@@ -136,8 +137,7 @@ int colour_handler(int event) {
         case event::SAVE: {
             int answer = 0;
             mmi_ask_question(answer, "Save colours", "Do you wish to save the colour table\nto disc ?");
-            if (answer == 1 && mmi_save_colours() != 0)
-                mmi_error_message("The colour table could not be written to %s", COLOUR_FILE_NAME);
+            if (answer == 1 && mmi_save_colours() != 0) kit::show_error(mmi_colours_save_message());
             return 0;
         }
         default:

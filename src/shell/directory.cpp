@@ -11,12 +11,17 @@
 #include <optional>
 #include <system_error>
 
-#include "diag/message.h"
 #include "platform/env.h"
+#include "shell/hooks.h"
 
 namespace {
 
 std::array<std::string, 4> table;
+
+void no_directory(const char* operation, int index) {
+    if (auto report = mmi_shell_hooks().internal_error)
+        report(std::string(operation) + ": no directory " + std::to_string(index));
+}
 
 bool is_dos_form(std::string_view value) {
     const bool drive = value.size() >= 2 && value[1] == ':' &&
@@ -114,7 +119,7 @@ std::string mmi_user_directory() {
 
 int mmi_get_directory(int index, std::string& buffer) {
     if (index < 0 || index >= static_cast<int>(table.size())) {
-        mmi_derror_message("mmi_get_directory: no directory %d", index);
+        no_directory("mmi_get_directory", index);
         buffer.clear();
         return 1;
     }
@@ -124,7 +129,7 @@ int mmi_get_directory(int index, std::string& buffer) {
 
 int mmi_put_directory(int index, std::string_view path) {
     if (index < 0 || index >= static_cast<int>(table.size())) {
-        mmi_derror_message("mmi_put_directory: no directory %d", index);
+        no_directory("mmi_put_directory", index);
         return 1;
     }
     table[static_cast<std::size_t>(index)] = cut(std::string(path));

@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <array>
 #include <cctype>
+#include <span>
 #include <string>
 
-#include "diag/message.h"
-#include "forms/navigation.h"
-#include "forms/resource.h"
-#include "shell/handlers.h"
+#include "shell/hooks.h"
 #include "shell/trace.h"
 
 namespace {
@@ -23,36 +21,12 @@ constexpr std::array<const char*, 18> kTokens = {
 constexpr int kModuleMmi = 1;
 constexpr std::size_t kFrameNameMax = 64;
 
-struct Entry {
-    std::string_view name;
-    FrameHandler handler;
-};
-
 // Sorted in byte order: the tables are searched by halving.
 constexpr std::array<std::string_view, 2> kLibraries = {"mmi", "zafkor"};
-
-constexpr std::array<Entry, 32> kZafkorFrames = {{
-    {"zafkor\\admin", admin_handler},       {"zafkor\\channel", channel_handler},
-    {"zafkor\\chdir", chdir_handler},       {"zafkor\\colour", colour_handler},
-    {"zafkor\\config", config_handler},     {"zafkor\\data", data_handler},
-    {"zafkor\\ddisk", ddisk_handler},       {"zafkor\\decoder", decoder_handler},
-    {"zafkor\\dir", dir_handler},           {"zafkor\\download", download_handler},
-    {"zafkor\\edit", edit_handler},         {"zafkor\\emerge", emerge_handler},
-    {"zafkor\\encoder", encoder_handler},   {"zafkor\\fdisk", fdisk_handler},
-    {"zafkor\\format", format_handler},     {"zafkor\\help", help_handler},
-    {"zafkor\\main", main_handler},         {"zafkor\\mainm", mainm_handler},
-    {"zafkor\\mask", mask_handler},         {"zafkor\\primary", primary_handler},
-    {"zafkor\\print", print_handler},       {"zafkor\\qwkor", qwkor_handler},
-    {"zafkor\\rdisk", rdisk_handler},       {"zafkor\\scanner", scanner_handler},
-    {"zafkor\\signal", signal_handler},     {"zafkor\\speaker", speaker_handler},
-    {"zafkor\\squelch", squelch_handler},   {"zafkor\\tdisk", tdisk_handler},
-    {"zafkor\\upload", upload_handler},     {"zafkor\\user", user_handler},
-    {"zafkor\\variant", variant_handler},   {"zafkor\\wdisk", wdisk_handler},
-}};
-
 static_assert(std::is_sorted(kLibraries.begin(), kLibraries.end()));
-static_assert(std::is_sorted(kZafkorFrames.begin(), kZafkorFrames.end(),
-                             [](const Entry& a, const Entry& b) { return a.name < b.name; }));
+
+// The frame handlers of "zafkor", as the application registered them.
+std::span<const FrameEntry> zafkor_frames;
 
 constexpr int kNotFound = -1;
 
@@ -64,7 +38,7 @@ struct Cache {
     std::string library;      // library of the frame found
     std::string last_library; // last library name looked up
     int library_position = kNotFound;
-    const Entry* table = nullptr;  // frame handler table of the last library used
+    const FrameEntry* table = nullptr;  // frame handler table of the last library used
     std::size_t table_size = 0;
     unsigned searches = 0;
 };
@@ -76,8 +50,8 @@ SystemErrorRaiser raiser = nullptr;
 void raise_error(int identifier) {
     if (raiser)
         raiser(0, kModuleMmi, identifier);
-    else
-        mmi_system_error(0, kModuleMmi, identifier);
+    else if (auto system_error = mmi_shell_hooks().system_error)
+        system_error(0, kModuleMmi, identifier);
 }
 
 int find_library(std::string_view library) {
@@ -104,8 +78,8 @@ bool lookup(std::string name) {
         raise_error(10);
         return false;
     }
-    std::string canonical;
-    mmi_canonical_name(name, canonical);
+    std::string canonical = name;
+    if (auto canonical_name = mmi_shell_hooks().canonical_name) canonical_name(name, canonical);
     const auto backslash = canonical.find('\\');
     const std::string library = canonical.substr(0, backslash);
     if (library != cache.last_library || cache.library_position == kNotFound) {
@@ -120,13 +94,14 @@ bool lookup(std::string name) {
         raise_error(12);
         return false;
     }
-    cache.table = kZafkorFrames.data();
-    cache.table_size = kZafkorFrames.size();
+    cache.table = zafkor_frames.data();
+    cache.table_size = zafkor_frames.size();
 
-    const Entry* begin = cache.table;
-    const Entry* end = cache.table + cache.table_size;
-    const Entry* it = std::lower_bound(begin, end, std::string_view(canonical),
-                                       [](const Entry& e, std::string_view n) { return e.name < n; });
+    const FrameEntry* begin = cache.table;
+    const FrameEntry* end = cache.table + cache.table_size;
+    const FrameEntry* it =
+        std::lower_bound(begin, end, std::string_view(canonical),
+                         [](const FrameEntry& e, std::string_view n) { return e.name < n; });
     if (it == end || it->name != canonical) return false;
     cache.position = static_cast<int>(it - begin);
     cache.library = library;
@@ -149,6 +124,8 @@ unsigned mmi_dispatch_table_searches() { return cache.searches; }
 
 void mmi_dispatch_set_error_raiser(SystemErrorRaiser r) { raiser = r; }
 
+void mmi_dispatch_put_frames(std::span<const FrameEntry> frames) { zafkor_frames = frames; }
+
 FrameHandler mmi_find_frame_handler(std::string_view name) {
     if (!lookup(std::string(name))) return nullptr;
     return cache.table[cache.position].handler;
@@ -156,10 +133,10 @@ FrameHandler mmi_find_frame_handler(std::string_view name) {
 
 int mmi_dispatch_event(int event) {
     std::string frame;
-    mmi_get_current_frame(frame);
+    if (auto current_frame = mmi_shell_hooks().current_frame) current_frame(frame);
     if (!lookup(frame)) return 0;
 
-    const Entry& entry = cache.table[cache.position];
+    const FrameEntry& entry = cache.table[cache.position];
     const std::string name(entry.name);
     mmi_debug_trace("Frame %s event %s", name.c_str(), mmi_event_token(event));
     mmi_put_module_name(name);

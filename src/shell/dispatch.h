@@ -1,6 +1,7 @@
 // Frame handler registry and event dispatch.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace event {
@@ -27,6 +28,15 @@ enum : int {
 
 using FrameHandler = int (*)(int event);
 
+struct FrameEntry {
+    std::string_view name;  // canonical: "zafkor\\main"
+    FrameHandler handler;
+};
+// The frame handlers of the library "zafkor", sorted by name in byte order.
+// The application registers its table (src/app/frame_table.cpp); without one
+// no frame has a handler.
+void mmi_dispatch_put_frames(std::span<const FrameEntry> frames);
+
 int mmi_dispatch_event(int event);
 const char* mmi_event_token(int event);
 void mmi_dispatch_reset();
@@ -38,6 +48,7 @@ FrameHandler mmi_find_frame_handler(std::string_view name);
 // (a lookup answered by the cache does not count).
 unsigned mmi_dispatch_table_searches();
 
-// System errors 10 to 13 go to mmi_system_error; tests may catch them instead.
+// System errors 10 to 13 go to mmi_system_error (through the shell hooks);
+// tests may catch them instead.
 using SystemErrorRaiser = int (*)(int fatal, int module, int identifier);
-void mmi_dispatch_set_error_raiser(SystemErrorRaiser raiser);  // nullptr: mmi_system_error
+void mmi_dispatch_set_error_raiser(SystemErrorRaiser raiser);  // nullptr: the hook

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "diag/debuglog.h"
-#include "shell/external.h"
+#include "shell/debuglog.h"
 #include "shell/flags.h"
+#include "shell/hooks.h"
 
 namespace {
 
@@ -58,8 +58,12 @@ void mmi_debug_trace(const char* format, ...) {
     const std::string module = mmi_get_module_name();
     if (flags.debug_logging) mmi_log("%s: %s", module.c_str(), text);
     if (output) {
-        mmi_status_prompt("%s: %s (stack left %d)", module.c_str(), text, stack_left());
+        char shown[kTraceMax + kModuleNameMax + 32];
+        std::snprintf(shown, sizeof shown, "%s: %s (stack left %d)", module.c_str(), text,
+                      stack_left());
+        const ShellHooks& hooks = mmi_shell_hooks();
+        if (hooks.status_line) hooks.status_line(shown);
         flags.debug_output = 1;
-        mmi_key_wait();
+        if (hooks.key_wait) hooks.key_wait();
     }
 }

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
-#include "forms/loop.h"
+#include "screen/loop.h"
 #include "forms/menu.h"
-#include "forms/menukey.h"
+#include "screen/menukey.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/screen.h"

@@ -5,16 +5,19 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "diag/memory.h"
 #include "diag/sections.h"
+#include "diag/write_message.h"
 #include "files/datafile.h"
 #include "forms/resource.h"
 #include "link/transfer.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "radio/tables.h"
 #include "shell/directory.h"
 #include "zaftool.h"
@@ -194,43 +197,27 @@ int read_image_file(const std::string& path, Image& image) {
     return parse_hex_dump(*bytes, image) ? 0 : kErrImageForm;
 }
 
-int write_file(const std::string& path, std::string_view bytes) {
+namespace {
+// The host file a path of the command line names: an existing one matched
+// without regard to case, else its native form.
+std::optional<std::string> host_file(const std::string& path) {
     auto native = platform::native_path(path);
-    if (!native || native->empty() || native->back() == '/') return kErrFile;
-    std::string target = *native;
-    if (auto found = platform::find_path_nocase(target)) target = *found;
-    std::string::size_type slash = target.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
-                       (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return kErrFile;
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = true;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return kErrFile;
-    }
+    if (!native || native->empty()) return std::nullopt;
+    if (auto found = platform::find_path_nocase(*native)) return found;
+    return native;
+}
+}  // namespace
+
+int write_file(const std::string& path, std::string_view bytes) {
+    const auto target = host_file(path);
+    if (!target) return kErrFile;
+    return write_msg::message_for(platform::write_file_atomically(*target, bytes), kErrFile);
+}
+
+int refuse_output_onto_input(const std::string& input, const std::string& output) {
+    const auto in = host_file(input);
+    const auto out = host_file(output);
+    if (in && out && platform::same_file(*in, *out)) return write_msg::kSameAsInput;
     return 0;
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 int run_decode(Args args) {
     if (args.size() != 2) return usage_error("decode", "decode needs an image file and a data file");
+    if (int err = refuse_output_onto_input(args[0], args[1])) return fail(err);
     Image image{};
     if (int err = read_image_file(args[0], image)) return fail(err);
     if (int err = load_image(image)) return fail(err);
@@ -47,6 +48,7 @@ int run_encode(Args args) {
         }
     }
     if (in.empty() || out.empty()) return usage_error("encode", "encode needs a data file and an image file");
+    if (int err = refuse_output_onto_input(in, out)) return fail(err);
     if (int err = load_data_file(in)) return fail(err);
     const RadioData& d = radio_data();
     if (d.decoder_id_count > 0 && identity >= d.decoder_id_count) {

@@ -22,18 +22,19 @@ namespace zaftool {
 
 namespace {
 
+// "COM" and one digit, any letter case: a DOS port name.
 bool is_com_name(const std::string& name) {
     if (name.size() != 4) return false;
-    const std::string head = name.substr(0, 3);
     bool com = true;
-    for (std::size_t i = 0; i < 3; ++i) com = com && (head[i] | 0x20) == "com"[i];
-    return com && name[3] >= '1' && name[3] <= '3';
+    for (std::size_t i = 0; i < 3; ++i) com = com && (name[i] | 0x20) == "com"[i];
+    return com && name[3] >= '0' && name[3] <= '9';
 }
 
 // Points the programming port at DEV: COM1 to COM3 (mapped as the programmer
 // maps them, ZAF_COM1..3 included), a bare device name such as "ttyUSB0"
 // (taken under /dev, as ZAF_COM1..3 take it), or a path, made absolute here
-// because the port takes a path only when it begins with "/".
+// because the port takes a path only when it begins with "/". Any other COM
+// name goes to the port as it is, which refuses it as no port.
 bool select_port(const std::string& device) {
     if (device.empty()) return false;
     if (is_com_name(device)) {
@@ -54,16 +55,16 @@ bool select_port(const std::string& device) {
 // True while a progress line on a terminal waits for its line end.
 bool g_progress_line_open = false;
 
-// The failure of a step, as one line. When the port itself could not be
-// opened, the line also says which device it was and what to do about it.
+// The failure of a step, as one line. A 330 also says what went wrong on
+// the line (the port that could not be opened and what to do about it, the
+// silent radio, the hang-up).
 int link_fail(int number) {
     if (g_progress_line_open) {
         std::fputc('\n', stderr);
         g_progress_line_open = false;
     }
-    if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
-        prog_port_error().kind != platform::SerialError::none) {
-        const std::array<std::string, 1> reason{prog_port_error_text()};
+    if (number == link_msg::kNoAnswer) {
+        const std::array<std::string, 1> reason{radio_failure_text()};
         return fail(number, reason);
     }
     return fail(number);

@@ -62,8 +62,12 @@ bool parse_hex_dump(std::string_view text, Image& image);
 // The hex dump form: "%2x " per byte, "\r\n" after every 16th.
 std::string hex_dump(std::span<const std::uint8_t, kImageSize> image);
 // Writes bytes to a file through a temporary file in the same directory and a
-// rename, so a failed write leaves an existing file as it was. 0 or kErrFile.
+// rename, so a failed write leaves an existing file as it was. 0, a message of
+// write_msg (write-protected, disk full, ...) or kErrFile.
 int write_file(const std::string& path, std::string_view bytes);
+// 0, or the message "Output is the input" when both name one file (through
+// other letter cases and links).
+int refuse_output_onto_input(const std::string& input, const std::string& output);
 
 // The radio data set from a data file (starting from the defaults): 0 or a number.
 int load_data_file(const std::string& path);

@@ -8,9 +8,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "diag/debuglog.h"
+#include "shell/debuglog.h"
 #include "shell/directory.h"
 #include "shell/flags.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -104,11 +105,17 @@ TEST_F(DebugLogTest, LogThatCannotBeOpenedIsSilent) {
     EXPECT_TRUE(fs::is_directory(log_file()));
 }
 
+// Logged as an ordinary user (nobody, when the tests run as root), for whom
+// the directory is read-only.
 TEST_F(DebugLogTest, ReadOnlyWorkingDirectoryIsSilent) {
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    if (access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     mmi_run_flags().debug_logging = 1;
-    mmi_log("lost");
+    EXPECT_EQ(test_support::as_unprivileged_user([] {
+                  mmi_log("lost");
+                  return 0;
+              }),
+              0);
     EXPECT_FALSE(fs::exists(log_file()));
 }
 

@@ -8,10 +8,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "diag/write_message.h"
 #include "files/datafile.h"
 #include "radio/band.h"
 #include "radio/radio_data.h"
 #include "shell/directory.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -182,18 +184,33 @@ TEST_F(DataFileTest, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 
     radio_data().band = 1;
-    EXPECT_EQ(data_file_write((dir_ / "missing" / "X.ZAF").string()), 302);
+    EXPECT_EQ(data_file_write((dir_ / "missing" / "X.ZAF").string()), write_msg::kNoDirectory);
+    fs::create_directories(dir_ / "D.ZAF");
+    EXPECT_EQ(data_file_write((dir_ / "D.ZAF").string()), write_msg::kIsDirectory);
 }
 
+// Written as an ordinary user (nobody, when the tests run as root): a
+// write-protected file is kept even in a directory the user may write, where
+// a rename over it would succeed; nothing is made in a write-protected
+// directory.
 TEST_F(DataFileTest, WriteProtectedFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
     fill_sample();
     const fs::path file = dir_ / "LOCKED.ZAF";
     std::ofstream(file, std::ios::binary) << "kept";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(data_file_write(file.string()), 302);
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_EQ(test_support::as_unprivileged_user([&] { return data_file_write(file.string()); }),
+              write_msg::kNotPermitted);
     EXPECT_EQ(slurp(file), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    const fs::path locked_dir = dir_ / "ro";
+    fs::create_directories(locked_dir);
+    fs::permissions(locked_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(test_support::as_unprivileged_user([&] { return data_file_write((locked_dir / "NEW.ZAF").string()); }),
+              write_msg::kNotPermitted);
+    EXPECT_TRUE(fs::is_empty(locked_dir));
 }
 
 TEST_F(DataFileTest, NameMatchedWithoutRegardToCase) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "diag/write_message.h"
 #include "files/datafile.h"
 #include "files/disk.h"
 #include "forms/form.h"
@@ -30,12 +31,13 @@
 #include "platform/screen.h"
 #include "screen/render.h"
 #include "radio/radio_data.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/directory.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
 #include "support/handler_fixture.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -48,30 +50,6 @@ std::string slurp(const std::string& path) {
 
 void spill(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-// The copy as a user who may not write a read-only file: the superuser may
-// write any, so as root it runs in a child that has become "nobody". The
-// copy's result (0, the copy error, or -2 for any other), or -1 when the
-// child could not become that user.
-int copy_as_user(const std::string& source, const std::string& target) {
-    if (::geteuid() != 0) return data_file_copy(source, target);
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
-            ::setuid(nobody->pw_uid) != 0)
-            ::_exit(255);
-        const int result = data_file_copy(source, target);
-        ::_exit(result == 0 ? 0 : result == disk_msg::kCopyFailed ? 1 : 2);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
-    const int code = WEXITSTATUS(status);
-    return code == 0 ? 0 : code == 1 ? disk_msg::kCopyFailed : -2;
 }
 
 const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
@@ -444,7 +422,7 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_EQ(data_file_copy(data_, other_ + "KEEP.ZAF"), disk_msg::kCopyFailed);  // a directory reads nothing
     EXPECT_EQ(slurp(other_ + "KEEP.ZAF"), "kept");
     EXPECT_EQ(data_file_copy(other_ + "KEEP.ZAF", runner_.directory() + "/nowhere/KEEP.ZAF"),
-              disk_msg::kCopyFailed);
+              write_msg::kNoDirectory);
     // A source larger than one block arrives whole.
     const std::string big(1500, 'z');
     spill(other_ + "BIG.ZAF", big);
@@ -456,23 +434,25 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
 }
 
 // A copy replaces only a target that could be opened for writing: a
-// write-protected file or a directory of that name stays as it was.
+// write-protected file or a directory of that name stays as it was. The copy
+// onto the write-protected file runs as an ordinary user (nobody, when the
+// tests run as root) in a directory that user may write.
 TEST_F(DiskFramesTest, CopyKeepsATargetThatMayNotBeWritten) {
     spill(other_ + "SRC.ZAF", "new");
     fs::create_directories(data_ + "DIR.ZAF");
-    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), disk_msg::kCopyFailed);
+    EXPECT_EQ(data_file_copy(other_ + "SRC.ZAF", data_ + "DIR.ZAF"), write_msg::kIsDirectory);
     EXPECT_TRUE(fs::is_directory(data_ + "DIR.ZAF"));
     spill(data_ + "RO.ZAF", "kept");
     ::chmod((data_ + "RO.ZAF").c_str(), 0444);
-    // The other user reaches both directories and may write into the data
-    // directory: only the file itself is closed to it.
     ::chmod(runner_.directory().c_str(), 0755);
-    ::chmod(other_.c_str(), 0755);
-    ::chmod((other_ + "SRC.ZAF").c_str(), 0644);
     ::chmod(data_.c_str(), 0777);
-    EXPECT_EQ(copy_as_user(other_ + "SRC.ZAF", data_ + "RO.ZAF"), disk_msg::kCopyFailed);
+    EXPECT_EQ(test_support::as_unprivileged_user(
+                  [&] { return data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"); }),
+              write_msg::kNotPermitted);
     EXPECT_EQ(slurp(data_ + "RO.ZAF"), "kept");
-    EXPECT_EQ(std::distance(fs::directory_iterator(data_), fs::directory_iterator()), 2);  // no copy left
+    std::vector<std::string> names;
+    ASSERT_TRUE(file_list(data_, FileList::All, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"DIR.ZAF/", "RO.ZAF"}));
 }
 
 TEST_F(DiskFramesTest, CopyInFromADirectoryWithoutDataFiles) {

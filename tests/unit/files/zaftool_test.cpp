@@ -11,6 +11,13 @@
 #include <iterator>
 #include <string>
 
+#include "diag/write_message.h"
+#include "files/datafile.h"
+#include "radio/radio_data.h"
+#include "screen/colour.h"
+#include "shell/directory.h"
+#include "support/other_user.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,10 +42,10 @@ protected:
 
     // Runs zaftool with the package's resources as SYSTEM; returns the exit
     // status, standard output and standard error.
-    int run(const std::string& args) {
+    int run(const std::string& args, const std::string& prefix = {}) {
         const std::string env = "SYSTEM='" + std::string(ZAF_SOURCE_DIR) + "/resources/' WORKING='" +
                                 dir_.string() + "/' DATAFILE='" + dir_.string() + "/' ";
-        const std::string cmd = env + "'" + tool_.string() + "' " + args + " >'" + (dir_ / "out").string() +
+        const std::string cmd = env + prefix + "'" + tool_.string() + "' " + args + " >'" + (dir_ / "out").string() +
                                 "' 2>'" + (dir_ / "err").string() + "'";
         int status = std::system(cmd.c_str());
         out_ = slurp(dir_ / "out");
@@ -105,6 +112,56 @@ TEST_F(ZaftoolTest, FailuresGiveOneLineWithNumberAndText) {
     EXPECT_EQ(err_.rfind("zaftool: error 302: ", 0), 0u) << err_;
     EXPECT_EQ(run("frobnicate"), 2);
     EXPECT_EQ(run("encode only-one-argument"), 2);
+}
+
+// A write-protected file is refused by every writer with the same message:
+// zaftool's image and data file outputs, the programmer's data files and its
+// colour table. The writes run as an ordinary user (nobody, when the tests run
+// as root) in a directory that user may write.
+TEST_F(ZaftoolTest, EveryWriterRefusesAWriteProtectedFileWithOneMessage) {
+    fs::permissions(dir_, fs::perms::all);
+    for (const char* name : {"out.bin", "OUT.ZAF", "colours.db"}) {
+        std::ofstream(dir_ / name, std::ios::binary) << "kept";
+        fs::permissions(dir_ / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const std::string as_user = test_support::unprivileged_command_prefix();
+    EXPECT_EQ(run("encode " + q(samples_ / "WORKS12.ZAF") + " " + q(dir_ / "out.bin"), as_user), 1);
+    const std::string refused = err_;
+    EXPECT_EQ(refused.rfind("zaftool: error 326: This file, or its directory, may not be written.", 0), 0u) << refused;
+    EXPECT_EQ(run("decode " + q(samples_ / "WORKS12.BIN") + " " + q(dir_ / "OUT.ZAF"), as_user), 1);
+    EXPECT_EQ(err_, refused);
+
+    mmi_put_directory(DIR_SYSTEM, std::string(ZAF_SOURCE_DIR) + "/resources/");
+    ASSERT_EQ(data_file_read((samples_ / "WORKS12.ZAF").string()), 0);
+    EXPECT_EQ(test_support::as_unprivileged_user([&] { return data_file_write((dir_ / "OUT.ZAF").string()); }),
+              write_msg::kNotPermitted);
+    mmi_put_directory(DIR_SYSTEM, dir_.string() + "/");
+    EXPECT_EQ(test_support::as_unprivileged_user([] {
+                  return mmi_save_colours() == 1 ? mmi_colours_save_message() : 0;
+              }),
+              write_msg::kNotPermitted);
+    radio_data_defaults();
+    for (const char* name : {"out.bin", "OUT.ZAF", "colours.db"}) EXPECT_EQ(slurp(dir_ / name), "kept") << name;
+}
+
+// An output that would replace its own input is refused, whatever the case
+// of the name and through links; the input stays as it was.
+TEST_F(ZaftoolTest, OutputThatIsTheInputIsRefused) {
+    fs::copy_file(samples_ / "WORKS12.ZAF", dir_ / "X.ZAF");
+    fs::copy_file(samples_ / "WORKS12.BIN", dir_ / "X.BIN");
+    fs::create_symlink(dir_ / "X.ZAF", dir_ / "link.zaf");
+    const std::string data = slurp(dir_ / "X.ZAF");
+    const std::string image = slurp(dir_ / "X.BIN");
+    for (const std::string& args : {"encode " + q(dir_ / "X.ZAF") + " " + q(dir_ / "X.ZAF"),
+                                    "encode " + q(dir_ / "X.ZAF") + " " + q(dir_ / "x.zaf") + " --hex",
+                                    "encode " + q(dir_ / "link.zaf") + " " + q(dir_ / "X.ZAF"),
+                                    "decode " + q(dir_ / "X.BIN") + " " + q(dir_ / "x.bin")}) {
+        EXPECT_EQ(run(args), 1) << args;
+        EXPECT_EQ(err_.rfind("zaftool: error 327: The output would replace the file it is made from.", 0), 0u) << args << ": " << err_;
+    }
+    EXPECT_EQ(slurp(dir_ / "X.ZAF"), data);
+    EXPECT_EQ(slurp(dir_ / "X.BIN"), image);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.zaf"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/loop.h"
+#include "screen/loop.h"
 #include "forms/menu.h"
 #include "screen/window.h"
 #include "shell/dispatch.h"

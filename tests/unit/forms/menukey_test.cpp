@@ -1,13 +1,13 @@
 // The keys of a menu frame, and the menu of a combined frame moved by the
 // window keys.
-#include "forms/menukey.h"
+#include "screen/menukey.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "forms/edit.h"
+#include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"

@@ -192,7 +192,13 @@ TEST_F(ZaftoolLinkTest, PortDataFileAndArgumentErrors) {
     EXPECT_EQ(run("read --port " + q(missing) + " " + q(dir_.file("OUT.ZAF"))), 1);
     EXPECT_TRUE(has_error(330)) << err_;
     EXPECT_NE(err_.find(missing), std::string::npos) << err_;
+    EXPECT_EQ(err_.find(missing), err_.rfind(missing)) << err_;
     EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+
+    // A COM name of no port is refused, not taken for COM1 or a device.
+    EXPECT_EQ(run("read --port COM4 " + q(dir_.file("OUT.ZAF"))), 1);
+    EXPECT_TRUE(has_error(330)) << err_;
+    EXPECT_NE(err_.find("\"COM4\" is not a programming port"), std::string::npos) << err_;
 
     // A bare device name is taken under /dev.
     EXPECT_EQ(run("read --port zaf-no-such-tty " + q(dir_.file("OUT.ZAF"))), 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "support/env_guard.h"
 
 namespace {
 
@@ -116,6 +117,41 @@ TEST_F(ColourTest, SaveGoesThroughATemporaryFileAndRename) {
     // No system directory at all.
     mmi_put_directory(DIR_SYSTEM, dir.file("missing") + "/");
     EXPECT_EQ(mmi_save_colours(), 1);
+}
+
+// With the package's own resources the table is the user's: saved to the
+// per-user directory and read from there first; the package's file is never
+// rewritten.
+TEST_F(ColourTest, WithTheBuiltInResourcesTheTableIsTheUsersOwn) {
+    test_support::EnvGuard home("HOME", dir.file("home"));
+    const std::string builtin = mmi_builtin_resource_directory();
+    const std::string shipped = builtin + COLOUR_FILE_NAME;
+    const auto shipped_bytes = read_bytes(shipped);
+    ASSERT_EQ(shipped_bytes.size(), 88u);
+    struct Restore {  // should the package's file be rewritten after all
+        const std::string& path;
+        const std::vector<unsigned char>& bytes;
+        ~Restore() {
+            if (read_bytes(path) != bytes) write_bytes(path, bytes);
+        }
+    } restore{shipped, shipped_bytes};
+    mmi_put_directory(DIR_SYSTEM, builtin);
+
+    // No table of the user's yet: the package's is read.
+    ASSERT_EQ(mmi_load_colours(), 0);
+    EXPECT_EQ(mmi_colour_table().entries[0], word_at(shipped_bytes, 0));
+    mmi_put_colour_entry(colour_entry::FIELD, colour::RED, colour::BLACK);
+    ASSERT_EQ(mmi_save_colours(), 0);
+    const std::string users = dir.file("home") + "/.local/share/zafkor/" + COLOUR_FILE_NAME;
+    ASSERT_EQ(read_bytes(users).size(), 88u);
+    EXPECT_EQ(word_at(read_bytes(users), colour_entry::FIELD), 0x0001);
+    EXPECT_EQ(read_bytes(shipped), shipped_bytes);
+    // The next start reads the user's table.
+    mmi_colour_reset();
+    ASSERT_EQ(mmi_load_colours(), 0);
+    int word = 0;
+    mmi_get_colour_word(colour_entry::FIELD, word);
+    EXPECT_EQ(word, 0x0001);
 }
 
 TEST_F(ColourTest, EntryChangesMarkTheScreenOnlyWhenTheWordChanges) {

@@ -2,6 +2,7 @@
 // the headless frame runner.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -146,6 +147,16 @@ TEST_F(ColourFrame, FieldContentsTurnRedAtOnceAndTheSavedFileHoldsTheWord) {
     ASSERT_EQ(bytes.size(), COLOUR_FILE_SIZE);
     EXPECT_EQ(bytes[12] | (bytes[13] << 8), 0x0001);  // the seventh word
     EXPECT_TRUE(shows(runner.screen_at(14), "Do you wish to save the colour table"));
+}
+
+// A save that fails tells why in the error box every writer shows for it.
+TEST_F(ColourFrame, SaveThatCannotBeWrittenSaysWhy) {
+    std::filesystem::create_directories(runner.directory() + "/" + COLOUR_FILE_NAME);
+    runner.keys("{F10}Y{Esc}");
+    ASSERT_TRUE(runner.run(kColour));
+    ASSERT_EQ(runner.keys_read(), 3u);
+    EXPECT_TRUE(shows(runner.screen_at(2), "Name of a directory")) << runner.screen_at(2);
+    EXPECT_TRUE(std::filesystem::is_directory(runner.directory() + "/" + COLOUR_FILE_NAME));
 }
 
 TEST_F(ColourFrame, SavingAnsweredNoWritesNothing) {

@@ -25,7 +25,7 @@
 #include "forms/parser.h"
 #include "radio/radio_data.h"
 #include "screen/window.h"
-#include "screens/state.h"
+#include "radio/state.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"

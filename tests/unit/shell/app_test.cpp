@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "diag/memory.h"
 #include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/tone.h"
-#include "shell/app.h"
 #include "shell/directory.h"
 #include "shell/flags.h"
 #include "shell/trace.h"

@@ -1,0 +1,39 @@
+#include "radio/state.h"
+
+#include "radio/radio_data.h"
+
+namespace {
+
+struct MenuState {
+    int unsaved_data = 0;
+    int save_question = 0;
+    int go_to_write = 0;
+    int variant_index = 0;
+    RadioData settled{};  // the data set when the save question was raised
+};
+
+MenuState& state() {
+    static MenuState s;
+    return s;
+}
+
+// Flags are kept as 0 or 1 whatever the caller passes.
+int as_flag(int value) { return value != 0 ? 1 : 0; }
+
+}  // namespace
+
+int menu_get_unsaved_data() { return state().unsaved_data; }
+void menu_put_unsaved_data(int flag) { state().unsaved_data = as_flag(flag); }
+int menu_get_save_question() { return state().save_question; }
+void menu_put_save_question(int flag) {
+    MenuState& s = state();
+    if (flag != 0 && s.save_question == 0) s.settled = radio_data();
+    s.save_question = as_flag(flag);
+}
+bool menu_data_changed_since_question() { return !(radio_data() == state().settled); }
+int menu_get_go_to_write() { return state().go_to_write; }
+void menu_put_go_to_write(int flag) { state().go_to_write = as_flag(flag); }
+int menu_get_variant_index() { return state().variant_index; }
+void menu_put_variant_index(int index) { state().variant_index = index; }
+
+void menu_state_reset() { state() = MenuState{}; }

@@ -1,0 +1,6 @@
+#include "shell/hooks.h"
+
+ShellHooks& mmi_shell_hooks() {
+    static ShellHooks hooks;
+    return hooks;
+}
