@@ -31,14 +31,6 @@ namespace {
 
 using channel::Values;
 
-// Header texts, one per field of the channel screen, in field order.
-constexpr std::array<std::string_view, channel::kFieldCount> kColumns = {
-    "Channel",     "Kind",       "Rx MHz",       "Tx MHz",     "Channel option", "Channel class",
-    "Tone A Hz",   "Tone B Hz",  "Call decoder", "Acknowledge", "Ack sequence",  "Call encoder",
-    "Fixed call",  "Call digits", "Group call",  "Emergency call",
-};
-// The kinds as the screen names them.
-constexpr std::array<std::string_view, 3> kKinds = {"Rx and Tx", "Rx only", "Scan position"};
 // A CSV file of six channels is small; anything far larger is a wrong file.
 constexpr std::size_t kMaxCsvBytes = 1 << 20;
 
@@ -56,42 +48,6 @@ std::string quoted(std::string_view field) {
     return out + "\"";
 }
 
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
-}
-
-std::string on_off(int flag) { return flag ? "On" : "Off"; }
-
-// The row of each channel as the screen shows it.
-std::vector<std::array<std::string, channel::kFieldCount>> channel_rows() {
-    std::vector<std::array<std::string, channel::kFieldCount>> rows;
-    const RadioData& d = radio_data();
-    for (std::size_t i = 0; i < d.channel_count && i < d.channels.size(); ++i) {
-        const Values v = channel::show_values(d.channels[i].number, Values{});
-        std::array<std::string, channel::kFieldCount> row;
-        row[channel::kNumber] = std::to_string(v.number);
-        row[channel::kKind] = std::string(kKinds[static_cast<std::size_t>(std::clamp(v.kind, 0, 2))]);
-        row[channel::kRx] = trimmed(v.rx);
-        row[channel::kTx] = trimmed(v.tx);
-        row[channel::kC5] = on_off(v.c5);
-        row[channel::kClass] = std::to_string(v.channel_class);
-        row[channel::kToneA] = trimmed(v.tone_a);
-        row[channel::kToneB] = trimmed(v.tone_b);
-        row[channel::kM16] = on_off(v.m16);
-        row[channel::kAckOn] = on_off(v.ack_on);
-        row[channel::kAck] = v.ack;
-        row[channel::kM15] = on_off(v.m15);
-        row[channel::kFixedOn] = on_off(v.fixed_on);
-        row[channel::kCall] = v.call;
-        row[channel::kM05] = on_off(v.m05);
-        row[channel::kM07] = on_off(v.m07);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 std::string csv_text() {
     std::string out;
     auto line = [&out](const auto& fields) {
@@ -101,7 +57,7 @@ std::string csv_text() {
         }
         out += "\r\n";
     };
-    line(kColumns);
+    line(kChannelColumns);
     for (const auto& row : channel_rows()) line(row);
     return out;
 }
@@ -223,13 +179,13 @@ std::optional<std::vector<int>> read_header(const Record& header, Refusal& refus
     }
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const std::string name = lower(trimmed(header.fields[i]));
-        const auto at = std::find_if(kColumns.begin(), kColumns.end(),
+        const auto at = std::find_if(kChannelColumns.begin(), kChannelColumns.end(),
                                      [&](std::string_view c) { return lower(c) == name; });
-        if (at == kColumns.end()) {
+        if (at == kChannelColumns.end()) {
             refusal = {1, -1, "\"" + header.fields[i] + "\" is no column of a channel", 0};
             return std::nullopt;
         }
-        const auto field = static_cast<std::size_t>(at - kColumns.begin());
+        const auto field = static_cast<std::size_t>(at - kChannelColumns.begin());
         if (seen[field]) {
             refusal = {1, static_cast<int>(field), "the column is in the header twice", 0};
             return std::nullopt;
@@ -300,8 +256,8 @@ bool read_row(const Record& record, const std::vector<int>& columns, Values& v, 
             case channel::kKind: {
                 const std::string l = lower(text);
                 int kind = -1;
-                for (std::size_t k = 0; k < kKinds.size(); ++k)
-                    if (l == lower(kKinds[k]) || l == std::to_string(k)) kind = static_cast<int>(k);
+                for (std::size_t k = 0; k < kChannelKinds.size(); ++k)
+                    if (l == lower(kChannelKinds[k]) || l == std::to_string(k)) kind = static_cast<int>(k);
                 if (kind < 0) return refuse("\"" + text + "\" is none of Rx and Tx, Rx only");
                 // The screen offers no scan positions on this model.
                 if (kind == channel::kScan) return refuse("this radio has no scan positions");
@@ -415,7 +371,7 @@ std::optional<std::string> read_text_file(const std::string& path) {
 
 int refuse_file(const std::string& file, const Refusal& r) {
     std::string where = file + ": row " + std::to_string(r.row);
-    if (r.column >= 0) where += ", column " + std::string(kColumns[static_cast<std::size_t>(r.column)]);
+    if (r.column >= 0) where += ", column " + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
         std::fprintf(stderr, "zaftool: %s: error %03d: %s\n", where.c_str(), r.number, error_text(r.number).c_str());
     } else {
