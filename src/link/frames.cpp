@@ -16,9 +16,11 @@
 #include "diag/message.h"
 #include "diag/sections.h"
 #include "forms/form.h"
+#include "link/backup.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
+#include "platform/safe_write.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
@@ -39,6 +41,8 @@ using kit::kZafkor;
 constexpr int kTextReading = 335;
 constexpr int kTextWriting = 336;
 constexpr int kTextProgress = 337;
+// The status-line note of an image whose backup could not be kept.
+constexpr int kTextNoBackup = 338;
 // Messages of "zafkor\\\\zafkor".
 constexpr int kMessageSquelch = 339;
 constexpr int kMessageDigits = 340;
@@ -180,12 +184,24 @@ struct WaitDuringImage {
     std::optional<WaitWindow> window;
 };
 
+// An image went over the line but its backup could not be written: the
+// status line says so, and why; the transfer itself goes on.
+void note_backup(const BackupResult& backup) {
+    if (backup.kept()) return;
+    TrackedString text;
+    mmi_get_text(kMisc, kTextNoBackup, text);
+    const std::array<std::string, 1> subs{std::string(platform::write_error_text(backup.error))};
+    mmi_status_prompt("%s", section_substitute(std::string(text.data(), text.size()), subs).c_str());
+    mmi_screen_refresh();
+}
+
 int read_radio() {
     TransferHooks hooks;
     WaitDuringImage wait(kTextReading);
     // The data set is about to be replaced by the radio's: nothing left to save.
     wait.hook(hooks, [] { menu_put_unsaved_data(0); });
     hooks.warning = [](std::uint16_t number) { kit::show_error(number); };
+    hooks.backup = note_backup;
     const std::uint16_t error = radio_read_sequence(hooks);
     wait.remove();
     if (error) {
@@ -205,6 +221,7 @@ int write_radio() {
     TransferHooks hooks;
     WaitDuringImage wait(kTextWriting);
     wait.hook(hooks);
+    hooks.backup = note_backup;
     // The check shows its own finding, in place of the wait window; the
     // frame then stays for the user.
     hooks.consistency = [&wait] {

@@ -65,6 +65,16 @@ int read_frequencies(const Values& v, std::uint16_t& rx, std::uint16_t& tx, std:
     return msg::kNoCommonRaster;
 }
 
+// A frequency text checked against the band and the rasters and rewritten
+// as the screen shows it: 0, 173 or 174.
+int complete_frequency(std::string& text) {
+    std::uint16_t steps = 0;
+    std::int32_t raster = 0;
+    if (int err = freq_to_steps(text, 0, steps, raster)) return err;
+    text = channel_freq_text(steps, raster != kRasterNarrow ? 1 : 0);
+    return 0;
+}
+
 // The store proper; on a non-zero result the caller puts the data set back.
 Outcome store_into_tables(const Values& v, std::uint8_t slot, bool exists) {
     RadioData& d = rd();
@@ -276,29 +286,62 @@ FieldStates field_states(const Values& v, bool current_exists, bool fresh) {
 
 // ---- Storing -----------------------------------------------------------------
 
-Outcome store(const Values& v, State& s) {
+Outcome store_channel(const Values& v) {
     RadioData& d = rd();
     std::uint8_t slot = 0;
-    const bool exists = find(s.current, slot);
+    const bool exists = find(v.number, slot);
     if (!exists) {
         slot = d.channel_count;
         if (slot >= d.channels.size()) return {msg::kChannelsFull, kNumber, Kind::Channels};
     }
-    Values on_screen = v;
-    on_screen.number = s.current;
 
     // The whole data set is kept, so that a store failing half-way leaves
     // every table as it was, entry for entry.
     static RadioData kept;
     kept = d;
-    Outcome out = store_into_tables(on_screen, slot, exists);
+    Outcome out = store_into_tables(v, slot, exists);
     if (out.message != 0) {
         d = kept;
         return out;
     }
-    s.fresh = false;
     move_last_into_order();
     return out;
+}
+
+Outcome store(const Values& v, State& s) {
+    Values on_screen = v;
+    on_screen.number = s.current;
+    const Outcome out = store_channel(on_screen);
+    if (out.message == 0) s.fresh = false;
+    return out;
+}
+
+Outcome check_channel(Values& v) {
+    if (v.number < 0 || v.number > 99) return {msg::kNotANumber, kNumber, Kind::Channels};
+    // As the screen refuses a new number once the model's channels are there.
+    if (!channel_exists(v.number) && rd().channel_count >= kModelChannels)
+        return {msg::kChannelsFull, kNumber, Kind::Channels};
+    if (int err = kind_check(v.number, v.kind)) return {err, kKind, Kind::Channels};
+    if (v.kind == kScan) return {};
+    if (int err = complete_frequency(v.rx)) return {err, kRx, Kind::Channels};
+    if (v.kind == kWithTx || !v.tx.empty()) {
+        if (int err = complete_frequency(v.tx)) return {err, kTx, Kind::Channels};
+    }
+    if (int err = complete_tone(v.tone_a)) return {err, kToneA, Kind::Tones};
+    if (int err = complete_tone(v.tone_b)) return {err, kToneB, Kind::Tones};
+    struct Sequence {
+        int field;
+        std::string& text;
+        Kind list;
+    };
+    for (Sequence seq : {Sequence{kAck, v.ack, Kind::Acks}, Sequence{kCall, v.call, Kind::FixedCalls}}) {
+        for (char& c : seq.text)
+            if (int err = verify_sequence_character(seq.field, c)) return {err, seq.field, seq.list};
+        DigitSeq parsed{};
+        const int err = seq.field == kAck ? ack_from_text(seq.text, parsed) : fixed_call_from_text(seq.text, parsed);
+        if (err) return {err, seq.field, seq.list};
+    }
+    return {};
 }
 
 int kind_check(int number, int kind) {

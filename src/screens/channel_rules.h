@@ -127,11 +127,27 @@ struct FieldStates {
 };
 FieldStates field_states(const Values& v, bool current_exists, bool fresh);
 
-// Stores the channel on the form as channel `s.current`: 0 or the message of
-// the failure with its field and list. A failed store leaves the radio data
-// set as it was; a successful one clears the new-channel flag and keeps
-// `channels` in ascending number order.
+// Stores `v` as channel `v.number` through the shared tables, with no form
+// behind it: the channel of that number is replaced, or a new one added while
+// the table has room (183). 0 or the message of the failure with its field
+// and list. A failed store leaves the radio data set as it was; a successful
+// one keeps `channels` in ascending number order. The screen and the tools
+// that fill channels from elsewhere store through this one operation.
+Outcome store_channel(const Values& v);
+
+// Stores the channel on the form as channel `s.current` (store_channel); a
+// successful store clears the new-channel flag.
 Outcome store(const Values& v, State& s);
+
+// The checks that completing each field on the screen gives, all at once and
+// in field order, for values that did not come through the form: the number
+// (a whole number 0 to 99: 278; a new one only while the model has fewer
+// than its 6 channels: 183), the kind (kind_check), Rx and Tx (173, 174;
+// Tx also when empty only for a channel with Tx), both tones (177), and every
+// character of the acknowledge sequence and the fixed call as typed
+// (verify_sequence_character) and the sequences as a whole. The texts are
+// rewritten into the screen's form. 0 or the first failure with its field.
+Outcome check_channel(Values& v);
 
 // Kind change check of field 1 for the current channel: 0, 178, 271, 272.
 int kind_check(int number, int kind);

@@ -16,6 +16,7 @@
 #include "link/transfer.h"
 #include "platform/env.h"
 #include "radio/radio_data.h"
+#include "fleet.h"
 #include "zaftool.h"
 
 namespace zaftool {
@@ -143,6 +144,7 @@ int run_read(Args args) {
     hooks.warning = [](std::uint16_t number) {
         std::fprintf(stderr, "zaftool: warning %03d: %s\n", number, error_text(number).c_str());
     };
+    hooks.backup = report_backup;
     if (std::uint16_t err = radio_read_sequence(hooks)) return link_fail(err);
     if (int err = data_file_write(a.file)) return fail(err);
     std::printf("%s: read from the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
@@ -155,7 +157,7 @@ int run_read(Args args) {
 int run_write(Args args) {
     LinkArgs a;
     if (std::string message = parse_args(args, true, a); !message.empty()) return usage_error("write", message);
-    if (int err = load_data_file(a.file)) return fail(err);
+    if (int err = load_data_set(a.file)) return fail(err);
     // As in the write frame: the identity is one of the list's entries, or
     // entry 0 when the list is empty.
     const int count = radio_data().decoder_id_count;
@@ -166,6 +168,7 @@ int run_write(Args args) {
 
     TransferHooks hooks;
     hooks.progress = progress_printer("writing the radio");
+    hooks.backup = report_backup;
     TransferStep failed = TransferStep::none;
     if (std::uint16_t err = radio_write_sequence(static_cast<std::uint8_t>(a.identity), hooks, &failed)) {
         // Findings about the data set itself are no failure of the link.
@@ -182,7 +185,8 @@ int run_write(Args args) {
 ZAFTOOL_SUBCOMMAND(read, "read", "--port DEV OUT.ZAF",
                    "read the radio on serial device DEV (a path, or COM1 to COM3) into a data file",
                    run_read);
-ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF [--identity N]",
-                   "check a data file and write it into the radio on serial device DEV", run_write);
+ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF|IMAGE [--identity N]",
+                   "check a data file or an image (a backup) and write it into the radio on serial device DEV",
+                   run_write);
 
 }  // namespace zaftool

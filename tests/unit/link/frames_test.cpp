@@ -5,6 +5,8 @@
 // fixture whose boxes are headed "Error N" and show their substitution.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms/parser.h"
+#include "link/backup.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link_fixture.h"
@@ -35,6 +38,7 @@
 #include "shell/flags.h"
 #include "shell/handlers.h"
 #include "support/engine_reset.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 using test_support::RadioImage;
@@ -429,6 +433,74 @@ TEST_F(FramesTest, DownloadOptionCountFollowsTheIdentityTable) {
 }
 
 // ---- Squelch and query -----------------------------------------------------
+
+// ---- Backups of the images -------------------------------------------------
+
+// The files of the backup folder of the working directory.
+std::vector<fs::path> backups_in(const std::string& working) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(working + "/images", ec)) found.push_back(e.path());
+    return found;
+}
+
+RadioImage image_in(const fs::path& path) {
+    RadioImage image{};
+    EXPECT_TRUE(test_support::read_image_file(path.string(), image));
+    return image;
+}
+
+TEST_F(FramesTest, ReadAndWriteEachKeepOneBackupOfTheImage) {
+    start(sample_image());
+    ASSERT_EQ(upload_handler(event::SAVE), 0);
+    auto kept = backups_in(dir.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].filename().string().find("-read.bin"), std::string::npos);
+    EXPECT_EQ(image_in(kept[0]), sample_image());
+    sim.stop();
+    prog_port_reset();
+
+    radio_data().channels[0].steps = static_cast<std::uint16_t>(radio_data().channels[0].steps + 2);
+    const RadioImage expected = encoded();
+    start(erased_image());
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    ASSERT_EQ(download_handler(event::SAVE), 0);
+    kept = backups_in(dir.path());
+    ASSERT_EQ(kept.size(), 2u);
+    const fs::path written = kept[0].filename().string().find("-write") != std::string::npos ? kept[0] : kept[1];
+    EXPECT_EQ(image_in(written), expected);
+    EXPECT_EQ(file_image(), expected);
+    EXPECT_FALSE(shown("No backup"));
+}
+
+// A working directory the user may not write: the read goes through and the
+// status line says that no backup was kept.
+TEST_F(FramesTest, UnwritableWorkingDirectoryStillReadsTheRadioWithANote) {
+    start(sample_image());  // the port is open before the user changes
+    ::chmod(dir.path().c_str(), 0755);
+    const int result = test_support::as_unprivileged_user([this] {
+        const int read = upload_handler(event::SAVE);
+        const bool noted = shown("No backup of this image was kept in the images folder (permission denied).");
+        return read * 100 + (noted ? 10 : 0) + (radio_data().channel_count == 6 ? 1 : 0);
+    });
+    EXPECT_EQ(result, 11);
+    EXPECT_TRUE(backups_in(dir.path()).empty());
+}
+
+// "images" taken by a file: the write still reaches the radio, with the note.
+TEST_F(FramesTest, WriteWithoutABackupFolderStillWritesTheRadio) {
+    std::ofstream(dir.file("images")) << "a file";
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    const RadioImage expected = encoded();
+    start(erased_image());
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    EXPECT_EQ(download_handler(event::SAVE), 0);
+    EXPECT_EQ(file_image(), expected);
+    EXPECT_TRUE(shown("No backup of this image was kept"));
+    EXPECT_FALSE(shown("Error "));
+}
 
 TEST_F(FramesTest, SquelchAndQueryShowTheirMessages) {
     start(sample_image(), {"--mask", "7"});
