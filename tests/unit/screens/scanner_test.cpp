@@ -5,6 +5,7 @@
 // frame and the list texts are the real ones.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ protected:
 TEST_F(ScannerTest, BlocksFollowTheChannelOrderOfThePositions) {
     View v = view_of_data();
     ASSERT_EQ(v.blocks[0].position, 7);
-    EXPECT_EQ(*v.blocks[0].priority.number, 5);
+    EXPECT_EQ(v.blocks[0].priority.number, std::optional<int>(5));
     EXPECT_EQ(words(v.blocks[0].members), "1 2 3 4 5 _ . . . .");
     EXPECT_EQ(v.blocks[1].position, 8);
     EXPECT_EQ(words(v.blocks[1].members), "1 3 _ . . . . . . .");
