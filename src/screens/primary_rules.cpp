@@ -5,6 +5,7 @@
 
 #include "radio/radio_data.h"
 #include "radio/tables.h"
+#include "screens/signalling_rules.h"
 
 namespace primary {
 
@@ -350,8 +351,17 @@ int save(const View& v) {
         d.sum_ack_on = d.sum_m15 = d.sum_m16 = d.sum_fixed_call_on = d.sum_m05 = d.sum_m07 = 0;
     }
 
-    if (d.signalling_used == 0) d.selcall_tone_count = 0;
-    else if (d.selcall_tone_count < 16) d.selcall_tone_count = 16;
+    if (d.signalling_used == 0) {
+        d.selcall_tone_count = 0;
+    } else if (d.selcall_tone_count < 16) {
+        // The entries the count now takes in get the tones of the data set's
+        // standard tone set: left as they were (0xFFFF after reading an
+        // image) they would stop the next write to the radio.
+        const signalling::SetTones& standard = signalling::standard_tones(d.fp15_mode);
+        for (std::size_t code = d.selcall_tone_count; code < 16; ++code)
+            d.selcall_tones[code] = standard[code];
+        d.selcall_tone_count = 16;
+    }
 
     for (std::uint8_t& kind : d.user_function) {
         if ((kind == 1 && d.sum_fixed_call_on == 0) || (kind == 2 && d.sum_m05 == 0) || (kind == 6 && d.sum_m07 == 0))

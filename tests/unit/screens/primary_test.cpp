@@ -325,6 +325,22 @@ TEST_F(PrimaryTest, SavingStoresTheFormAndTidiesTheData) {
     EXPECT_EQ(d.channels[1].channel_class, 0);
     EXPECT_EQ(d.selcall_tone_count, 16);
     EXPECT_EQ(abandon_check(v), msg::kToneClass);
+
+    // Signalling switched on over an empty tone table: the sixteen tones of
+    // the standard set, not what the unused entries held.
+    sample();
+    d.signalling_used = 0;
+    d.selcall_tone_count = 0;
+    d.selcall_tones.fill(0xFFFF);
+    d.fp15_mode = 0;
+    v = view_of_data();
+    v.value[kSignallingUsed] = 1;
+    v.value[kSumAckOn] = 1;
+    save(v);
+    EXPECT_EQ(d.selcall_tone_count, 16);
+    EXPECT_EQ(d.selcall_tones[0], 2400);
+    EXPECT_EQ(d.selcall_tones[14], 2600);
+    EXPECT_EQ(d.selcall_tones[16], 0xFFFF);
 }
 
 // ---- The screen ------------------------------------------------------------------
