@@ -529,7 +529,9 @@ Outcome Report::run() {
         {d.channel_count != 0, &Report::channels},
         {signalling_of_some_channel(d), &Report::signalling},
         {some_scan_position(d), &Report::scanning},
-        {d.user_function[2] == 2 || d.user_function[3] == 2, &Report::emergency},
+        // The emergency settings print when the emergency screen holds them:
+        // a key with the emergency function.
+        {user_function_has(kUserFunctionSpecialTone), &Report::emergency},
         {d.decoder_id_count >= 2, &Report::identities},
     };
     for (const Section& s : sections) {

@@ -251,7 +251,9 @@ TEST_F(ReportTest, SectionsAppearUnderTheirConditions) {
     d.mode_count = 2;
     d.channels[1].mode_index = 1;
     d.signalling_modes[1].ack_on = 1;
-    d.user_function[3] = 2;
+    d.user_function[3] = 2;  // another function: no emergency settings
+    EXPECT_EQ(print().find("<emprt>"), std::string::npos);
+    d.user_function[3] = kUserFunctionSpecialTone;
     d.channels[1].is_scan = 1;
     d.scan_seq_count = 1;
     d.scan_seqs[0].length = 1;
