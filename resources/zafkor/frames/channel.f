@@ -25,7 +25,7 @@ return
 "Fixed call:" 19 10 OVG 2 "Off" "On"
 "Call digits:" 20 9 SVG 30
 "Group call:" 21 10 OIG 2 "Off" "On"
-"Emergency call:" 21 6 OIG 2 "Off" "On"
+"Status call:" 21 9 OIG 2 "Off" "On"
 "Side list"
 3 54
 0

@@ -22,6 +22,6 @@ return
 "Call encoder:" 6 48 OVG 3 "None" "All channels" "Some channels"
 "Fixed call:" 7 50 OVG 3 "None" "All channels" "Some channels"
 "Group call:" 20 28 OIG 3 "None" "All channels" "Some channels"
-"Emergency call:" 21 28 OIG 3 "None" "All channels" "Some channels"
+"Status call:" 21 28 OIG 3 "None" "All channels" "Some channels"
 "Sub-audio tones:" 9 45 OVG 2 "Not used" "Used"
 "Sub-audio option:" 10 44 OVG 2 "Off" "On"

@@ -10,13 +10,13 @@ return
 "F10: keep the settings" 19 3
 "Esc: go back without keeping them" 20 3
 "Key 1               :" 5 5 OVG 9
-  "None" "Fixed call" "Dialled call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
+  "None" "Fixed call" "Group call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
 "Key 2               :" 6 5 OVG 9
-  "None" "Fixed call" "Dialled call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
+  "None" "Fixed call" "Group call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
 "Key 3               :" 22 5 OIG 9
-  "None" "Fixed call" "Dialled call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
+  "None" "Fixed call" "Group call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
 "Key 4               :" 23 5 OIG 9
-  "None" "Fixed call" "Dialled call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
+  "None" "Fixed call" "Group call" "Loudspeaker" "Scan" "Scan and loudspeaker" "Status call" "Emergency" "Monitor"
 "Key beep            :" 11 5 OVG 2 "Off" "On"
 "Transmit time limit :" 12 5 OVG 2 "Off" "On"
 "Call tone           :" 13 5 OVG 2 "Off" "On"

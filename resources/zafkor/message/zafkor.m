@@ -160,11 +160,11 @@ The special tone does not fit the channel class chosen.
 It becomes 885 Hz, which fits every class.
 Change the special tone?
 @66
- Emergency call off 
-Some channels use the emergency call.
+ Status call off 
+Some channels use the status call.
 Switching it off removes it from every channel.
 Switch it off?
 @67
- Emergency call on all channels 
-Some channels do not use the emergency call.
+ Status call on all channels 
+Some channels do not use the status call.
 Switch it on for all channels?

@@ -153,7 +153,7 @@ const std::vector<Parameter>& parameters() {
         {"Primary: call encoder", [](D d) { return summary_text(d.sum_m15); }},
         {"Primary: fixed call", [](D d) { return summary_text(d.sum_fixed_call_on); }},
         {"Primary: group call", [](D d) { return summary_text(d.sum_m05); }},
-        {"Primary: emergency call", [](D d) { return summary_text(d.sum_m07); }},
+        {"Primary: status call", [](D d) { return summary_text(d.sum_m07); }},
         {"Primary: sub-audio tones", [](D d) { return d.subaudio_used ? std::string("in use") : std::string("off"); }},
         {"Primary: option fp07_b7", [](D d) { return number(d.fp07_b7); }},
         {"Tone system: tone set", [](D d) { return number(d.fp15_mode); }},

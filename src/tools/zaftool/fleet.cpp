@@ -12,7 +12,7 @@ namespace zaftool {
 const std::array<std::string_view, channel::kFieldCount> kChannelColumns = {
     "Channel",    "Kind",        "Rx MHz",       "Tx MHz",      "Channel option", "Channel class",
     "Tone A Hz",  "Tone B Hz",   "Call decoder", "Acknowledge", "Ack sequence",   "Call encoder",
-    "Fixed call", "Call digits", "Group call",   "Emergency call",
+    "Fixed call", "Call digits", "Group call",   "Status call",
 };
 const std::array<std::string_view, 3> kChannelKinds = {"Rx and Tx", "Rx only", "Scan position"};
 

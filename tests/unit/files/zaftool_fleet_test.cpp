@@ -169,7 +169,7 @@ TEST_F(ZaftoolFleetTest, SpreadsheetFormsOfTheTableAreRead) {
     write_without_channels(sample_, file("EMPTY.ZAF"));
     spill(file("sheet.csv"),
           "\xEF\xBB\xBF\"Rx MHz\",channel,KIND,\"Tx MHz\",Channel option,Channel class,Tone A Hz,Tone B Hz,"
-          "Call decoder,Acknowledge,Ack sequence,Call encoder,Fixed call,Call digits,Group call,Emergency call\n"
+          "Call decoder,Acknowledge,Ack sequence,Call encoder,Fixed call,Call digits,Group call,Status call\n"
           "\"156.0125\",1,Rx and Tx,160.6125,on,1,103.5,103.5,Off,On,\"12312\",Off,Off,,Off,Off\n"
           "\n"
           "169.0,2,\"Rx only\",,1,1,0,0,0,0,,0,0,,0,0\n");
