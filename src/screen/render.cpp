@@ -41,6 +41,7 @@ struct RenderState {
     int clock_start = -1;  // where the clock text begins in the footer, -1 none
     int page_start = -1;   // the same for the page indicator
     int page_length = 0;
+    std::string notice;    // the notice that outlasts whole-screen repaints
     // When each window last saved the screen under it: of two windows over
     // one cell, the earlier one holds what lies beneath both.
     std::array<unsigned long, MMI_WINDOWS> saved_at{};
@@ -81,6 +82,16 @@ void write_at(int row, int column, std::string_view text) {
 void paint_title() {
     mmi_colour_entry(colour_entry::TITLE);
     write_at(1, 1, state().title);
+}
+
+// The top line as a prompt: blank, the text centred.
+void paint_prompt(int entry, std::string_view text) {
+    RenderState& s = state();
+    s.flags |= screen_flag::PROMPT;
+    mmi_colour_entry(entry);
+    mmi_screen_clear_area(1, 1, 1, s.columns);
+    const std::string copy(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(s.columns))));
+    mmi_screen_text(1, justify::CENTRE, "%s", copy.c_str());
 }
 
 void paint_footer() {
@@ -509,6 +520,7 @@ int mmi_screen_refresh() {
     if (s.modified & screen_modified::ALL) {
         paint_title();
         s.flags &= ~screen_flag::PROMPT;  // the title has just replaced any prompt
+        if (!s.notice.empty()) paint_prompt(colour_entry::TOP_PROMPT, s.notice);
     } else if ((s.modified & screen_modified::TITLE) && !(s.flags & screen_flag::PROMPT)) {
         paint_title();
     }
@@ -637,16 +649,19 @@ int mmi_put_footer_page(int page, int pages) {
 }
 
 int mmi_status_prompt_in(int entry, std::string_view text) {
-    RenderState& s = state();
-    text = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(s.columns)));
-    s.flags |= screen_flag::PROMPT;
-    mmi_colour_entry(entry);
-    mmi_screen_clear_area(1, 1, 1, s.columns);
-    const std::string copy(text);
-    mmi_screen_text(1, justify::CENTRE, "%s", copy.c_str());
+    state().notice.clear();
+    paint_prompt(entry, text);
     platform::screen_present();
     return 0;
 }
+
+int mmi_status_notice(std::string_view text) {
+    mmi_status_prompt_in(colour_entry::TOP_PROMPT, text);
+    state().notice.assign(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(state().columns))));
+    return 0;
+}
+
+const std::string& mmi_get_status_notice() { return state().notice; }
 
 int mmi_status_prompt(const char* format, ...) {
     va_list ap;
@@ -666,6 +681,7 @@ int mmi_status_error_prompt(const char* format, ...) {
 }
 
 int mmi_restore_title_line() {
+    state().notice.clear();
     paint_title();
     state().flags &= ~screen_flag::PROMPT;
     platform::screen_present();
@@ -674,6 +690,7 @@ int mmi_restore_title_line() {
 
 int mmi_prompt_key_seen() {
     RenderState& s = state();
+    s.notice.clear();
     if (s.flags & screen_flag::PROMPT) {
         s.flags &= ~screen_flag::PROMPT;
         s.modified |= screen_modified::TITLE;

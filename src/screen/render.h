@@ -100,6 +100,13 @@ int mmi_status_prompt(const char* format, ...) __attribute__((format(printf, 1, 
 int mmi_status_error_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A prompt on the top line in the colour of any colour entry.
 int mmi_status_prompt_in(int colour_entry, std::string_view text);
+// A notice on the top line: a prompt that stays through the painting of the
+// next frame (a whole-screen repaint shows it again over the title) and gives
+// way, as a prompt does, once the next key has been read. Another prompt
+// replaces it.
+int mmi_status_notice(std::string_view text);
+// The notice standing, empty when none.
+const std::string& mmi_get_status_notice();
 int mmi_restore_title_line();
 // A key has been read: a prompt on the top line gives way to the title at the
 // next refresh.

@@ -191,8 +191,11 @@ void read_the_radio(VtermHarness& term) {
     ASSERT_TRUE(choose(term, "Read the radio"));
     ASSERT_TRUE(term.wait_for_text("Reading replaces the data set")) << term.screen_text();
     term.send_key("Enter");
-    // Back in the data menu, with no error box over it.
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); }, kLinkMs)) << term.screen_text();
+    // Back in the data menu, with no error box over it; the title line says
+    // what was read until the next key.
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio read: 6 channels, 146-174 MHz"); }, kLinkMs))
+        << term.screen_text();
+    ASSERT_GT(row_of(term, "Read the radio"), 0) << term.screen_text();
 }
 
 TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
@@ -214,7 +217,7 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     term.send("WALK");
     ASSERT_TRUE(term.wait_for_text("File name:  WALK")) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Disk menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as WALK.ZAF"); })) << term.screen_text();
     const std::string saved = shop.data + "WALK.ZAF";
     ASSERT_TRUE(fs::exists(saved));
 
@@ -224,7 +227,8 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(term.wait_for_text("WALK.ZAF")) << term.screen_text();
     EXPECT_GE(row_of(term, "File name:  WALK "), 0) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Disk menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data file WALK.ZAF read: 6 channels, 146-174 MHz"); }))
+        << term.screen_text();
 
     // Write it into the radio, with the radio's own identity.
     ASSERT_TRUE(choose(term, "Back to the programmer menu"));
@@ -235,7 +239,8 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(term.wait_for_text("F10: write the radio")) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("12312")) << term.screen_text();
     term.send_key("F10");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); }, kLinkMs)) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written: 6 channels, 146-174 MHz"); }, kLinkMs))
+        << term.screen_text();
 
     // Everything is saved: the program ends without a question.
     term.send_key("Esc");

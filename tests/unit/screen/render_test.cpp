@@ -354,6 +354,32 @@ TEST_F(RenderTest, PromptKeepsTheTopLineUntilAKey) {
     EXPECT_FALSE(flags & screen_flag::PROMPT);
 }
 
+// A notice outlasts the whole-screen repaint of the next frame, which a
+// prompt does not, and gives way at the next key like a prompt; another
+// prompt takes its place for good.
+TEST_F(RenderTest, NoticeOutlastsTheNextFrameUntilAKey) {
+    mmi_put_title_text(" UPLOAD");
+    mmi_screen_refresh();
+    mmi_status_notice("Radio read: 6 channels");
+    mmi_put_title_text(" DATA MENU");
+    mmi_screen_clear();  // the next frame paints everything
+    mmi_screen_refresh();
+    EXPECT_EQ(row_text(1).find("Radio read: 6 channels"), (80u - 22) / 2);
+    EXPECT_EQ(cell(1, 1).attr, attr_of(mmi_colour_table().entries[colour_entry::TOP_PROMPT]));
+    mmi_prompt_key_seen();
+    mmi_screen_clear();
+    mmi_screen_refresh();
+    EXPECT_EQ(chars(1, 1, 11), " DATA MENU ");
+    EXPECT_EQ(mmi_get_status_notice(), "");
+
+    mmi_status_notice("Saved as A.ZAF");
+    mmi_status_prompt("Working");
+    mmi_screen_clear();
+    mmi_screen_refresh();
+    EXPECT_EQ(row_text(1).find("Saved as"), std::string::npos);
+    EXPECT_EQ(chars(1, 1, 11), " DATA MENU ");
+}
+
 TEST_F(RenderTest, ErrorPromptAndTitleRestore) {
     mmi_put_title_text("Title");
     mmi_status_error_prompt("Bad value %d", 7);
