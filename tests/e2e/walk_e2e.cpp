@@ -236,7 +236,7 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(choose(term, "Radio and data set"));
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
     ASSERT_TRUE(choose(term, "Write the radio"));
-    ASSERT_TRUE(term.wait_for_text("F10: write the radio")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("F10: write   F8: throw the changes away")) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("12312")) << term.screen_text();
     term.send_key("F10");
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written: 6 channels, 146-174 MHz"); }, kLinkMs))
