@@ -72,6 +72,10 @@ std::optional<Key> alt_key(char32_t c);
 // key (KEY_RESIZE). On the Linux console F13 to F20 are Shift-F3 to Shift-F10.
 std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_console);
 
+// The scan code of an escape sequence that curses left undecoded: the bytes
+// after ESC and its introducer ('[' or 'O'). scan::Unknown when none fits.
+int sequence_key(unsigned int introducer, std::string_view rest);
+
 // The program waited for a key and the script had none left.
 class KeyScriptExhausted : public std::runtime_error {
 public:

@@ -62,3 +62,35 @@ This directory does not exist:
 %0
 Data files can be read and written there only once it exists.
 Use it as the data directory all the same?
+@271
+ Scan sequence in use 
+This scan position has a scan sequence.
+Clear the sequence and make the position a channel?
+@272
+ Channel in a scan sequence 
+This channel is a member or the priority channel of a scan sequence.
+Remove it from every scan sequence and make it a scan position?
+@275
+ Delete a channel 
+Delete channel %0 from the data set?
+It cannot be brought back.
+@279
+ New channel not kept 
+Channel %0 is new and has not been kept.
+Leave the screen and drop it?
+@54
+ Switch the fixed call off 
+Some channels send a fixed selective call.
+Switch the fixed call off in every channel?
+@58
+ Switch the feature off 
+Some channels use the signalling feature of the
+Dialled call function. Switch it off in every channel?
+@66
+ Switch the feature off 
+Some channels use the signalling feature of the
+Status call function. Switch it off in every channel?
+@103
+ Repeat the call 
+The call is no longer sent, so it cannot be repeated.
+Switch the repetition off?
