@@ -354,7 +354,7 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     term.send_key("F3");
     term.send("EDITED");
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as EDITED.ZAF"); })) << term.screen_text();
     const std::string saved = shop.data + "EDITED.ZAF";
     ASSERT_TRUE(fs::exists(saved)) << term.screen_text();
 
@@ -366,9 +366,10 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
 
     // Written to the radio, the image reads back to the same data file.
     ASSERT_TRUE(choose(term, "Write the radio"));
-    ASSERT_TRUE(term.wait_for_text("F10: write the radio")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("F10: write   F8: throw the changes away")) << term.screen_text();
     term.send_key("F10");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu") && row_of(term, "Writing") < 0; }, kLinkMs))
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written: 6 channels") && row_of(term, "Writing") < 0; },
+                                kLinkMs))
         << term.screen_text();
     const std::string decoded = shop.root.file("decoded.ZAF");
     output_of({e2e::bin_path("zaftool"), "decode", shop.image, decoded}, "SYSTEM=" + shop.system);
