@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -21,7 +22,9 @@
 #include "platform/paths.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "files/disk.h"
 #include "radio/radio_data.h"
+#include "radio/state.h"
 #include "screen/colour.h"
 #include "screen/keywait.h"
 #include "screen/render.h"
@@ -160,6 +163,32 @@ bool check_resources(std::string& why) {
 // may happen in the middle of a session, after a resize.
 void terminal_leave(platform::TerminalLeave) { mmi_terminal_closed(); }
 
+// Texts of "zafkor\\\\misc" for the footer's status.
+constexpr int kStatusUnsaved = 1110;        // %0 the data file
+constexpr int kStatusUnsavedNoFile = 1111;
+
+std::string misc_text(int number) {
+    TrackedString text;
+    if (mmi_get_text("zafkor\\\\misc", number, text) != 0) return {};
+    return std::string(text.data(), text.size());
+}
+
+// The footer shows the data file in use and marks a data set that holds
+// what no data file has: read from a radio, or edited since it was saved.
+std::string footer_status() {
+    static const std::string unsaved_form = misc_text(kStatusUnsaved);
+    static const std::string unsaved_no_file = misc_text(kStatusUnsavedNoFile);
+    const std::string& path = current_data_file();
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    const bool unsaved = menu_get_unsaved_data() != 0 ||
+                         (menu_get_save_question() != 0 && menu_data_changed_since_question());
+    if (!unsaved) return name;
+    if (name.empty()) return unsaved_no_file;
+    const std::array<std::string, 1> subs{name};
+    return section_substitute(unsaved_form, subs);
+}
+
 void application_init() {
     mmi_build_directory_table();
     mmi_enable_hot_keys(1);
@@ -171,6 +200,7 @@ void application_init() {
     mmi_load_colours();
     radio_data_defaults();
     band_file_load();
+    mmi_put_footer_status(footer_status);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct RenderState {
     int page_start = -1;   // the same for the page indicator
     int page_length = 0;
     std::string notice;    // the notice that outlasts whole-screen repaints
+    FooterStatus status = nullptr;
     // When each window last saved the screen under it: of two windows over
     // one cell, the earlier one holds what lies beneath both.
     std::array<unsigned long, MMI_WINDOWS> saved_at{};
@@ -94,9 +95,26 @@ void paint_prompt(int entry, std::string_view text) {
     mmi_screen_text(1, justify::CENTRE, "%s", copy.c_str());
 }
 
+// The footer with the status text between the left text (or the page
+// indicator) and the clock, one blank on either side.
+std::string footer_with_status() {
+    const RenderState& s = state();
+    std::string footer = s.footer;
+    if (!s.status) return footer;
+    std::string text = s.status();
+    const int begin = std::max(1 + FOOTER_LEFT_LENGTH + 1, s.page_start >= 0 ? s.page_start + s.page_length + 1 : 0);
+    const int end = (s.clock_start >= 0 ? s.clock_start : CLOCK_END_COLUMN) - 1;  // the clock text starts with a blank
+    const int room = end - begin;
+    if (room <= 0 || text.empty()) return footer;
+    if (static_cast<int>(text.size()) > room) text.erase(0, text.size() - static_cast<std::size_t>(room));
+    const std::size_t at = static_cast<std::size_t>(end) - text.size();
+    if (at + text.size() <= footer.size()) footer.replace(at, text.size(), text);
+    return footer;
+}
+
 void paint_footer() {
     mmi_colour_entry(colour_entry::FOOTER);
-    write_at(state().rows, 1, state().footer);
+    write_at(state().rows, 1, footer_with_status());
 }
 
 void put_into_footer(int start, std::string_view text) {
@@ -646,6 +664,11 @@ int mmi_put_footer_page(int page, int pages) {
     }
     put_screen_modified(screen_modified::FOOTER);
     return 0;
+}
+
+void mmi_put_footer_status(FooterStatus provider) {
+    state().status = provider;
+    put_screen_modified(screen_modified::FOOTER);
 }
 
 int mmi_status_prompt_in(int entry, std::string_view text) {

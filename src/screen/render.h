@@ -96,6 +96,12 @@ int mmi_put_footer_left_text(std::string_view text); // 32 characters from colum
 // "Page %d of %d" (page counted from 1) centred in the footer; with fewer
 // than two pages the indicator is blanked.
 int mmi_put_footer_page(int page, int pages);
+// What the program shows of its state in the footer, just before the clock
+// (the data file in use, a mark for unsaved data): the provider is asked each
+// time the footer is painted. The text is cut on the left to the room
+// between the left text (or the page indicator) and the clock. nullptr: none.
+using FooterStatus = std::string (*)();
+void mmi_put_footer_status(FooterStatus provider);
 int mmi_status_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int mmi_status_error_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A prompt on the top line in the colour of any colour entry.

@@ -196,6 +196,8 @@ void read_the_radio(VtermHarness& term) {
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio read: 6 channels, 146-174 MHz"); }, kLinkMs))
         << term.screen_text();
     ASSERT_GT(row_of(term, "Read the radio"), 0) << term.screen_text();
+    // The footer marks a data set that no data file holds.
+    EXPECT_NE(term.row_text(24).find("*not saved  "), std::string::npos) << term.row_text(24);
 }
 
 TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
@@ -218,6 +220,8 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(term.wait_for_text("File name:  WALK")) << term.screen_text();
     term.send_key("Enter");
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as WALK.ZAF"); })) << term.screen_text();
+    EXPECT_NE(term.row_text(24).find(" WALK.ZAF  "), std::string::npos) << term.row_text(24);
+    EXPECT_EQ(term.row_text(24).find("*"), std::string::npos) << term.row_text(24);
     const std::string saved = shop.data + "WALK.ZAF";
     ASSERT_TRUE(fs::exists(saved));
 

@@ -380,6 +380,37 @@ TEST_F(RenderTest, NoticeOutlastsTheNextFrameUntilAKey) {
     EXPECT_EQ(chars(1, 1, 11), " DATA MENU ");
 }
 
+// The footer's status sits before the clock, asked at every paint, and is cut
+// on the left where it would reach the left text.
+TEST_F(RenderTest, FooterStatusStandsBeforeTheClock) {
+    static std::string status;
+    mmi_put_footer_left_text("F1 Help");
+    mmi_put_footer_status([] { return status; });
+    status = "*WORKS12.ZAF";
+    mmi_screen_clear_form_area();  // writes the clock
+    mmi_screen_refresh();
+    const std::string row = row_text(25);
+    const auto clock = row.find(" Thursday");
+    ASSERT_NE(clock, std::string::npos) << row;
+    EXPECT_EQ(row.substr(clock - 13, 13), "*WORKS12.ZAF ") << row;
+    std::string footer;
+    mmi_get_footer_text(footer);
+    EXPECT_EQ(footer.find("WORKS12"), std::string::npos);  // painted, not stored
+
+    status = "WORKS12.ZAF";
+    put_screen_modified(screen_modified::FOOTER);
+    mmi_screen_refresh();
+    EXPECT_EQ(row_text(25).substr(clock - 13, 13), " WORKS12.ZAF ");
+
+    status = std::string(40, 'x') + "END.ZAF";
+    put_screen_modified(screen_modified::FOOTER);
+    mmi_screen_refresh();
+    const std::string cut = row_text(25);
+    EXPECT_EQ(cut.substr(0, 34), " F1 Help" + std::string(26, ' ')) << cut;  // the left text keeps its room
+    EXPECT_EQ(cut.substr(clock - 8, 8), "END.ZAF ") << cut;
+    mmi_put_footer_status(nullptr);
+}
+
 TEST_F(RenderTest, ErrorPromptAndTitleRestore) {
     mmi_put_title_text("Title");
     mmi_status_error_prompt("Bad value %d", 7);
