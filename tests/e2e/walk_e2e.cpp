@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -387,6 +389,59 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     int status = -1;
     ASSERT_TRUE(term.wait_exit(5000, &status)) << term.screen_text();
     EXPECT_EQ(term.restore_problems(), "");
+}
+
+// Made to end with a data set that no file holds (SIGTERM, SIGHUP, the
+// terminal closed under it), the programmer keeps it in a data file of the
+// working directory, says so in mmi.log, and names the file on the title
+// line of the next start, once. Nothing unsaved: nothing is written.
+TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
+    struct Case {
+        const char* name;
+        std::function<void(VtermHarness&)> end;
+    };
+    const Case cases[] = {
+        {"SIGTERM", [](VtermHarness& term) { term.kill(SIGTERM); }},
+        {"SIGHUP", [](VtermHarness& term) { term.kill(SIGHUP); }},
+        {"terminal closed", [](VtermHarness& term) { term.hang_up(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workshop shop;
+        const std::string kept = shop.root.file("work") + "/RECOVER.ZAF";
+        {
+            VtermHarness term;
+            ASSERT_TRUE(shop.start(term));
+            read_the_radio(term);
+            if (HasFatalFailure()) return;
+            c.end(term);
+            int status = -1;
+            ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
+        }
+        ASSERT_TRUE(fs::exists(kept));
+        EXPECT_EQ(data_block(read_file(kept), 'C'), data_block(read_file(kSamples + "/WORKS12.ZAF"), 'C'));
+        EXPECT_NE(read_file(shop.root.file("work") + "/mmi.log").find("Unsaved data set kept in " + kept),
+                  std::string::npos);
+
+        // The next start names the file; the one after does not. Leaving
+        // with nothing unsaved keeps nothing.
+        for (int start = 0; start < 2; ++start) {
+            fs::last_write_time(kept, fs::file_time_type::clock::now() - std::chrono::hours(1));
+            const auto written = fs::last_write_time(kept);
+            VtermHarness term;
+            ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color",
+                                   {"PROG_PORT=" + shop.radio.slave_path(), "HOME=" + shop.root.file("home"),
+                                    "WORKING=" + shop.root.file("work") + "/", "DATAFILE=" + shop.data,
+                                    "SYSTEM=" + shop.system}));
+            ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
+            const bool named = term.row_text(0).find("Unsaved data of the last run kept in") != std::string::npos;
+            EXPECT_EQ(named, start == 0) << term.row_text(0);
+            term.kill(SIGTERM);
+            int status = -1;
+            ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
+            EXPECT_EQ(fs::last_write_time(kept), written);
+        }
+    }
 }
 
 }  // namespace
