@@ -127,19 +127,29 @@ private:
     bool open_ = false;
 };
 
+// Skips the benchmark, saying why, when its frames or its terminal are missing.
+bool cannot_run(benchmark::State& state, const FrameDirectory& directory, const PipeScreen& pipe) {
+    if (!directory.ready())
+        state.SkipWithError("no temporary directory");
+    else if (!pipe.open())
+        state.SkipWithError("terminal did not open");
+    else
+        return false;
+    return true;
+}
+
+// The bytes sent, as the average of one iteration, and the terminal type.
+void report_bytes(benchmark::State& state, std::size_t bytes) {
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+}
+
 // Field 1 (type A, length 12) is current; each iteration types one letter at
 // the end of its content and refreshes, as the key loop does.
 void BM_TypedCharacterBytes(benchmark::State& state) {
     FrameDirectory directory;
-    if (!directory.ready()) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
     PipeScreen pipe(state);
-    if (!pipe.open()) {
-        state.SkipWithError("terminal did not open");
-        return;
-    }
+    if (cannot_run(state, directory, pipe)) return;
     clean_screen();
     mmi_put_insert_mode(0);
     if (!show_frame()) {
@@ -164,8 +174,7 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
         mmi_screen_refresh();
         bytes += pipe.drain();
     }
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+    report_bytes(state, bytes);
 
     mmi_form_layer(0);
     clean_screen();
@@ -175,15 +184,8 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
 // option down (wrapping at the end) and refreshes.
 void BM_MenuMoveBytes(benchmark::State& state) {
     FrameDirectory directory;
-    if (!directory.ready()) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
     PipeScreen pipe(state);
-    if (!pipe.open()) {
-        state.SkipWithError("terminal did not open");
-        return;
-    }
+    if (cannot_run(state, directory, pipe)) return;
     clean_screen();
     if (mmi_parse_frame("bench\\menu") != 0) {
         state.SkipWithError("menu did not load");
@@ -199,8 +201,7 @@ void BM_MenuMoveBytes(benchmark::State& state) {
         mmi_screen_refresh();
         bytes += pipe.drain();
     }
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+    report_bytes(state, bytes);
 
     mmi_form_layer(0);
     mmi_reset_menu();
