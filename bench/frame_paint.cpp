@@ -103,26 +103,57 @@ void BM_LoadParsePaint50Fields(benchmark::State& state) {
 
 const char* term_name(int index) { return index == 0 ? "xterm-256color" : "linux"; }
 
+// The pipe terminal of the benchmark's argument in place of the headless
+// screen, for as long as it lives.
+class PipeScreen {
+public:
+    explicit PipeScreen(const benchmark::State& state) : pipe_(term_name(static_cast<int>(state.range(0)))) {
+        auto backend = pipe_.take();
+        if (!backend) return;
+        headless_ = platform::set_screen_backend(std::move(backend));
+        open_ = true;
+    }
+    ~PipeScreen() {
+        if (open_) platform::set_screen_backend(std::move(headless_));
+    }
+    PipeScreen(const PipeScreen&) = delete;
+    PipeScreen& operator=(const PipeScreen&) = delete;
+    bool open() const { return open_; }
+    std::size_t drain() { return pipe_.drain(); }
+
+private:
+    PipeTerminal pipe_;
+    std::unique_ptr<platform::ScreenBackend> headless_;
+    bool open_ = false;
+};
+
+// Skips the benchmark, saying why, when its frames or its terminal are missing.
+bool cannot_run(benchmark::State& state, const FrameDirectory& directory, const PipeScreen& pipe) {
+    if (!directory.ready())
+        state.SkipWithError("no temporary directory");
+    else if (!pipe.open())
+        state.SkipWithError("terminal did not open");
+    else
+        return false;
+    return true;
+}
+
+// The bytes sent, as the average of one iteration, and the terminal type.
+void report_bytes(benchmark::State& state, std::size_t bytes) {
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+}
+
 // Field 1 (type A, length 12) is current; each iteration types one letter at
 // the end of its content and refreshes, as the key loop does.
 void BM_TypedCharacterBytes(benchmark::State& state) {
     FrameDirectory directory;
-    if (!directory.ready()) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    PipeTerminal pipe(term_name(static_cast<int>(state.range(0))));
-    auto backend = pipe.take();
-    if (!backend) {
-        state.SkipWithError("terminal did not open");
-        return;
-    }
-    auto headless = platform::set_screen_backend(std::move(backend));
+    PipeScreen pipe(state);
+    if (cannot_run(state, directory, pipe)) return;
     clean_screen();
     mmi_put_insert_mode(0);
     if (!show_frame()) {
         state.SkipWithError("frame did not load");
-        platform::set_screen_backend(std::move(headless));
         return;
     }
     mmi_put_page_current_field(0, 0);
@@ -143,33 +174,21 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
         mmi_screen_refresh();
         bytes += pipe.drain();
     }
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+    report_bytes(state, bytes);
 
     mmi_form_layer(0);
     clean_screen();
-    platform::set_screen_backend(std::move(headless));
 }
 
 // The main menu of the package; each iteration moves the selection one
 // option down (wrapping at the end) and refreshes.
 void BM_MenuMoveBytes(benchmark::State& state) {
     FrameDirectory directory;
-    if (!directory.ready()) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    PipeTerminal pipe(term_name(static_cast<int>(state.range(0))));
-    auto backend = pipe.take();
-    if (!backend) {
-        state.SkipWithError("terminal did not open");
-        return;
-    }
-    auto headless = platform::set_screen_backend(std::move(backend));
+    PipeScreen pipe(state);
+    if (cannot_run(state, directory, pipe)) return;
     clean_screen();
     if (mmi_parse_frame("bench\\menu") != 0) {
         state.SkipWithError("menu did not load");
-        platform::set_screen_backend(std::move(headless));
         return;
     }
     mmi_form_layer(1);
@@ -182,13 +201,11 @@ void BM_MenuMoveBytes(benchmark::State& state) {
         mmi_screen_refresh();
         bytes += pipe.drain();
     }
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+    report_bytes(state, bytes);
 
     mmi_form_layer(0);
     mmi_reset_menu();
     clean_screen();
-    platform::set_screen_backend(std::move(headless));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "installer/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,26 +18,7 @@ bool replace_file(const std::string& path, std::string_view bytes, mode_t mode) 
     return replace_file(path, [bytes](int fd) { return platform::write_all(fd, bytes); }, mode);
 }
 
-bool copy_file(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-    ok = ok && replace_file(to, [in](int out) {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(in, buffer, sizeof buffer);
-            if (n == 0) return true;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            if (!platform::write_all(out, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
-        }
-    }, st.st_mode);
-    ::close(in);
-    return ok;
-}
+bool copy_file(const std::string& from, const std::string& to) { return platform::copy_file(from, to).ok(); }
 
 MadeDirectory make_directory(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return MadeDirectory::created;

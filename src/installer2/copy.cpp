@@ -1,11 +1,5 @@
 #include "installer2/copy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/safe_write.h"
 
 namespace instdun {
@@ -39,33 +33,14 @@ std::string_view fault_text(CopyFault fault) {
 }
 
 CopyFault copy_file(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno == EACCES || errno == EPERM ? CopyFault::access_denied : CopyFault::not_found;
-    struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return CopyFault::not_found;
+    const platform::CopyResult copy = platform::copy_file(from, to);
+    switch (copy.source) {
+    case platform::CopyResult::Source::read: break;
+    case platform::CopyResult::Source::missing: return CopyFault::not_found;
+    case platform::CopyResult::Source::not_permitted: return CopyFault::access_denied;
     }
-    const CopyFault fault = fault_of(platform::write_file_atomically(to, [in](int out) {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(in, buffer, sizeof buffer);
-            if (n == 0) return true;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            if (!platform::write_all(out, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
-        }
-    }));
-    ::close(in);
-    // The programs of the package keep their execute bits.
-    if (fault == CopyFault::none) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(to.c_str(), st.st_mode & 07777 & ~mask);
-    }
-    return fault;
+    // A target whose permission bits could not be set is still copied.
+    return fault_of(copy.written);
 }
 
 CopyFault write_file(const std::string& to, std::string_view bytes) {

@@ -136,6 +136,41 @@ std::string_view write_error_text(WriteError error) {
     return "cannot be written";
 }
 
+CopyResult copy_file(const std::string& from, const std::string& to) {
+    CopyResult result;
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        result.source = errno == EACCES || errno == EPERM ? CopyResult::Source::not_permitted
+                                                          : CopyResult::Source::missing;
+        return result;
+    }
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        result.source = CopyResult::Source::missing;
+        return result;
+    }
+    result.written = write_file_atomically(to, [in](int out) {
+        std::array<char, 65536> buffer;
+        for (;;) {
+            const ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n == 0) return true;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (!write_all(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return false;
+        }
+    });
+    ::close(in);
+    if (result.written == WriteError::none) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        result.mode_kept = ::chmod(to.c_str(), st.st_mode & 07777 & ~mask) == 0;
+    }
+    return result;
+}
+
 bool write_all(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();

@@ -43,6 +43,22 @@ WriteError write_file_atomically(const std::string& path, const FileFiller& fill
 WriteError write_file_atomically(const std::string& path, std::string_view bytes,
                                  const std::string& input = {});
 
+// What a copy of a file met.
+struct CopyResult {
+    // The source was read, or it cannot be opened or is not a regular file
+    // (missing), or this user may not read it (not_permitted).
+    enum class Source { read, missing, not_permitted };
+    Source source = Source::read;
+    WriteError written = WriteError::other;  // the write of the target, once the source is read
+    bool mode_kept = false;                  // the target has the source's permission bits
+    bool ok() const { return source == Source::read && written == WriteError::none && mode_kept; }
+};
+
+// Copies the regular file `from` to `to` (native paths) through
+// write_file_atomically, then gives the target the source's permission bits
+// less the umask, so that the programs of a package keep their execute bits.
+CopyResult copy_file(const std::string& from, const std::string& to);
+
 // Writes all of `bytes` to `fd`, through interruptions and short writes.
 // False with errno set when it cannot.
 bool write_all(int fd, std::string_view bytes);

@@ -3,7 +3,6 @@
 // once, and after saving "colours.db" of the system directory holds it.
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,28 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include "support/radiosim_process.h"
-#include "vterm_harness.h"
+#include "e2e_support.h"
 
 namespace {
 
-using e2e::VtermHarness;
-
-int row_of(const VtermHarness& term, const std::string& text) {
-    for (int row = 0; row < 25; ++row)
-        if (term.row_text(row).find(text) != std::string::npos) return row;
-    return -1;
-}
+using namespace e2e;
 
 TEST(ColourE2e, FieldContentsChangeColourAndTheTableIsSaved) {
-    test_support::TempDir dir;
-    std::filesystem::copy(std::string(ZAF_SOURCE_DIR) + "/resources", dir.path(),
-                          std::filesystem::copy_options::recursive);
-    const std::string db = dir.path() + "/colours.db";
+    Package package;
+    const std::string db = package.system() + "colours.db";
 
     VtermHarness term;
-    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm",
-                           {"SYSTEM=" + dir.path() + "/", "HOME=" + dir.path(), "FIRST_FRAME=ZAFKOR\\COLOUR"}));
+    ASSERT_TRUE(term.start({bin_path("ZAF__KOR")}, "xterm", package.frame_env("ZAFKOR\\COLOUR")));
     ASSERT_TRUE(term.wait_for_text("Screen elements")) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("Error box")) << term.screen_text();  // the whole frame is painted
 

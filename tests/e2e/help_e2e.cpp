@@ -3,54 +3,20 @@
 // Page Down, F1 inside help, and the terminal given back at the end.
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "support/radiosim_process.h"
-#include "vterm_harness.h"
+#include "e2e_support.h"
 
 namespace {
 
-using e2e::VtermHarness;
-
-// Row (0-based) of the first screen line holding the text, -1 when none.
-int row_of(const VtermHarness& term, const std::string& text) {
-    for (int row = 0; row < 25; ++row)
-        if (term.row_text(row).find(text) != std::string::npos) return row;
-    return -1;
-}
-
-int column_of(const VtermHarness& term, int row, const std::string& text) {
-    const std::string line = term.row_text(row);
-    const auto at = line.find(text);
-    if (at == std::string::npos) return -1;
-    // Columns count characters; the line box characters take several bytes.
-    int column = 0;
-    for (std::size_t i = 0; i < at; ++i)
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-    return column;
-}
-
-// The package's resources copied into a fresh system directory, so that the
-// run cannot touch the source tree.
-struct Package {
-    test_support::TempDir dir;
-    Package() {
-        std::filesystem::copy(std::string(ZAF_SOURCE_DIR) + "/resources", dir.path(),
-                              std::filesystem::copy_options::recursive);
-    }
-    std::vector<std::string> env(const std::string& first_frame) const {
-        return {"SYSTEM=" + dir.path() + "/", "HOME=" + dir.path(), "FIRST_FRAME=" + first_frame};
-    }
-};
+using namespace e2e;
 
 TEST(HelpE2e, HelpMenuTopicsScrollingAndF1) {
     Package package;
     VtermHarness term;
-    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm", package.env("zafkor\\help")));
+    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm", package.frame_env("zafkor\\help")));
     ASSERT_TRUE(term.wait_for_text("Using the help system")) << term.screen_text();
 
     // The menu in its line box; the current option in the highlight colour

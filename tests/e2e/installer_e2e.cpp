@@ -6,26 +6,18 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "support/program_run.h"
-#include "support/radiosim_process.h"
-#include "vterm_harness.h"
+#include "e2e_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::read_file;
 using test_support::run_program;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool is_executable(const fs::path& path) {
     struct stat st;

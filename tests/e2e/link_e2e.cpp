@@ -16,21 +16,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/radiosim_process.h"
-#include "vterm_harness.h"
+#include "e2e_support.h"
 
 namespace {
 
+using e2e::row_of;
 using e2e::VtermHarness;
 using test_support::RadioImage;
 
 const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN";
-
-int row_of(const VtermHarness& term, const std::string& text) {
-    for (int row = 0; row < 25; ++row)
-        if (term.row_text(row).find(text) != std::string::npos) return row;
-    return -1;
-}
 
 bool shows(const VtermHarness& term, const std::string& text) { return row_of(term, text) >= 0; }
 

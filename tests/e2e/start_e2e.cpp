@@ -4,35 +4,17 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "support/radiosim_process.h"
-#include "vterm_harness.h"
+#include "e2e_support.h"
 
 namespace {
 
+using e2e::Package;
 using e2e::VtermHarness;
-
-// The package's resources copied into a fresh system directory.
-struct Package {
-    test_support::TempDir dir;
-    Package() {
-        std::filesystem::copy(std::string(ZAF_SOURCE_DIR) + "/resources", dir.path(),
-                              std::filesystem::copy_options::recursive);
-    }
-    std::vector<std::string> env() const {
-        return {"SYSTEM=" + dir.path() + "/", "HOME=" + dir.path(), "WORKING=" + dir.path() + "/",
-                "DATAFILE=" + dir.path() + "/"};
-    }
-    void write(const std::string& relative, const std::string& text) const {
-        std::ofstream(dir.path() + "/" + relative, std::ios::binary | std::ios::trunc) << text;
-    }
-};
 
 bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 

@@ -136,6 +136,41 @@ TEST_F(SafeWriteTest, RefusesWhatTheUserMayNotWrite) {
     EXPECT_TRUE(names("locked").empty());
 }
 
+// A copy has the source's bytes and permission bits (less the umask); a
+// source that is not there, is no regular file or may not be read, and a
+// target that cannot be written, are each told apart.
+TEST_F(SafeWriteTest, CopiesAFileWithItsModeAndTellsWhatStoppedIt) {
+    ::chmod(dir_.c_str(), 0777);
+    spill(file("prog"), "#!/bin/sh\n");
+    ::chmod(file("prog").c_str(), 0775);
+    const mode_t mask = ::umask(022);
+    const platform::CopyResult copied = platform::copy_file(file("prog"), file("copy"));
+    ::umask(mask);
+    EXPECT_TRUE(copied.ok());
+    EXPECT_EQ(slurp(file("copy")), "#!/bin/sh\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(file("copy").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+
+    using Source = platform::CopyResult::Source;
+    fs::create_directory(file("sub"));
+    EXPECT_EQ(platform::copy_file(file("none"), file("x")).source, Source::missing);
+    EXPECT_EQ(platform::copy_file(file("sub"), file("x")).source, Source::missing);
+    const platform::CopyResult no_directory = platform::copy_file(file("prog"), file("gone/x"));
+    EXPECT_EQ(no_directory.source, Source::read);
+    EXPECT_EQ(no_directory.written, WriteError::no_directory);
+    EXPECT_FALSE(no_directory.ok());
+
+    spill(file("secret"), "s");
+    ::chmod(file("secret").c_str(), 0200);
+    EXPECT_EQ(test_support::as_unprivileged_user([&] {
+                  return static_cast<int>(platform::copy_file(file("secret"), file("sub/x")).source);
+              }),
+              static_cast<int>(Source::not_permitted));
+    EXPECT_FALSE(fs::exists(file("x")));
+    EXPECT_FALSE(fs::exists(file("sub/x")));
+}
+
 // A symbolic link is written through: the file it points to is replaced, the
 // link stays a link. A link that points nowhere yet makes its file.
 TEST_F(SafeWriteTest, WritesThroughSymbolicLinks) {
