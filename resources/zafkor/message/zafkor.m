@@ -80,20 +80,21 @@ Channel %0 is new and has not been kept.
 Leave the screen and drop it?
 @54
  Switch the fixed call off 
-Some channels send a fixed selective call.
-Switch the fixed call off in every channel?
+Some channels send a fixed selective call, but no function key
+is set to Fixed call any more. Switch it off in every channel?
 @58
  Switch the feature off 
-Some channels use the signalling feature of the
-Dialled call function. Switch it off in every channel?
+Some channels use the dialled call, but no function key
+is set to it any more. Switch it off in every channel?
+(No: back to the function keys.)
 @66
  Switch the feature off 
-Some channels use the signalling feature of the
-Status call function. Switch it off in every channel?
+Some channels use the status call, but no function key
+is set to it any more. Switch it off in every channel?
 @103
  Repeat the call 
 The call is no longer sent, so it cannot be repeated.
-Switch the repetition off?
+Switch the repetition off? (No: set the call back to Yes.)
 @502
  Stop printing 
 Stop printing the report now?
