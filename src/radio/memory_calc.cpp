@@ -89,6 +89,8 @@ MemoryUsage memory_usage_of_data(const RadioData& d) {
         calls += 1 + std::max(1, std::min<int>(d.fixed_calls[q].length, static_cast<int>(kMaxSeqDigits)));
     c[usage::FIXED_CALLS] = limited(even(calls));
 
+    // Only the sequences of the data set take room; a free table entry is
+    // not written at all.
     for (std::size_t k = 0; k < kMaxScanSeqs; ++k) {
         int bytes = 0;
         if (k < d.scan_seq_count) {

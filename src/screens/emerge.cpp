@@ -34,6 +34,8 @@ int before() {
         kit::put_option_state(FP02_B7, kOn, kit::greyed);
         kit::put_option_state(FP02_B6, kOn, kit::greyed);
     }
+    // With both options off the repetition cannot be chosen before the call
+    // is: the cursor can reach field 2 from below without leaving field 1.
     if (v.fp02_b7 == 0 && v.fp02_b6 == 0) second_option_state(false);
     if (d.class_summary == 0) kit::put_option_state(HIGH_TONE, kOn, kit::greyed);
     return 0;

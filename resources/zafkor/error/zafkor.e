@@ -21,31 +21,34 @@ Remove channels, signalling modes or sequences and try again.
 The start channel is a scan position.
 Choose a channel with a frequency as start channel.
 @40
- User function missing 
-A channel uses a signalling feature that needs its user function.
-Set one user function to that feature, or switch the feature off.
+ Function key missing 
+Some channels use the dialled call, but no function key
+is set to Dialled call. Keep a key set to Dialled call,
+or first switch the dialled call off in those channels.
 @41
- User function missing 
-A channel sends a fixed selective call, but no user function
-is set to send it. Set one user function to the fixed call,
-or switch the fixed call off.
+ Function key missing 
+Some channels send a fixed selective call, but no function key
+is set to Fixed call. Set Key 1 or Key 2 to Fixed call,
+or first switch the fixed call off in those channels.
 @42
  No room for the special tone 
 The tone table of the radio is full: there is no room for the
-special tone. Remove a sub-audio or selective-call tone first.
+special tone that Emergency sends. Set the key to another
+function, or first remove a sub-audio or selective-call tone.
 @43
- User function missing 
-A channel uses a signalling feature that needs its user function.
-Set one user function to that feature, or switch the feature off.
+ Function key missing 
+Some channels use the status call, but no function key
+is set to Status call. Keep a key set to Status call,
+or first switch the status call off in those channels.
 @44
  Scan function missing 
-There are scan positions among the channels, but no user
-function starts a scan. Set a user function to scan,
-or remove the scan positions.
+There are scan positions among the channels, but no function
+key starts a scan. Keep a key set to Scan, or first remove
+the scan positions from the channels.
 @46
  Speaker setting not possible 
-This combination of speaker settings is not possible.
-Change one of the settings and save again.
+A loudspeaker that the key switches on and off has no time limit.
+Set Open for to No time limit, or choose another key setting.
 @61
  Band cannot be changed 
 The band cannot be changed while channels exist.
@@ -140,8 +143,8 @@ The signalling feature needs the first fixed selective call,
 but it is not set. Enter the fixed call first.
 @100
  Channel missing 
-The channel of the special function is not in the channel list.
-Choose an existing channel.
+The emergency channel is not in the channel list.
+Enter the number of an existing channel.
 @101
  Channel is a scan position 
 A scan sequence names a scan position.
@@ -152,12 +155,12 @@ A scan sequence is empty or has no priority channel.
 Complete the sequence on the Scanner screen.
 @104
  Channel without Tx frequency 
-The channel of the special function has no Tx frequency.
-Choose a channel that can transmit.
+The emergency channel has no Tx frequency.
+Enter a channel that can transmit.
 @105
  Channel is a scan position 
-The channel of the special function is a scan position.
-Choose a channel with a frequency.
+The emergency channel is a scan position.
+Enter a channel with a frequency.
 @106
  Channel missing 
 A scan sequence names a channel that does not exist.
@@ -509,10 +512,11 @@ take at most 32 places. Plan fewer tones.
 @14
  Too many acknowledge sequences 
 The radio holds at most 8 acknowledge sequences, and
-no more than there are channels.
+no more than there are channels. Plan fewer sequences.
 @15
  Acknowledge sequence too long 
 An acknowledge sequence has at most 30 digits.
+Plan 30 digits or fewer.
 @16
  Too many fixed calls 
 The radio holds at most 32 fixed selective calls, and
@@ -520,6 +524,7 @@ no more than there are channels.
 @17
  Fixed call too long 
 A fixed selective call has at most 30 digits.
+Plan 30 digits or fewer.
 @18
  Too many tones 
 Sub-audio tones and selective-call tones together
@@ -527,3 +532,4 @@ take at most 32 places. Plan fewer tones.
 @19
  Scan sequence too long 
 A scan sequence has at most 11 entries.
+Plan 11 entries or fewer.

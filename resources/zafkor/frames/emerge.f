@@ -4,8 +4,8 @@ Form
 return
 "Emergency function"
 7 4
-"A user function of kind Emergency" 3 3
-"sends the special tone on this channel." 4 3
+"A function key set to Emergency sends" 3 3
+"the special tone on this channel." 4 3
 "The channel must have a Tx frequency." 5 3
 "Enter: check the channel" 18 3
 "Left/Right: choose a value" 19 3

@@ -6,8 +6,8 @@ return
 7 4
 "After a call the loudspeaker opens" 3 3
 "for the time set here." 4 3
-"A user function of kind Loudspeaker" 9 3
-"gives the speaker key its settings." 10 3
+"The key settings need a function key" 9 3
+"set to Loudspeaker (User functions)." 10 3
 "Left/Right: choose a value" 18 3
 "F10: keep the settings" 19 3
 "Esc: go back without keeping them" 20 3

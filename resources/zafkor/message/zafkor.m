@@ -81,7 +81,7 @@ Leave the screen and drop it?
 @103
  Repeat the call 
 The call is no longer sent, so it cannot be repeated.
-Switch the repetition off?
+Switch the repetition off? (No: set the call back to Yes.)
 @502
  Stop printing 
 Stop printing the report now?

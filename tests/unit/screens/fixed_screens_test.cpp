@@ -199,7 +199,7 @@ TEST_F(FixedScreensTest, PictureGoesWithTheUserScreen) {
         EXPECT_TRUE(runner_.run("zafkor\\user"));
         const std::string first = runner_.screen_at(0);
         EXPECT_NE(row_of(first, 5).find("\u2502  \u2591\u2591\u2591"), std::string::npos) << first;
-        EXPECT_NE(row_of(first, 11).find("\u2502 1\u2502 \u2502 2\u2502"), std::string::npos) << first;
+        EXPECT_NE(row_of(first, 11).find("\u2502 1\u2502   \u2502 2\u2502"), std::string::npos) << first;
         EXPECT_NE(row_of(first, 5).find("Key 1"), std::string::npos);
         EXPECT_EQ(text_windows(), 0);
         EXPECT_EQ(runner_.screen().find("CHANNEL"), std::string::npos) << runner_.screen();
@@ -492,6 +492,13 @@ TEST_F(FixedScreensTest, EmergencyOptionsAndTone) {
     d.special_tone = 2800;
     EXPECT_EQ(values_of(d).high_tone, 1);
     EXPECT_TRUE(all_keys_used());
+
+    // Entered with both options off, the repetition waits for the call.
+    d.fp02_b7 = 0;
+    d.fp02_b6 = 0;
+    load("zafkor\\emerge");
+    ASSERT_EQ(emerge_handler(event::BEFORE), 0);
+    EXPECT_EQ(kit::option_state(FP02_B6, 1), kit::greyed);
 }
 
 // ---- Administration ------------------------------------------------------------------
