@@ -508,6 +508,38 @@ TEST_F(ChannelTest, DeletingTheOnlyChannelShowsTheDefaultsGreyed) {
     EXPECT_TRUE(all_keys_used());
 }
 
+// F6 in the call digits field: the list on display loses the deleted
+// channel's call; when the field goes grey the cursor goes to the number.
+TEST_F(ChannelTest, DeletingFromAnotherFieldKeepsListAndCursorUsable) {
+    signalling_on();
+    Values v;
+    v.channel_class = 2;
+    ASSERT_EQ(add(4, "146.5", "146.5", signalling(v, "67.0", "", "345")), 0);
+    ASSERT_EQ(add(5, "150.0", "150.0", signalling(v, "67.0", "", "12300")), 0);
+    state().current = 4;
+    open();
+    kit::put_current_field(kCall);
+    mmi_put_page_direction(0, DIRECTION_OTHER);
+    ASSERT_EQ(channel_handler(event::COMPLETED_FIELD), 0);  // the fixed-call list
+    keys("yy");
+    EXPECT_EQ(channel_handler(event::DELETE_ITEM), 0);
+    EXPECT_EQ(kit::field_integer(kNumber), 5);
+    EXPECT_EQ(kit::current_field(), kCall);
+    int options = 0;
+    mmi_get_menu_number_options(options);
+    std::string line;
+    mmi_get_menu_option_text(0, line);
+    EXPECT_EQ(options, 1);
+    EXPECT_EQ(line, "12300");
+
+    EXPECT_EQ(channel_handler(event::DELETE_ITEM), 0);
+    EXPECT_EQ(radio_data().channel_count, 0);
+    EXPECT_EQ(kit::field_state(kCall), kit::greyed);
+    EXPECT_EQ(kit::current_field(), kNumber);
+    EXPECT_EQ(state().list, channel_list::Kind::Channels);
+    EXPECT_TRUE(all_keys_used());
+}
+
 TEST_F(ChannelTest, LeavingANewChannelAsks) {
     ASSERT_EQ(add(1, "146.5", "146.5"), 0);
     open();
