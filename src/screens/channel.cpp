@@ -371,7 +371,16 @@ int on_delete() {
     s.current = noted;
     kit::put_field_integer(kNumber, noted);
     show(noted);
-    if (s.list == Kind::Channels) build_list(Kind::Channels);
+    // F6 may be pressed in any field; one that the channel now shown greys
+    // is left for the channel number, with its list.
+    if (!mmi_field_enterable(kit::kPage, kit::current_field(), mmi_get_suppression_flag(), mmi_get_user_level())) {
+        kit::put_current_field(kNumber);
+        build_list(Kind::Channels);
+    } else if (s.list != Kind::None) {
+        // The deleted channel's sequences, calls and tones may have gone
+        // with it: whichever list is on display is built again.
+        build_list(s.list);
+    }
     return 0;
 }
 

@@ -10,8 +10,9 @@ The data set has no channels.
 Add at least one channel before writing the radio.
 @31
  Start channel missing 
-The start channel is not in the channel list.
-Choose an existing channel as start channel.
+The start channel of the primary parameters is not in
+the channel list. Add that channel, or choose another
+start channel in the primary parameters.
 @33
  Data set too large 
 The data set does not fit into the memory of the radio.

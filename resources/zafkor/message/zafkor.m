@@ -77,7 +77,7 @@ It cannot be brought back.
 @279
  New channel not kept 
 Channel %0 is new and has not been kept.
-Leave the screen and drop it?
+Drop the new channel?
 @103
  Repeat the call 
 The call is no longer sent, so it cannot be repeated.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -405,6 +406,55 @@ TEST_F(ChannelTest, SequenceCharacters) {
     }
 }
 
+// States and access of fields 1 to 15 by the channel, its kind and the
+// summaries of the data set.
+TEST_F(ChannelTest, FieldStatesFollowTheKindAndTheSummaries) {
+    constexpr int S = kit::shown, G = kit::greyed, H = kit::hidden;
+    struct Case {
+        const char* name;
+        void (*prepare)(Values& v, bool& exists, bool& fresh);
+        std::array<int, kFieldCount> state;  // field 0 is not set
+        std::array<int, kFieldCount> access; // -1: left as it is
+    };
+    constexpr std::array<int, kFieldCount> kUntouched = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                         -1, -1, -1, -1, -1, -1, -1, -1};
+    const std::vector<Case> cases = {
+        {"neither kept nor new", [](Values&, bool& exists, bool&) { exists = false; },
+         {S, G, G, G, G, G, G, G, G, G, G, G, G, G, H, H}, kUntouched},
+        {"scan position", [](Values& v, bool&, bool&) { v.kind = kScan; },
+         {S, S, G, G, G, G, G, G, G, G, G, G, G, G, H, H}, kUntouched},
+        {"no signalling, no tones",
+         [](Values&, bool&, bool&) { radio_data().signalling_used = radio_data().subaudio_used = 0; },
+         {S, S, S, S, S, S, G, G, G, G, G, G, G, G, H, H}, kUntouched},
+        // sum_m16 and sum_ack_on 2 (some), sum_m15 1 (all), sum_fixed_call_on 2.
+        {"some channels", [](Values& v, bool&, bool& fresh) { v.m16 = 1, v.ack_on = 1, fresh = true; },
+         {S, S, S, S, S, S, S, S, S, S, S, S, S, G, H, H},
+         {-1, -1, -1, -1, -1, -1, -1, -1, 1, 1, -1, 0, 1, -1, 0, 0}},
+        {"acknowledge needs the call decoder", [](Values& v, bool&, bool&) { v.fixed_on = 1; },
+         {S, S, S, S, S, S, S, S, S, S, G, S, S, S, H, H},
+         {-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, -1, 0, 1, -1, 0, 0}},
+        {"receive only", [](Values& v, bool&, bool&) { v.kind = kRxOnly, v.ack_on = 1, v.fixed_on = 1; },
+         {S, S, S, G, S, S, S, S, S, S, S, G, G, G, H, H},
+         {-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, -1, 0, 1, -1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio_data_defaults();
+        RadioData& d = radio_data();
+        d.signalling_used = d.subaudio_used = 1;
+        d.sum_m16 = d.sum_ack_on = d.sum_fixed_call_on = 2;
+        d.sum_m15 = 1;
+        Values v;
+        bool exists = true, fresh = false;
+        c.prepare(v, exists, fresh);
+        const FieldStates fs = field_states(v, exists, fresh);
+        for (int f = kKind; f < kFieldCount; ++f) {
+            EXPECT_EQ(fs.state[f], c.state[f]) << "state of field " << f;
+            EXPECT_EQ(fs.access[f], c.access[f]) << "access of field " << f;
+        }
+    }
+}
+
 // ---- The screen -----------------------------------------------------------------
 
 TEST_F(ChannelTest, ANewNumberWithSixChannelsIsRefused) {
@@ -458,6 +508,38 @@ TEST_F(ChannelTest, DeletingTheOnlyChannelShowsTheDefaultsGreyed) {
     EXPECT_TRUE(all_keys_used());
 }
 
+// F6 in the call digits field: the list on display loses the deleted
+// channel's call; when the field goes grey the cursor goes to the number.
+TEST_F(ChannelTest, DeletingFromAnotherFieldKeepsListAndCursorUsable) {
+    signalling_on();
+    Values v;
+    v.channel_class = 2;
+    ASSERT_EQ(add(4, "146.5", "146.5", signalling(v, "67.0", "", "345")), 0);
+    ASSERT_EQ(add(5, "150.0", "150.0", signalling(v, "67.0", "", "12300")), 0);
+    state().current = 4;
+    open();
+    kit::put_current_field(kCall);
+    mmi_put_page_direction(0, DIRECTION_OTHER);
+    ASSERT_EQ(channel_handler(event::COMPLETED_FIELD), 0);  // the fixed-call list
+    keys("yy");
+    EXPECT_EQ(channel_handler(event::DELETE_ITEM), 0);
+    EXPECT_EQ(kit::field_integer(kNumber), 5);
+    EXPECT_EQ(kit::current_field(), kCall);
+    int options = 0;
+    mmi_get_menu_number_options(options);
+    std::string line;
+    mmi_get_menu_option_text(0, line);
+    EXPECT_EQ(options, 1);
+    EXPECT_EQ(line, "12300");
+
+    EXPECT_EQ(channel_handler(event::DELETE_ITEM), 0);
+    EXPECT_EQ(radio_data().channel_count, 0);
+    EXPECT_EQ(kit::field_state(kCall), kit::greyed);
+    EXPECT_EQ(kit::current_field(), kNumber);
+    EXPECT_EQ(state().list, channel_list::Kind::Channels);
+    EXPECT_TRUE(all_keys_used());
+}
+
 TEST_F(ChannelTest, LeavingANewChannelAsks) {
     ASSERT_EQ(add(1, "146.5", "146.5"), 0);
     open();
@@ -470,6 +552,49 @@ TEST_F(ChannelTest, LeavingANewChannelAsks) {
     EXPECT_EQ(channel_handler(event::ABANDON), 0);
     EXPECT_TRUE(shown("Question 279 "));
     EXPECT_EQ(radio_data().channel_count, 1);
+}
+
+// A kind change that breaks a scan sequence is asked first; yes changes the
+// sequences at once, no keeps the cursor in the field.
+TEST_F(ChannelTest, KindChangesThatBreakAScanSequenceAreAsked) {
+    ASSERT_EQ(add(1, "146.5", "146.5"), 0);
+    Values scan;
+    scan.kind = kScan;
+    ASSERT_EQ(add(3, "146.5", "146.5", scan), 0);
+    ASSERT_EQ(add(4, "146.5", "146.5", scan), 0);
+    RadioData& d = radio_data();
+    ASSERT_EQ(d.scan_seq_count, 2);
+    d.scan_seqs[0].length = 1;  // channel 3 scans channel 1
+    d.scan_seqs[0].members[0] = 1;
+    d.scan_seqs[1].priority_channel = 1;  // channel 4 gives it priority
+    state().current = 3;
+    open();
+    EXPECT_EQ(kit::field_option(kKind), kScan);
+    kit::put_current_field(kKind);
+
+    kit::put_field_option(kKind, kWithTx);
+    keys("n");
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 1);
+    EXPECT_TRUE(shown("Question 271 "));
+    EXPECT_EQ(d.scan_seq_count, 2);
+    keys("y");
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 0);
+    EXPECT_EQ(d.scan_seq_count, 1);
+    EXPECT_EQ(d.channels[1].is_scan, 0);
+    EXPECT_EQ(d.channels[2].scan_index, 0);  // channel 4's sequence moved down
+
+    // Channel 1, priority channel of channel 4's sequence, to a scan position.
+    state().current = 1;
+    kit::put_field_option(kKind, kScan);
+    keys("n");
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 1);
+    EXPECT_TRUE(shown("Question 272 "));
+    EXPECT_EQ(d.scan_seqs[0].priority_channel, 1);
+    keys("y");
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 0);
+    EXPECT_EQ(d.scan_seq_count, 1);
+    EXPECT_EQ(d.scan_seqs[0].priority_channel, kNoChannel);
+    EXPECT_TRUE(all_keys_used());
 }
 
 // With the keys: the side list follows the cursor, + steps the channel, a
