@@ -161,12 +161,7 @@ int run_read(Args args) {
     hooks.warning = [](std::uint16_t number) {
         std::fprintf(stderr, "zaftool: warning %03d: %s\n", number, error_text(number).c_str());
     };
-    TransferStep failed = TransferStep::none;
-    if (std::uint16_t err = radio_read_sequence(hooks, &failed)) {
-        // What the radio holds is no failure of the link.
-        const bool data_finding = failed == TransferStep::decode || failed == TransferStep::model;
-        return data_finding ? fail(err) : link_fail(err);
-    }
+    if (std::uint16_t err = radio_read_sequence(hooks)) return link_fail(err);
     if (int err = data_file_write(a.file)) return fail_file(err, a.file);
     std::printf("%s: read from the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
     return 0;
