@@ -753,12 +753,27 @@ bool encode_scan_seqs(const RadioData& d, BlockWriter& out) {
     return true;
 }
 
-// Acknowledge sequences or fixed calls; a fixed call (`at_least_one`)
-// carries at least one digit byte.
-bool encode_sequences(std::size_t pointer, std::span<const DigitSeq> seqs, bool at_least_one, BlockWriter& out) {
+// How many acknowledge sequences the image must hold: the data set's, and
+// as many more as the modes that acknowledge refer to. Reading drops a
+// single empty sequence while its modes still name it; without it written
+// back, reading the image would take the next block for that sequence.
+std::size_t ack_sequences_to_write(const RadioData& d) {
+    std::size_t count = d.ack_seq_count;
+    for (std::size_t m = 0; m < d.mode_count && m < kMaxModes; ++m) {
+        const SignallingMode& s = d.signalling_modes[m];
+        if (s.ack_on == 1) count = std::max<std::size_t>(count, (s.ack_index & 7u) + 1u);
+    }
+    return std::min(count, kMaxAckSeqs);
+}
+
+// Acknowledge sequences or fixed calls: `count` of them, those from `used`
+// on empty; a fixed call (`at_least_one`) carries at least one digit byte.
+bool encode_sequences(std::size_t pointer, std::span<const DigitSeq> table, std::size_t count, std::size_t used,
+                      bool at_least_one, BlockWriter& out) {
     if (!out.start_block(pointer)) return false;
     const bool special = special_tone_in_use();
-    for (const DigitSeq& s : seqs) {
+    for (std::size_t q = 0; q < count && q < table.size(); ++q) {
+        const DigitSeq s = q < used ? table[q] : DigitSeq{};
         if (!out.put(s.length)) return false;
         std::size_t digits = std::min<std::size_t>(s.length, kMaxSeqDigits);
         if (at_least_one) digits = std::max<std::size_t>(digits, 1);
@@ -794,12 +809,12 @@ std::uint16_t encode(std::uint8_t identity_entry, ImageOut img, BandLoader load)
     build_tone_list(d);
     if (!encode_fixed_block(d, identity_entry, img)) return kErrImageFull;
     BlockWriter out(img);
-    const std::size_t acks = std::min<std::size_t>(d.ack_seq_count, kMaxAckSeqs);
-    const std::size_t calls = std::min<std::size_t>(d.fixed_call_count, kMaxFixedCalls);
+    const std::size_t acks = ack_sequences_to_write(d);
     const bool fits = encode_channels(d, img, out) && encode_tx_offsets(d, out) && encode_modes(d, out) &&
                       encode_scan_seqs(d, out) &&
-                      encode_sequences(kPtrAck, std::span(d.ack_seqs).first(acks), false, out) &&
-                      encode_sequences(kPtrFixedCalls, std::span(d.fixed_calls).first(calls), true, out) &&
+                      encode_sequences(kPtrAck, d.ack_seqs, acks, d.ack_seq_count, false, out) &&
+                      encode_sequences(kPtrFixedCalls, d.fixed_calls, d.fixed_call_count, d.fixed_call_count,
+                                       true, out) &&
                       encode_tone_block(out);
     if (!fits) return kErrImageFull;
 
