@@ -128,7 +128,6 @@ std::string system_directory() {
 std::string_view own_file_text(int number) {
     switch (number) {
         case kErrFileMissing: return "no such file";
-        case kErrFile: return "cannot be read or written";
         case kErrIsDirectory: return "is a directory, not a file";
         case kErrImageForm: return "is neither a 512-byte radio image nor a hex dump of one";
         case kErrNotDataFile: return "holds no radio data set: it is empty or another kind of file";
@@ -160,9 +159,16 @@ int fail(int number, std::span<const std::string> fills) {
 
 int fail_file(int number, const std::string& name, std::string_view detail) {
     if (is_band_file_error(number)) return fail(number);
-    const std::string_view own = own_file_text(number);
-    std::string text = own.empty() ? error_text(number) : std::string(own);
-    if (!detail.empty()) text += " (" + std::string(detail) + ")";
+    std::string text;
+    if (number == kErrFile) {
+        // Reading says why; a write that failed for no particular reason
+        // comes without.
+        text = detail.empty() ? "cannot be written" : std::string(detail);
+    } else {
+        const std::string_view own = own_file_text(number);
+        text = own.empty() ? error_text(number) : std::string(own);
+        if (!detail.empty()) text += " (" + std::string(detail) + ")";
+    }
     std::fprintf(stderr, "zaftool: error %03d: %s: %s\n", number, name.c_str(), text.c_str());
     return kExitFailure;
 }
@@ -248,22 +254,22 @@ int read_input(const std::string& path, std::string& bytes, std::string& detail)
     struct stat st {};
     if (::stat(file->c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return kErrFileMissing;
-        detail = std::strerror(errno);
+        detail = std::string("cannot be read: ") + std::strerror(errno);
         return kErrFile;
     }
     if (S_ISDIR(st.st_mode)) return kErrIsDirectory;
     if (!S_ISREG(st.st_mode)) {
-        detail = "not a regular file";
+        detail = "is not a regular file";
         return kErrFile;
     }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
-        detail = std::strerror(errno);
+        detail = std::string("cannot be read: ") + std::strerror(errno);
         return kErrFile;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        detail = "read error";
+        detail = "cannot be read: read error";
         return kErrFile;
     }
     return 0;

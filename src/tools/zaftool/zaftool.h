@@ -63,8 +63,9 @@ int fail(int number, std::span<const std::string> fills = {});
 // NAME: TEXT", with the tool's own text for the faults of reading and writing
 // files and the error file's text for the rest (a damaged data file, a wrong
 // checksum, a consistency finding). Band file errors concern the package,
-// not `name`, and are printed as fail() does. `detail` (a system reason)
-// goes after the text in brackets. Returns kExitFailure.
+// not `name`, and are printed as fail() does. `detail` is the text of a
+// read failure (kErrFile) as read_input gives it, else a reason that goes
+// after the text in brackets. Returns kExitFailure.
 int fail_file(int number, const std::string& name, std::string_view detail = {});
 // Prints "zaftool: MESSAGE" and the usage of the subcommand; returns kExitUsage.
 int usage_error(std::string_view command, std::string_view message);
@@ -91,7 +92,7 @@ std::optional<long> parse_identity(const std::string& text);
 using Image = std::array<std::uint8_t, kImageSize>;
 
 // A file of the command line read whole: 0, kErrFileMissing, kErrIsDirectory
-// or kErrFile (with the system's reason in `detail`).
+// or kErrFile (with what went wrong in `detail`: "cannot be read: ...").
 int read_input(const std::string& path, std::string& bytes, std::string& detail);
 // Whether the bytes of a file are an image: 512 raw bytes, or the hex dump
 // form of EEPROM.UP (512 values of one or two hex digits separated by

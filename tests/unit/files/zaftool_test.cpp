@@ -235,7 +235,7 @@ TEST_F(ZaftoolTest, FileFaultsNameTheFileAndTheFault) {
         {"decode " + q(samples_ / "WORKS12.BIN") + " " + q(folder), "",
          "329: " + folder + ": is a directory, not a file"},
         {"show " + q(dir_ / "secret.zaf"), test_support::unprivileged_command_prefix(),
-         "302: " + (dir_ / "secret.zaf").string() + ": cannot be read or written (Permission denied)"},
+         "302: " + (dir_ / "secret.zaf").string() + ": cannot be read: Permission denied"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.args, c.prefix), 1) << c.args;
