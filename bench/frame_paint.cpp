@@ -1,8 +1,9 @@
 // A form of fifty fields: the time to load its frame file through the search
 // path, parse it and paint it on the headless screen; and the bytes that the
-// terminal backend sends for one character typed into a field (the counter
-// "bytes" is the average output of one typed character and its refresh). The
-// terminal writes into a pipe that stands for an 80x25 terminal.
+// terminal backend sends for one character typed into a field and for one move
+// of the selection in the main menu (the counter "bytes" is the average output
+// of one key and its refresh). The terminal writes into a pipe that stands for
+// an 80x25 terminal.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 
 #include "screen/edit.h"
 #include "forms/form.h"
+#include "forms/menu.h"
+#include "screen/menukey.h"
 #include "forms/navigation.h"
 #include "forms/parser.h"
 #include "platform/screen.h"
@@ -45,6 +48,8 @@ public:
         std::filesystem::create_directories(frames);
         std::filesystem::copy_file(std::filesystem::path(ZAF_SOURCE_DIR) / "tests/fixtures/frames/bench50.f",
                                    frames / "bench50.f");
+        std::filesystem::copy_file(std::filesystem::path(ZAF_SOURCE_DIR) / "resources/zafkor/frames/main.f",
+                                   frames / "menu.f");
         const std::string dir = root_.string() + "/";
         mmi_put_directory(DIR_SYSTEM, dir);
         mmi_put_directory(DIR_INTERACT, dir);
@@ -146,7 +151,48 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
     platform::set_screen_backend(std::move(headless));
 }
 
+// The main menu of the package; each iteration moves the selection one
+// option down (wrapping at the end) and refreshes.
+void BM_MenuMoveBytes(benchmark::State& state) {
+    FrameDirectory directory;
+    if (!directory.ready()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    PipeTerminal pipe(term_name(static_cast<int>(state.range(0))));
+    auto backend = pipe.take();
+    if (!backend) {
+        state.SkipWithError("terminal did not open");
+        return;
+    }
+    auto headless = platform::set_screen_backend(std::move(backend));
+    clean_screen();
+    if (mmi_parse_frame("bench\\menu") != 0) {
+        state.SkipWithError("menu did not load");
+        platform::set_screen_backend(std::move(headless));
+        return;
+    }
+    mmi_form_layer(1);
+    mmi_screen_refresh();
+    pipe.drain();
+
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        mmi_menu_key(key::DOWN_ARROW);
+        mmi_screen_refresh();
+        bytes += pipe.drain();
+    }
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.SetLabel(term_name(static_cast<int>(state.range(0))));
+
+    mmi_form_layer(0);
+    mmi_reset_menu();
+    clean_screen();
+    platform::set_screen_backend(std::move(headless));
+}
+
 }  // namespace
 
+BENCHMARK(BM_MenuMoveBytes)->Arg(0)->Arg(1);
 BENCHMARK(BM_LoadParsePaint50Fields)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedCharacterBytes)->Arg(0)->Arg(1);

@@ -1,9 +1,11 @@
-// Paced image transfers against the radio simulator (radiosim --pace), each
-// reported as a ratio to the line-rate limit: every image byte and its echo
-// are two 10-bit characters at 9600 baud, 512 x 2 x 10 / 9600 = 1.067 s.
-// The target is a ratio of at most 1.15. The time runs from the moment the
-// command letter is out to the end of the transfer; the discarded first read
-// of every command is not part of the transfer.
+// What the technician waits for, against the radio simulator pacing its line
+// as 9600 8N1 (radiosim --pace --pace-report): reading a radio from the start
+// of the operation (presence check included) until its data set is decoded,
+// writing it back until the last echo is checked, and the radio query (check
+// digit and kind). Each is reported as a ratio to the line-rate limit of an
+// image transfer: every image byte and its echo are two 10-bit characters at
+// 9600 baud, 512 x 2 x 10 / 9600 = 1.067 s. Targets: read and write within
+// 1.10, the query under 30 ms. The link runs with its default limits.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -20,7 +22,10 @@
 
 #include "link/port.h"
 #include "link/protocol.h"
+#include "link/transfer.h"
 #include "platform/env.h"
+#include "radio/radio_data.h"
+#include "shell/directory.h"
 
 namespace {
 
@@ -34,8 +39,12 @@ public:
         if (!mkdtemp(dir_template)) return;
         dir_ = dir_template;
         image_ = dir_ + "/radio.img";
+        // The sample radio, so that a read decodes and a write encodes.
         std::array<unsigned char, 512> image{};
-        for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 7 + 3);
+        if (std::FILE* f = std::fopen(ZAF_SOURCE_DIR "/resources/samples/WORKS12.BIN", "rb")) {
+            if (std::fread(image.data(), 1, image.size(), f) != image.size()) image.fill(0);
+            std::fclose(f);
+        }
         if (std::FILE* f = std::fopen(image_.c_str(), "wb")) {
             std::fwrite(image.data(), 1, image.size(), f);
             std::fclose(f);
@@ -49,7 +58,7 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl(program.c_str(), program.c_str(), "--image", image_.c_str(), "--pace", nullptr);
+            execl(program.c_str(), program.c_str(), "--image", image_.c_str(), "--pace", "--pace-report", nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -87,9 +96,10 @@ bool attach(benchmark::State& state) {
         state.SkipWithError("radiosim did not start (build the radiosim target)");
         return false;
     }
-    // A short limit keeps the discarded first read of each command brief;
-    // paced bytes come every 2 ms, far inside it.
-    platform::set_env("ZAF_BYTE_TIMEOUT_MS", "100");
+    // The band files of the package's resources, for decoding and encoding.
+    const std::string resources = ZAF_SOURCE_DIR "/resources/";
+    mmi_put_directory(DIR_SYSTEM, resources);
+    mmi_put_directory(DIR_INTERACT, resources);
     platform::set_env("PROG_PORT", radio().slave());
     if (prog_port_open() != 0) {
         state.SkipWithError(prog_port_error_text().c_str());
@@ -98,40 +108,61 @@ bool attach(benchmark::State& state) {
     return true;
 }
 
-template <class Transfer>
-void run_paced(benchmark::State& state, Transfer transfer) {
+// Times `operation` from its start to its return, as the user waits for it.
+template <class Operation>
+void run_paced(benchmark::State& state, Operation operation) {
     if (!attach(state)) return;
-    double ratio_sum = 0;
+    double seconds_sum = 0;
     for (auto _ : state) {
-        std::chrono::steady_clock::time_point begin{};
-        auto progress = [&](int done, int) {
-            if (done == 0) begin = std::chrono::steady_clock::now();
-        };
-        std::uint16_t result = transfer(progress);
-        auto end = std::chrono::steady_clock::now();
+        const auto begin = std::chrono::steady_clock::now();
+        const std::uint16_t result = operation();
+        const auto end = std::chrono::steady_clock::now();
         if (result != 0) {
-            state.SkipWithError("transfer failed");
+            state.SkipWithError(("operation failed with " + std::to_string(result)).c_str());
             return;
         }
-        double seconds = std::chrono::duration<double>(end - begin).count();
+        const double seconds = std::chrono::duration<double>(end - begin).count();
         state.SetIterationTime(seconds);
-        ratio_sum += seconds / kLineLimitSeconds;
+        seconds_sum += seconds;
     }
-    state.counters["ratio"] = benchmark::Counter(ratio_sum, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = benchmark::Counter(seconds_sum / kLineLimitSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["ms"] = benchmark::Counter(seconds_sum * 1000, benchmark::Counter::kAvgIterations);
 }
 
+// The read frame's work: presence check, image, kind, decoding, model limits.
 void BM_PacedRead(benchmark::State& state) {
-    std::array<std::uint8_t, 512> image{};
-    run_paced(state, [&](const LinkProgress& p) { return radio_read_image(image, p); });
+    run_paced(state, [] { return radio_read_sequence(); });
 }
 
+// The write frame's work on the sample radio's data set: presence check,
+// consistency check, kind, size, encoding, image.
 void BM_PacedWrite(benchmark::State& state) {
-    std::array<std::uint8_t, 512> image{};
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    run_paced(state, [&](const LinkProgress& p) { return radio_write_image(image, p); });
+    std::array<std::uint8_t, 512> sample{};
+    if (std::FILE* f = std::fopen(ZAF_SOURCE_DIR "/resources/samples/WORKS12.BIN", "rb")) {
+        if (std::fread(sample.data(), 1, sample.size(), f) != sample.size()) sample.fill(0);
+        std::fclose(f);
+    }
+    mmi_put_directory(DIR_SYSTEM, ZAF_SOURCE_DIR "/resources/");
+    mmi_put_directory(DIR_INTERACT, ZAF_SOURCE_DIR "/resources/");
+    if (radio_image_decode(1, sample) != 0) {
+        state.SkipWithError("the sample image does not decode");
+        return;
+    }
+    run_paced(state, [] { return radio_write_sequence(0); });
+}
+
+// The query frame's work: check digit, then kind.
+void BM_PacedQuery(benchmark::State& state) {
+    run_paced(state, [] {
+        std::uint8_t digit = 0;
+        std::uint8_t kind = 0;
+        std::uint16_t error = radio_check(digit);
+        return error ? error : radio_query_kind(kind);
+    });
 }
 
 }  // namespace
 
 BENCHMARK(BM_PacedRead)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedWrite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedQuery)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

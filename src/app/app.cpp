@@ -13,6 +13,7 @@
 namespace {
 
 platform::BreakHandler chosen_break = mmi_break_handler;
+TerminalClosedHook terminal_closed_hook = nullptr;
 
 void break_exit() { mmi_exit(); }
 
@@ -41,6 +42,17 @@ void mmi_break_handler() {
     mmi_system_message(4001);
     if (mmi_run_flags().debug) chosen_break = break_exit;
     platform::set_break_handler(chosen_break);
+}
+
+void mmi_put_terminal_closed_hook(TerminalClosedHook hook) { terminal_closed_hook = hook; }
+
+void mmi_terminal_closed() {
+    // Nobody sees the screen any more: the hook must not wait for a key.
+    if (TerminalClosedHook hook = terminal_closed_hook) {
+        terminal_closed_hook = nullptr;
+        hook();
+    }
+    mmi_exit();
 }
 
 void mmi_install_break_handler() { platform::set_break_handler(chosen_break); }

@@ -1,15 +1,24 @@
 #include "app/startup.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "diag/memory.h"
 #include "diag/message.h"
+#include "diag/sections.h"
 #include "forms/form.h"
+#include "forms/menu.h"
 #include "forms/navigation.h"
+#include "forms/parser.h"
 #include "forms/resource.h"
 #include "platform/env.h"
+#include "platform/keyboard.h"
+#include "platform/paths.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
@@ -28,6 +37,128 @@ namespace {
 constexpr int kTitleLength = 80;
 constexpr int kFooterLength = 79;
 constexpr int kHelpScanCode = 59;  // F1
+constexpr const char* kDefaultFirstFrame = "zafkor\\main";
+constexpr const char* kEngineMessages = "mmi\\mmimess";
+// Messages the engine cannot do without: the report box and the break advice.
+constexpr int kEngineSections[] = {3, 1038, 4001};
+constexpr std::size_t kReportsKept = 3;
+
+std::vector<std::string>* g_reports = nullptr;
+
+void collect_report(const std::string& text) {
+    if (g_reports && g_reports->size() < kReportsKept) g_reports->push_back(text);
+}
+
+std::string first_frame_name() {
+    if (auto first = platform::get_env("FIRST_FRAME"); first && !first->empty()) return *first;
+    return kDefaultFirstFrame;
+}
+
+// SYSTEM, when it is set, must name a directory.
+bool check_system(std::string& why) {
+    const auto value = platform::get_env("SYSTEM");
+    if (!value) return true;
+    const auto native = platform::native_path(*value);
+    struct stat st {};
+    if (!native || ::stat(native->c_str(), &st) != 0) {
+        why = "SYSTEM=" + *value + ": no such directory";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = "SYSTEM=" + *value + ": not a directory (it must name the resource directory)";
+        return false;
+    }
+    return true;
+}
+
+// The engine's message file must be found and hold the messages that every
+// other report depends on.
+bool check_engine_messages(std::string& why) {
+    std::string path;
+    TrackedBlock block;
+    std::string interact;
+    mmi_get_directory(DIR_INTERACT, interact);
+    if (mmi_load_message_file(kEngineMessages, path, block) != 0) {
+        why = "the engine message file mmi\\mmimess (mmi/message/mmimess.m) is not in " + interact +
+              ": SYSTEM or INTERACT does not name a resource directory";
+        return false;
+    }
+    for (int section : kEngineSections) {
+        SectionReader reader(block.data(), block.size());
+        if (!reader.find_section(section)) {
+            why = path + ": the engine message file cannot be used: it has no message " + std::to_string(section);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first frame must load and parse without faults, and a menu must offer
+// at least one option to choose: a broken first frame would hold the user
+// behind its fault reports with no way on.
+bool check_first_frame(std::string& why) {
+    const std::string name = first_frame_name();
+    // The special destinations end the loop at once: nothing to load.
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "exit" || lower == "return" || lower == "none") return true;
+    std::string path;
+    TrackedBlock block;
+    std::string interact;
+    mmi_get_directory(DIR_INTERACT, interact);
+    if (mmi_load_frame(name, path, block) != 0) {
+        why = "the first frame " + name + " is not in " + interact;
+        return false;
+    }
+    std::vector<std::string> reports;
+    g_reports = &reports;
+    const DerrorSink previous = mmi_set_derror_sink(collect_report);
+    const int parsed = mmi_parse_frame_block(name, std::span<const unsigned char>(block.data(), block.size()));
+    mmi_set_derror_sink(previous);
+    g_reports = nullptr;
+    int kind = 0;
+    mmi_get_frame_kind(kind);
+    int choosable = 0;
+    if (parsed == 0 && (kind & FRAME_MENU)) {
+        int options = 0;
+        mmi_get_menu_number_options(options);
+        for (int option = 0; option < options; ++option) {
+            int visibility = 0;
+            std::string destination;
+            mmi_get_menu_option_visibility(option, visibility);
+            mmi_get_menu_option_destination(option, destination);
+            if ((visibility & (mattr::HIDDEN | mattr::GREYED)) == 0 && !destination.empty()) ++choosable;
+        }
+    }
+    mmi_reset_menu();
+    mmi_reset_form();
+    mmi_put_frame_kind(0);
+    if (parsed != 0 || !reports.empty()) {
+        why = path + ": the first frame " + name + " cannot be used";
+        if (!reports.empty()) why += ": " + reports.front();
+        return false;
+    }
+    if ((kind & FRAME_MENU) && choosable == 0) {
+        why = path + ": the first frame " + name + " cannot be used: its menu has no option to choose";
+        return false;
+    }
+    return true;
+}
+
+// What must be right before the screen is taken over; false with the reason.
+bool check_resources(std::string& why) {
+    if (!check_system(why)) return false;
+    mmi_build_directory_table();
+    mmi_put_current_library("");
+    mmi_put_current_directory("");
+    return check_engine_messages(why) && check_first_frame(why);
+}
+
+// The terminal has gone or the user left the notice of a too small
+// terminal: both end the program the same way, through the terminal-closed
+// hook (which keeps unsaved data) and the exit handler. Leaving the notice
+// may happen in the middle of a session, after a resize.
+void terminal_leave(platform::TerminalLeave) { mmi_terminal_closed(); }
 
 void application_init() {
     mmi_build_directory_table();
@@ -52,12 +183,24 @@ int mmi_startup(const char* program_file) {
     mmi_memory_reset();                                 // 3.
     mmi_save_break_state();                             // 4. Ctrl-Break check off
     // 5. the break handler is installed at the end; 6. the exit status is 0.
-    // 7. The screen is the terminal; without one the programmer cannot work.
+    // The resources the run cannot do without are checked before the
+    // terminal is taken over, so that a fault is told on standard error.
     std::string error;
+    // No trace on the screen yet: there is none to show it on.
+    const int saved_output = flags.debug_output;
+    flags.debug_output = 0;
+    const bool usable = check_resources(error);
+    flags.debug_output = saved_output;
+    if (!usable) {
+        std::fprintf(stderr, "ZAF__KOR: %s\n", error.c_str());
+        return 1;
+    }
+    // 7. The screen is the terminal; without one the programmer cannot work.
     if (!platform::start_terminal(&error)) {
         std::fprintf(stderr, "ZAF__KOR: %s\n", error.c_str());
         return 1;
     }
+    platform::set_terminal_leave_handler(terminal_leave);
     mmi_screen_init();
     mmi_put_insert_mode(0);                             // 8. overwrite, underline cursor
     // 9. The clock shows the user's own local time, so TZ stays as it is.

@@ -38,6 +38,10 @@ int mmi_ask_question(int& answer, std::string_view first, const char* format, ..
 
 // Internal error: logged, chirped and shown as message 3 of "mmi\\mmimess".
 int mmi_derror_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// While a sink is set, the reports of mmi_derror_message go to it instead of
+// a box (the start-up checks its first frame this way). Returns the previous.
+using DerrorSink = void (*)(const std::string& text);
+DerrorSink mmi_set_derror_sink(DerrorSink sink);
 // System error of a module (1 = MMI); fatal ones, and all without DEBUG, end the program.
 int mmi_system_error(int fatal, int module, int identifier);
 

@@ -2,7 +2,9 @@
 // writing the radio data set into the radio ("zafkor\\download"), and the two
 // direct radio commands squelch ("zafkor\\squelch") and query ("zafkor\\mask").
 // Each does its work on SAVE; every failure is shown as a numbered error box
-// of "zafkor\\\\zafkor" and ends the frame's action.
+// of "zafkor\\\\zafkor" and ends the frame's action. On BEFORE each names the
+// programming port in its last text ("Port: COM1 (/dev/ttyS0)"), so the
+// technician sees which line the radio is expected on.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,9 +16,11 @@
 #include "diag/message.h"
 #include "diag/sections.h"
 #include "forms/form.h"
+#include "link/backup.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
+#include "platform/safe_write.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
@@ -37,6 +41,8 @@ using kit::kZafkor;
 constexpr int kTextReading = 335;
 constexpr int kTextWriting = 336;
 constexpr int kTextProgress = 337;
+// The status-line note of an image whose backup could not be kept.
+constexpr int kTextNoBackup = 338;
 // Messages of "zafkor\\\\zafkor".
 constexpr int kMessageSquelch = 339;
 constexpr int kMessageDigits = 340;
@@ -46,6 +52,8 @@ constexpr int kPage = 0;
 constexpr int kFieldIdentity = 0;
 constexpr int kFieldName = 1;
 constexpr int kFieldDigits = 2;
+// The last fixed text of each link frame names the port.
+constexpr std::string_view kPortPrefix = "Port: ";
 
 // A box line holds at most 74 characters: longer texts are broken between
 // words into lines of at most `width`.
@@ -73,16 +81,24 @@ std::string wrap(std::string_view text, std::size_t width) {
     return out;
 }
 
-// The error box of a failed step. When the port itself could not be opened,
-// the box also says which device it was and what to do about it.
+// The error box of a failed step. A 330 says what went wrong on the line:
+// the port that could not be opened, the silent radio, the hang-up with the
+// bytes that had arrived, the transfer that took too long.
 void show_error(std::uint16_t number) {
-    if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
-        prog_port_error().kind != platform::SerialError::none) {
-        const std::array<std::string, 1> subs{wrap(prog_port_error_text(), 66)};
+    if (number == link_msg::kNoAnswer) {
+        const std::array<std::string, 1> subs{wrap(radio_failure_text(), 66)};
         mmi_error_window(kZafkor, subs, number);
         return;
     }
     kit::show_error(number);
+}
+
+// Names the programming port in the frame's last fixed text.
+int show_port() {
+    int bullets = 0;
+    mmi_get_page_number_bullets(kPage, bullets);
+    if (bullets > 0) mmi_put_bullet_prompt(kPage, bullets - 1, std::string(kPortPrefix) + prog_port_label());
+    return 0;
 }
 
 // The message box that stays up while an image goes over the line: the wait
@@ -147,28 +163,37 @@ private:
     std::string progress_form_;
 };
 
-// The wait window of the image transfer: up just before the image goes over
-// the line, down just after, counting the bytes in between.
+// The wait window of a read or write: up as soon as the user has started the
+// operation (before the presence check), down just after the image has gone
+// over the line or before an error box, counting the bytes in between.
 struct WaitDuringImage {
-    explicit WaitDuringImage(int text_number) : text(text_number) {}
+    explicit WaitDuringImage(int text_number) : window(std::in_place, text_number) {}
     WaitDuringImage(const WaitDuringImage&) = delete;
     WaitDuringImage& operator=(const WaitDuringImage&) = delete;
 
-    // `also_before` runs once the window is up.
+    // `also_before` runs just before the image goes over the line.
     void hook(TransferHooks& hooks, std::function<void()> also_before = {}) {
-        hooks.before_image = [this, also_before] {
-            window.emplace(text);
-            if (also_before) also_before();
-        };
-        hooks.after_image = [this] { window.reset(); };
+        hooks.before_image = std::move(also_before);
+        hooks.after_image = [this] { remove(); };
         hooks.progress = [this](int done, int total) {
             if (window) window->show(done, total);
         };
     }
+    void remove() { window.reset(); }
 
-    int text;
     std::optional<WaitWindow> window;
 };
+
+// An image went over the line but its backup could not be written: the
+// status line says so, and why; the transfer itself goes on.
+void note_backup(const BackupResult& backup) {
+    if (backup.kept()) return;
+    TrackedString text;
+    mmi_get_text(kMisc, kTextNoBackup, text);
+    const std::array<std::string, 1> subs{std::string(platform::write_error_text(backup.error))};
+    mmi_status_prompt("%s", section_substitute(std::string(text.data(), text.size()), subs).c_str());
+    mmi_screen_refresh();
+}
 
 int read_radio() {
     TransferHooks hooks;
@@ -176,7 +201,10 @@ int read_radio() {
     // The data set is about to be replaced by the radio's: nothing left to save.
     wait.hook(hooks, [] { menu_put_unsaved_data(0); });
     hooks.warning = [](std::uint16_t number) { kit::show_error(number); };
-    if (std::uint16_t error = radio_read_sequence(hooks)) {
+    hooks.backup = note_backup;
+    const std::uint16_t error = radio_read_sequence(hooks);
+    wait.remove();
+    if (error) {
         show_error(error);
         return 1;
     }
@@ -193,10 +221,18 @@ int write_radio() {
     TransferHooks hooks;
     WaitDuringImage wait(kTextWriting);
     wait.hook(hooks);
-    // The check shows its own finding; the frame then stays for the user.
-    hooks.consistency = [] { return radio_data_check(); };
+    hooks.backup = note_backup;
+    // The check shows its own finding, in place of the wait window; the
+    // frame then stays for the user.
+    hooks.consistency = [&wait] {
+        if (radio_data_check_number() == 0) return 0;
+        wait.remove();
+        return radio_data_check();
+    };
     TransferStep failed = TransferStep::none;
-    if (std::uint16_t error = radio_write_sequence(static_cast<std::uint8_t>(entry), hooks, &failed)) {
+    const std::uint16_t error = radio_write_sequence(static_cast<std::uint8_t>(entry), hooks, &failed);
+    wait.remove();
+    if (error) {
         if (failed == TransferStep::consistency) return 0;
         show_error(error);
         return 1;
@@ -220,6 +256,7 @@ void show_identity(int index) {
 int identity_options(int count) { return count > FIELD_OPTIONS_MAX ? FIELD_OPTIONS_MAX : count; }
 
 int download_before() {
+    show_port();
     const int count = radio_data().decoder_id_count;
     mmi_put_field_option(kPage, kFieldIdentity, 0);
     if (count == 0) {
@@ -244,8 +281,11 @@ int download_field_option() {
 }  // namespace
 
 int upload_handler(int ev) {
-    if (ev != event::SAVE) return 0;
-    return read_radio();
+    switch (ev) {
+        case event::BEFORE: return show_port();
+        case event::SAVE: return read_radio();
+        default: return 0;
+    }
 }
 
 int download_handler(int ev) {
@@ -258,6 +298,7 @@ int download_handler(int ev) {
 }
 
 int squelch_handler(int ev) {
+    if (ev == event::BEFORE) return show_port();
     if (ev != event::SAVE) return 0;
     std::uint8_t digit = 0;
     std::uint16_t error = radio_check(digit);
@@ -271,6 +312,7 @@ int squelch_handler(int ev) {
 }
 
 int mask_handler(int ev) {
+    if (ev == event::BEFORE) return show_port();
     if (ev != event::SAVE) return 0;
     std::uint8_t check = 0;
     std::uint8_t kind = 0;

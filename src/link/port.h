@@ -1,21 +1,46 @@
 // The programming port: the one serial line to the radio, chosen once from
 // PROG_PORT and used by every exchange of the link.
 //
-// PROG_PORT "COM2" or "COM3" (any letter case) selects COM2 or COM3; a value
-// that is a device path (it begins with "/") is used as it is; anything else,
-// unset or empty included, selects COM1. COM1, COM2 and COM3 are /dev/ttyS0,
-// /dev/ttyS1 and /dev/ttyS2 unless ZAF_COM1, ZAF_COM2 or ZAF_COM3 name another
-// device (a bare name such as "ttyUSB0" is taken under /dev).
+// PROG_PORT "COM1", "COM2" or "COM3" (any letter case) selects that port; a
+// value that is a device path (it begins with "/") is used as it is; unset or
+// empty, it selects COM1. Any other value names no port and is refused when
+// the port is opened, rather than quietly meaning COM1. COM1, COM2 and COM3
+// are /dev/ttyS0, /dev/ttyS1 and /dev/ttyS2 unless ZAF_COM1, ZAF_COM2 or
+// ZAF_COM3 name another device (a bare name such as "ttyUSB0" is taken under
+// /dev).
+//
+// Besides the limit per byte of the line, two settings bound the waits of
+// the protocol: ZAF_DISCARD_TIMEOUT_MS, the wait for a byte left over from an
+// earlier exchange at the start of every command (default 5 ms, or 20 ms on
+// a serial driver that refused its low-latency mode), and
+// ZAF_TRANSFER_TIMEOUT_MS, the limit of a whole image transfer (default
+// 10000 ms).
 #pragma once
 
 #include <string>
 
 #include "platform/serial.h"
 
-// 0 for COM1, 1 for COM2, 2 for COM3 (0 as well for a device path).
+inline constexpr int kDiscardTimeoutMs = 5;
+inline constexpr int kDiscardTimeoutSlowDriverMs = 20;
+inline constexpr int kTransferTimeoutMs = 10000;
+
+// 0 for COM1, 1 for COM2, 2 for COM3 (0 as well for a device path), -1 when
+// PROG_PORT names no port.
 int prog_port_number();
-// The device that PROG_PORT and ZAF_COM1..3 name at this moment.
+// The device that PROG_PORT and ZAF_COM1..3 name at this moment; empty when
+// PROG_PORT names no port.
 std::string prog_port_device_name();
+// The port for the user: "COM1 (/dev/ttyS0)", a device path as it is, or the
+// setting in quotes with "not a port" when PROG_PORT names none.
+std::string prog_port_label();
+
+// The wait for a left-over byte (ZAF_DISCARD_TIMEOUT_MS) for the line now
+// open, and the limit of a whole image transfer (ZAF_TRANSFER_TIMEOUT_MS).
+int prog_port_discard_timeout_ms();
+// The limit per byte of the line now open (ZAF_BYTE_TIMEOUT_MS).
+int prog_port_byte_timeout_ms();
+int prog_port_transfer_timeout_ms();
 
 // Opens the port named by PROG_PORT and throws away any input waiting on it.
 // Returns 0, or -1 when the device cannot be opened; the reason is then kept
@@ -24,6 +49,11 @@ int prog_port_open();
 // The next received byte (0 to 255), or -1 when none arrives within the time
 // limit per byte (or the port is not open).
 int prog_port_get();
+// The same with a limit of its own for this one read, in milliseconds.
+int prog_port_get_within(int timeout_ms);
+// True when the line failed while open: the other end hung up or the
+// device went away.
+bool prog_port_hung_up();
 // Sends one byte; 0, or -1 when the line did not take it within the limit.
 int prog_port_put(int byte);
 

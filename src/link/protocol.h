@@ -3,12 +3,19 @@
 // EEPROM image in both directions. Only raw images pass here; decoding and
 // encoding belong to the radio data model.
 //
-// Every command begins with one read whose byte is thrown away (a byte left
-// over from an earlier exchange, or the wait of one time limit), then sends
-// its letter. Each returns 0 or a message number of the error file of
+// Every command begins with one read whose byte is thrown away: a byte left
+// over from an earlier exchange. That read waits only the short discard limit
+// of the port (prog_port_discard_timeout_ms), not the limit per byte, so a
+// quiet line costs a command a few milliseconds. Then the command sends its
+// letter. Each returns 0 or a message number of the error file of
 // "zafkor\\\\zafkor". When the port is not open (or the line has failed) a
-// command opens it again first; a port that cannot be opened gives 330 and
-// prog_port_error_text() says why.
+// command opens it again first; a port that cannot be opened gives 330.
+// After a 330, radio_failure_text() says what went wrong.
+//
+// An image transfer is bounded as a whole as well as byte by byte: once
+// prog_port_transfer_timeout_ms() has passed since its command letter it
+// ends with 330 (a radio answering each byte just inside the limit per byte
+// would otherwise hold the programmer for minutes).
 #pragma once
 
 #include <cstdint>
@@ -63,10 +70,34 @@ std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image,
 // Command s: the radio must answer s, else 330.
 std::uint16_t radio_squelch();
 
+// Why the last command ended with 330.
+enum class LinkFailure : std::uint8_t {
+    none,
+    port,          // the port could not be opened (prog_port_error_text says why)
+    no_answer,     // nothing came within the limit per byte
+    hung_up,       // the line broke off (other end hung up, device gone)
+    too_slow,      // the transfer outlasted its overall limit
+    wrong_answer,  // an answer that is not the one the command expects
+};
+
+struct LinkFailureInfo {
+    LinkFailure kind = LinkFailure::none;
+    char command = 0;  // the command letter
+    int done = -1;     // image bytes that had gone over the line; -1 before the transfer
+    int total = 0;     // image bytes of the transfer (512 read, 511 write)
+};
+
+const LinkFailureInfo& radio_last_failure();
+// The reason of the last 330 in words for the user: what happened and what
+// to do (also for a port that prog_port_open could not open). Empty when
+// nothing failed.
+std::string radio_failure_text();
+
 inline constexpr const char* kDumpUpName = "EEPROM.UP";
 inline constexpr const char* kDumpDownName = "EEPROM.DWN";
 // The hex log of an image: "%2x " per byte and "\r\n" after every 16th.
 std::string radio_dump_text(std::span<const std::uint8_t, kImageSize> image);
-// Writes that log as `name` in the working directory; 0, or 1 when the file
-// cannot be written.
+// Writes that log as `name` in the working directory, found through the
+// drive map as the debug log is (a WORKING of "C:\\ZAF\\" is a host
+// directory); 0, or 1 when the file cannot be written.
 int radio_dump_image(const char* name, std::span<const std::uint8_t, kImageSize> image);

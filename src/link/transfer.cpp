@@ -17,6 +17,11 @@ void call(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
+void keep_backup(const TransferHooks& hooks, std::span<const std::uint8_t, kImageSize> image, BackupWay way) {
+    const BackupResult kept = image_backup_keep(image, way);
+    if (hooks.backup) hooks.backup(kept);
+}
+
 }  // namespace
 
 bool radio_within_model(const RadioData& d) {
@@ -43,6 +48,8 @@ std::uint16_t radio_read_sequence(const TransferHooks& hooks, TransferStep* fail
     std::uint16_t error = radio_read_image(image, hooks.progress);
     call(hooks.after_image);
     if (error) return failed_at(TransferStep::image, error, failed);
+    // Kept before decoding: an image this programmer refuses is worth keeping too.
+    keep_backup(hooks, image, BackupWay::read);
 
     std::uint8_t kind = 0;
     if ((error = radio_query_own_kind(kind)) != 0) return failed_at(TransferStep::kind, error, failed);
@@ -81,6 +88,8 @@ std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHo
     call(hooks.before_image);
     const std::uint16_t error = radio_write_image(image, hooks.progress);
     call(hooks.after_image);
+    // Wrong echoes (331) still put every byte into the radio.
+    if (error == 0 || error == link_msg::kVerifyFailed) keep_backup(hooks, image, BackupWay::write);
     if (error) return failed_at(TransferStep::image, error, failed);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/backup.h"
 #include "link/protocol.h"
 #include "radio/radio_data.h"
 
@@ -48,6 +49,10 @@ struct TransferHooks {
     std::function<void()> after_image;
     // The consistency check of a write; radio_data_check_number when empty.
     std::function<int()> consistency;
+    // Every image that went over the line whole (a read, or a write that sent
+    // all its bytes) is kept in the backup folder (link/backup.h); this hears
+    // how that went. A backup that could not be kept never stops the transfer.
+    std::function<void(const BackupResult& backup)> backup;
 };
 
 // Reads the radio into the radio data set: presence check; the data set

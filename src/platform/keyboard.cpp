@@ -48,15 +48,18 @@ Key function_key(int n, int group) {
     return Key{0, n <= 10 ? kFirst[group] + n - 1 : kEleven[group] + n - 11};
 }
 
-// The rest of an escape sequence curses does not know: CSI parameters up to
-// the final byte, or the one character after SS3. Never more than a
-// sequence can hold.
-void skip_sequence(const RawKeyReader& read, unsigned int introducer) {
+// The rest of an escape sequence curses did not decode: CSI parameters up
+// to the final byte, or the one character after SS3. Never more than a
+// sequence can hold. The bytes after the introducer, or "" when cut off.
+std::string skip_sequence(const RawKeyReader& read, unsigned int introducer) {
+    std::string rest;
     unsigned int ch = 0;
     for (int i = 0; i < 32; ++i) {
-        if (read(&ch, 25) != OK) return;
-        if (introducer == 'O' || (ch >= 0x40 && ch <= 0x7E)) return;
+        if (read(&ch, 25) != OK) return "";
+        rest += static_cast<char>(ch < 0x80 ? ch : '?');
+        if (introducer == 'O' || (ch >= 0x40 && ch <= 0x7E)) return rest;
     }
+    return "";
 }
 
 }  // namespace
@@ -87,8 +90,7 @@ std::optional<RawKeyInput> decode_terminal_input(RawKeyInput raw, const RawKeyRe
             return std::nullopt;
         }
         if (next.ch == '[' || next.ch == 'O') {
-            skip_sequence(read, next.ch);
-            keys.push_back(Key{0, scan::Unknown});
+            keys.push_back(Key{0, sequence_key(next.ch, skip_sequence(read, next.ch))});
             return std::nullopt;
         }
     }
@@ -125,7 +127,10 @@ public:
 private:
     using Raw = RawKeyInput;
 
-    // Reads input until at least one key is decoded or the time is up.
+    // Reads input until at least one key is decoded or the time is up. A
+    // signal (SIGINT, a change of size) ends a wait with a time limit early,
+    // so that the key wait can answer it. The end of the input ends the
+    // program through the terminal's leave handler.
     bool fill(int timeout_ms) {
         TerminalBackend* t = active_terminal();
         if (!t) return false;
@@ -144,12 +149,23 @@ private:
             } else {
                 raw.kind = t->read_key(&raw.ch, left);
                 if (raw.kind == ERR) {
-                    // Nothing more within the time, or a signal cut the wait short.
+                    if (t->input_ended()) terminal_leave(TerminalLeave::Closed);
+                    // Nothing within the time, or a signal cut the wait short.
                     if (timeout_ms < 0) continue;
                     return !ready_.empty();
                 }
             }
+            const std::size_t before = ready_.size();
             decode(*t, raw);
+            if (t->too_small()) {
+                // The notice hides the screen: keys mean nothing there, but
+                // Esc and Ctrl-C leave the program.
+                while (ready_.size() > before) {
+                    Key key = ready_.back();
+                    ready_.pop_back();
+                    if (key.ascii == 27 || key.ascii == 3) terminal_leave(TerminalLeave::SizeNotice);
+                }
+            }
             if (!ready_.empty()) return true;
             if (timeout_ms == 0 || (timeout_ms > 0 && clock().now_ms() - start >= timeout_ms)) return false;
         }
@@ -169,6 +185,34 @@ private:
     std::deque<Key> ready_;
     std::optional<Raw> pending_;
 };
+
+}  // namespace
+
+int sequence_key(unsigned int introducer, std::string_view rest) {
+    // The cursor keys in both modes, Home and End, Shift-Tab and the SS3
+    // function keys; everything else has no PC key.
+    if (rest.size() == 1) {
+        switch (rest[0]) {
+            case 'A': return scan::Up;
+            case 'B': return scan::Down;
+            case 'C': return scan::Right;
+            case 'D': return scan::Left;
+            case 'H': return scan::Home;
+            case 'F': return scan::End;
+            case 'Z': return introducer == '[' ? scan::Tab : scan::Unknown;
+            case 'P': return introducer == 'O' ? scan::F1 : scan::Unknown;
+            case 'Q': return introducer == 'O' ? scan::F2 : scan::Unknown;
+            case 'R': return introducer == 'O' ? scan::F3 : scan::Unknown;
+            case 'S': return introducer == 'O' ? scan::F4 : scan::Unknown;
+            default: break;
+        }
+    }
+    if (introducer == '[' && (rest == "1~" || rest == "7~")) return scan::Home;
+    if (introducer == '[' && (rest == "4~" || rest == "8~")) return scan::End;
+    return scan::Unknown;
+}
+
+namespace {
 
 ScriptedKeySource& empty_script() {
     static ScriptedKeySource none;
@@ -218,6 +262,9 @@ std::optional<Key> key_from_char(char32_t c) {
     // with one of those bytes (such as the sharp s, 225) would be taken for a
     // command key (225 is INSERT_ITEM), so those characters are dropped too.
     if (b >= 223) return std::nullopt;
+    // 204 and 205 are the key wait's own codes (a hot-key frame has run,
+    // Shift-Tab): the box characters with those bytes are no keys either.
+    if (b == 204 || b == 205) return std::nullopt;
     return Key{b, 0};
 }
 
@@ -277,7 +324,7 @@ std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_c
         {"kEND5", 0x75}, {"kPRV5", 0x84}, {"kNXT5", 0x76}, {"kIC5", 0x92},  {"kDC5", 0x93},
         {"kUP3", 0x98},  {"kDN3", 0xA0},  {"kLFT3", 0x9B}, {"kRIT3", 0x9D}, {"kHOM3", 0x97},
         {"kEND3", 0x9F}, {"kPRV3", 0x99}, {"kNXT3", 0xA1}, {"kIC3", 0xA2},  {"kDC3", 0xA3},
-        {"kUP", scan::Up}, {"kDN", scan::Down},
+        {"kUP", scan::Up}, {"kDN", scan::Down}, {"kcbt2", scan::Tab},  // the console's other Shift-Tab
     };
     for (const auto& n : kNamed)
         if (name == n.name) return Key{0, n.scan};

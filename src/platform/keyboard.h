@@ -73,6 +73,10 @@ std::optional<Key> alt_key(char32_t c);
 // key (KEY_RESIZE). On the Linux console F13 to F20 are Shift-F3 to Shift-F10.
 std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_console);
 
+// The scan code of an escape sequence that curses left undecoded: the bytes
+// after ESC and its introducer ('[' or 'O'). scan::Unknown when none fits.
+int sequence_key(unsigned int introducer, std::string_view rest);
+
 // Raw terminal input as curses get_wch gives it: `kind` OK with a character,
 // KEY_CODE_YES with a key code, ERR for nothing within the time.
 struct RawKeyInput {
@@ -85,8 +89,9 @@ using RawKeyReader = std::function<int(unsigned int* ch, int timeout_ms)>;
 // Decodes one raw input into the keys it stands for, appended to `keys`,
 // as the terminal's key source does: a key code through key_from_curses, a
 // character through key_from_char, ESC with what follows it (read through
-// `read`) as an Alt combination, an unknown escape sequence or a lone Esc.
-// Input read ahead that starts the next key comes back, to be decoded next.
+// `read`) as an Alt combination, an escape sequence through sequence_key or
+// a lone Esc. Input read ahead that starts the next key comes back, to be
+// decoded next.
 std::optional<RawKeyInput> decode_terminal_input(RawKeyInput raw, const RawKeyReader& read, bool linux_console,
                                                  std::deque<Key>& keys);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/serial.h>
@@ -57,11 +58,13 @@ SerialError open_error_kind(int err) {
 // Returns the revents, 0 at the deadline, -1 on a failure of poll itself.
 int wait_ready(int fd, short events, SteadyClock::time_point deadline) {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-        // Round up so that a wait never ends a fraction of a millisecond early.
-        int ms = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
+        auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - SteadyClock::now());
+        if (left.count() < 0) left = std::chrono::nanoseconds(0);
+        struct timespec limit {};
+        limit.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000LL);
+        limit.tv_nsec = static_cast<long>(left.count() % 1'000'000'000LL);
         struct pollfd p {fd, events, 0};
-        int n = ::poll(&p, 1, ms);
+        int n = ::ppoll(&p, 1, &limit, nullptr);
         if (n > 0) return p.revents;
         if (n == 0) {
             if (SteadyClock::now() >= deadline) return 0;
@@ -73,16 +76,19 @@ int wait_ready(int fd, short events, SteadyClock::time_point deadline) {
 
 }  // namespace
 
-int serial_byte_timeout_ms() {
-    auto value = get_env("ZAF_BYTE_TIMEOUT_MS");
-    if (!value || value->empty()) return kSerialDefaultByteTimeoutMs;
+int serial_setting_ms(const char* name, int fallback, int min_ms, int max_ms) {
+    auto value = get_env(name);
+    if (!value || value->empty()) return fallback;
     int ms = 0;
     const char* first = value->data();
     const char* last = first + value->size();
     auto [end, ec] = std::from_chars(first, last, ms);
-    if (ec != std::errc() || end != last || ms < 1 || ms > kSerialMaxByteTimeoutMs)
-        return kSerialDefaultByteTimeoutMs;
+    if (ec != std::errc() || end != last || ms < min_ms || ms > max_ms) return fallback;
     return ms;
+}
+
+int serial_byte_timeout_ms() {
+    return serial_setting_ms("ZAF_BYTE_TIMEOUT_MS", kSerialDefaultByteTimeoutMs, 1, kSerialMaxByteTimeoutMs);
 }
 
 std::string serial_error_text(const SerialOpenError& error) {
@@ -93,21 +99,24 @@ std::string serial_error_text(const SerialOpenError& error) {
     case SerialError::not_found:
         return "There is no serial device " + dev +
                ". Connect the programming cable, or set PROG_PORT to the device of your "
-               "adapter (for example /dev/ttyUSB0), then try again.";
+               "adapter (for example /dev/ttyUSB0).";
     case SerialError::busy:
         return dev + " is in use by another program. Close that program (a terminal program, "
-                     "a modem manager or a second programmer) and try again.";
+                     "a modem manager or a second programmer).";
     case SerialError::permission: {
         std::string group = error.group.empty() ? "dialout" : error.group;
         return "You may not open " + dev + ". Add your user to the group " + group +
-               " (sudo usermod -aG " + group + " $USER), log in again and try again.";
+               " (sudo usermod -aG " + group + " $USER) and log in again.";
     }
     case SerialError::not_a_tty:
         return dev + " is not a serial device. Set PROG_PORT to the device of the programming "
-                     "cable (for example /dev/ttyUSB0) and try again.";
+                     "cable (for example /dev/ttyUSB0).";
+    case SerialError::unknown_port:
+        return "\"" + dev + "\" is not a programming port. Name COM1, COM2 or COM3, or the full "
+               "path of a device (for example /dev/ttyUSB0).";
     case SerialError::other:
         return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
-               "). Check the cable and the adapter and try again.";
+               "). Check the cable and the adapter.";
     }
     return {};
 }
@@ -118,6 +127,7 @@ SerialLine::SerialLine(SerialLine&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       failed_(std::exchange(other.failed_, false)),
       locked_(std::exchange(other.locked_, false)),
+      prompt_delivery_(other.prompt_delivery_),
       timeout_ms_(other.timeout_ms_),
       device_(std::move(other.device_)) {}
 
@@ -127,6 +137,7 @@ SerialLine& SerialLine::operator=(SerialLine&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         failed_ = std::exchange(other.failed_, false);
         locked_ = std::exchange(other.locked_, false);
+        prompt_delivery_ = other.prompt_delivery_;
         timeout_ms_ = other.timeout_ms_;
         device_ = std::move(other.device_);
     }
@@ -200,10 +211,12 @@ bool SerialLine::open(std::string_view device, SerialOpenError& error) {
 
     // Low latency where the driver has it; a pseudo-terminal or a driver
     // without the setting simply keeps its default.
+    prompt_delivery_ = true;
     struct serial_struct ss {};
     if (::ioctl(fd_, TIOCGSERIAL, &ss) == 0 && !(ss.flags & ASYNC_LOW_LATENCY)) {
         ss.flags |= ASYNC_LOW_LATENCY;
-        ::ioctl(fd_, TIOCSSERIAL, &ss);
+        prompt_delivery_ = ::ioctl(fd_, TIOCSSERIAL, &ss) == 0 && ::ioctl(fd_, TIOCGSERIAL, &ss) == 0 &&
+                           (ss.flags & ASYNC_LOW_LATENCY);
     }
 
     ::tcflush(fd_, TCIOFLUSH);
@@ -223,9 +236,11 @@ void SerialLine::close() {
     failed_ = false;
 }
 
-int SerialLine::get_byte() {
+int SerialLine::get_byte() { return get_byte_within(timeout_ms_); }
+
+int SerialLine::get_byte_within(int timeout_ms) {
     if (fd_ < 0 || failed_) return -1;
-    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeout_ms_);
+    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
         int revents = wait_ready(fd_, POLLIN, deadline);
         if (revents == 0) return -1;

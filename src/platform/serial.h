@@ -5,7 +5,8 @@
 //
 // Every wait for the line is bounded by a time limit per byte. The limit is
 // 500 ms unless the environment variable ZAF_BYTE_TIMEOUT_MS gives another
-// (1 to 60000); it is read when the line is opened.
+// (1 to 60000); it is read when the line is opened. A single read may be
+// given a shorter limit of its own (get_byte_within).
 #pragma once
 
 #include <string>
@@ -23,6 +24,7 @@ enum class SerialError {
     busy,           // another program holds it
     permission,     // the user may not open it (not in the device's group)
     not_a_tty,      // the name is not a serial device
+    unknown_port,   // the setting names no port (device holds the setting)
     other,          // any other failure of the system
 };
 
@@ -38,6 +40,9 @@ std::string serial_error_text(const SerialOpenError& error);
 
 // The time limit per byte from ZAF_BYTE_TIMEOUT_MS, else the default.
 int serial_byte_timeout_ms();
+// A time setting in milliseconds from the environment variable `name`: its
+// value when it is a whole number from `min_ms` to `max_ms`, else `fallback`.
+int serial_setting_ms(const char* name, int fallback, int min_ms, int max_ms);
 
 class SerialLine {
 public:
@@ -59,12 +64,20 @@ public:
     // later call fails at once until the line is opened again.
     bool failed() const { return failed_; }
     const std::string& device() const { return device_; }
+    // True when the driver hands each received byte on at once: its
+    // low-latency mode is on, or it has no such setting (a pseudo-terminal).
+    // False for a serial driver that refused the mode (a USB adapter may then
+    // hold bytes for its latency timer, up to 16 ms).
+    bool prompt_delivery() const { return prompt_delivery_; }
     int byte_timeout_ms() const { return timeout_ms_; }
     void set_byte_timeout_ms(int ms) { timeout_ms_ = ms; }
 
     // The next received byte (0 to 255), or -1 when none arrives within the
     // time limit, the line has failed or is not open.
     int get_byte();
+    // The same with a limit of its own for this one read (0: only a byte
+    // that is already there).
+    int get_byte_within(int timeout_ms);
     // Hands one byte to the line; 0, or -1 when the line will not take it
     // within the time limit or has failed.
     int put_byte(unsigned char byte);
@@ -75,6 +88,7 @@ private:
     int fd_ = -1;
     bool failed_ = false;
     bool locked_ = false;
+    bool prompt_delivery_ = true;
     int timeout_ms_ = kSerialDefaultByteTimeoutMs;
     std::string device_;
 };

@@ -1,9 +1,12 @@
 #include "platform/signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace platform {
@@ -17,10 +20,22 @@ constexpr std::size_t kMaxHooks = 8;
 std::array<std::atomic<RestoreHook>, kMaxHooks> hooks{};
 bool fatal_installed = false;
 
-constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,
-                                              SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
+// Every catchable signal whose default action ends the process.
+constexpr std::array kFatalSignals = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
+                                      SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,   SIGXFSZ,
+                                      SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGSTKFLT};
 
-extern "C" void on_sigint(int) { break_requested = 1; }
+int wake_fds[2] = {-1, -1};
+
+void open_wake() {
+    if (wake_fds[0] >= 0) return;
+    if (::pipe2(wake_fds, O_CLOEXEC | O_NONBLOCK) != 0) wake_fds[0] = wake_fds[1] = -1;
+}
+
+extern "C" void on_sigint(int) {
+    break_requested = 1;
+    signal_wake();
+}
 
 extern "C" void on_fatal_signal(int sig) {
     // Each hook runs at most once, even if it faults and the signal comes again.
@@ -43,7 +58,8 @@ void install_fatal_handlers() {
         // A signal ignored by the parent (nohup) stays ignored.
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN &&
-            (sig == SIGHUP || sig == SIGTERM || sig == SIGQUIT))
+            sig != SIGSEGV && sig != SIGBUS && sig != SIGFPE && sig != SIGILL && sig != SIGABRT && sig != SIGTRAP &&
+            sig != SIGSYS)
             continue;
         ::sigaction(sig, &action, nullptr);
     }
@@ -51,7 +67,29 @@ void install_fatal_handlers() {
 
 }  // namespace
 
+int signal_wake_fd() {
+    open_wake();
+    return wake_fds[0];
+}
+
+void signal_wake() {
+    if (wake_fds[1] < 0) return;
+    const int saved = errno;
+    char c = 1;
+    // A full pipe is awake already.
+    [[maybe_unused]] ssize_t n = ::write(wake_fds[1], &c, 1);
+    errno = saved;
+}
+
+void drain_signal_wake() {
+    if (wake_fds[0] < 0) return;
+    char buf[64];
+    while (::read(wake_fds[0], buf, sizeof buf) > 0) {
+    }
+}
+
 void set_break_handler(BreakHandler handler) {
+    open_wake();
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     if (handler) {

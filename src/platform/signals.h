@@ -20,9 +20,20 @@ bool poll_break();
 // Whether a SIGINT is waiting to be handled.
 bool break_pending();
 
+// The wake-up of waits: SIGINT and the other signals the program handles
+// (a change of terminal size) make the read end readable, so that one poll()
+// sleeps until a key or a signal comes. -1 when there is none.
+int signal_wake_fd();
+// Async-signal-safe: makes the wake-up readable.
+void signal_wake();
+// Empties the wake-up after a wait saw it.
+void drain_signal_wake();
+
 using RestoreHook = void (*)();
-// Registers a hook for SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL and SIGABRT (installed with the first hook). The hook registered last
+// Registers a hook for the signals whose default action ends the process:
+// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,
+// SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGSTKFLT and the crash signals
+// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT (installed with the first hook). The hook registered last
 // runs first (while none has been removed), each at most once. Returns false
 // when the list is full (8 hooks).
 bool add_restore_hook(RestoreHook hook);

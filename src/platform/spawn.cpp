@@ -68,6 +68,11 @@ SpawnError spawn_program(const std::string& program, const std::vector<std::stri
         ::posix_spawn_file_actions_adddup2(actions.get(), options.stdin_fd, STDIN_FILENO);
     }
 
+    if (options.stdout_fd >= 0 && options.stdout_fd != STDOUT_FILENO)
+        ::posix_spawn_file_actions_adddup2(actions.get(), options.stdout_fd, STDOUT_FILENO);
+    if (options.stderr_fd >= 0 && options.stderr_fd != STDERR_FILENO)
+        ::posix_spawn_file_actions_adddup2(actions.get(), options.stderr_fd, STDERR_FILENO);
+
     const int start = ::posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, args.data(), environ);
     if (pipe_ends[0] >= 0) ::close(pipe_ends[0]);
     if (start != 0) {

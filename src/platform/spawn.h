@@ -24,6 +24,10 @@ struct SpawnOptions {
     // When set, the child's standard input is a pipe and its writing end is
     // put here (close-on-exec); the caller writes to it and closes it.
     int* stdin_pipe = nullptr;
+    // Descriptors the child writes its standard output and error to (-1: the
+    // parent's own), so that a child's chatter stays off a full-screen terminal.
+    int stdout_fd = -1;
+    int stderr_fd = -1;
 };
 
 // Starts `program` (looked up on PATH unless it holds a '/') with `argv`

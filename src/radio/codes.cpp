@@ -259,9 +259,14 @@ std::uint16_t wildcard_digit_check(const std::array<std::uint8_t, 5>& flags, con
     const RadioData& d = radio_data();
     if (d.signalling_used != 1) return 0;
     if (!(d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m07)) return 0;
+    // The identity's own F at any wildcard position comes first: asked
+    // position by position together with the list, an F of a listed identity
+    // at an earlier position would hide it.
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (flags[i] == 1 && identity[i] == 15) return kErrIdentityWildcard;
+    }
     for (std::size_t i = 0; i < 5; ++i) {
         if (flags[i] != 1) continue;
-        if (identity[i] == 15) return kErrIdentityWildcard;
         for (std::size_t e = 1; e < d.decoder_id_count && e < kMaxDecoderIds; ++e) {
             if (digits_of(e)[i] == 15) return kErrDecoderIdWildcard;
         }

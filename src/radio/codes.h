@@ -65,8 +65,8 @@ std::uint16_t fixed_call_from_text(std::string_view text, DigitSeq& out);
 // in decoder_ids entries 1 and on (87); only when sum_m16 is not 0.
 std::uint16_t identity_digit_check(std::uint8_t mode, const std::array<std::uint8_t, 5>& identity);
 // Digit 15 at a wildcard position of the identity (88) or of decoder_ids
-// entries 1 and on (89); only when signalling is in use with one of the
-// decoder summaries.
+// entries 1 and on (89); 88 wins wherever the two are found. Only when
+// signalling is in use with one of the decoder summaries.
 std::uint16_t wildcard_digit_check(const std::array<std::uint8_t, 5>& flags, const std::array<std::uint8_t, 5>& identity);
 // 83 when a is not 0 and equals b.
 std::uint16_t decoder_mode_check(std::uint8_t a, std::uint8_t b);

@@ -36,8 +36,9 @@ inline constexpr int kMemoryBytes = 512;
 struct MemoryUsage {
     std::array<int, usage::COUNT> counts{};
     int total() const { return counts[usage::TOTAL]; }
-    // True when the configuration fits into the memory (0 to 512 bytes).
-    bool fits() const { return total() >= 0 && total() <= kMemoryBytes; }
+    // True when the configuration fits into the memory. The encoder refuses
+    // an image whose blocks reach byte 512, so 511 bytes is the most.
+    bool fits() const { return total() >= 0 && total() < kMemoryBytes; }
 };
 
 // The planned configuration of the memory screen.

@@ -789,6 +789,9 @@ namespace {
 
 int form_key(int typed) {
     int k = normalise(typed);
+    // Tab and Shift-Tab move between the fields as Down and Up do.
+    if (typed == key::TAB) k = FORM_KEY_NEXT_FIELD;
+    if (typed == key::BACK_TAB) k = FORM_KEY_PREVIOUS_FIELD;
     int page = 0;
     int pages = 0;
     mmi_get_current_page(page);

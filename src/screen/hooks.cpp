@@ -14,7 +14,12 @@ namespace {
     ShellHooks& shell = mmi_shell_hooks();
     shell.internal_error = [](const std::string& text) { mmi_derror_message("%s", text.c_str()); };
     shell.system_error = mmi_system_error;
-    shell.status_line = [](const std::string& text) { mmi_status_prompt("%s", text.c_str()); };
+    // What waits to be painted goes out first: a whole-screen repaint at the
+    // next key wait would otherwise wipe the line before anyone saw it.
+    shell.status_line = [](const std::string& text) {
+        mmi_screen_refresh();
+        mmi_status_prompt("%s", text.c_str());
+    };
     shell.key_wait = mmi_key_wait;
 
     FormsScreenHooks& forms = forms_screen_hooks();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cctype>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -38,16 +39,16 @@ constexpr int MESSAGE_REFUSED = 1038;
 constexpr int MESSAGE_ALREADY_RUNNING = 3000;
 constexpr int MESSAGE_OTHER_RUNNING = 3001;
 constexpr int MESSAGE_NOT_YET = 3002;
+constexpr int MESSAGE_BREAK = 4001;
 
 constexpr std::size_t FRAME_NAME_MAX = 64;
 constexpr std::size_t DESCRIPTION_MAX = 80;
 
+constexpr int TAB_SCAN = 0x0F;
+
 constexpr int STATE_NOT_SET_UP = -3;
 constexpr int STATE_IDLE = -1;
 
-// How long one look at the keyboard waits before the screen, the clock, the
-// time-out and the break request get their turn again.
-constexpr int SLICE_MS = 100;
 
 struct KeyEntry {
     int scan;
@@ -123,6 +124,15 @@ std::string description_of(int index) {
     return std::string(entry.description.data(), entry.description.size());
 }
 
+// Milliseconds until the footer clock shows the next minute. The wait sleeps
+// that long at most: a key, a signal (the break request, a change of size) or
+// the frame's time-out wake it earlier, and nothing else does.
+int ms_to_next_minute() {
+    const std::time_t now = platform::clock().wall();
+    const int into = static_cast<int>(((now % 60) + 60) % 60);
+    return (60 - into) * 1000;
+}
+
 // Waits until a key is there without painting anything, polling the break
 // request and keeping the clock right.
 void wait_quietly() {
@@ -130,7 +140,7 @@ void wait_quietly() {
     while (!source.key_waiting()) {
         platform::poll_break();
         mmi_screen_clock();
-        if (source.wait_key(SLICE_MS)) break;
+        if (source.wait_key(ms_to_next_minute())) break;
     }
 }
 
@@ -149,7 +159,7 @@ void idle_until_key() {
             flags.debug_output = 0;
             mmi_screen_refresh();
             flags.debug_output = output;
-            source.wait_key(SLICE_MS);
+            if (source.wait_key(ms_to_next_minute())) break;
         }
         return;
     }
@@ -158,7 +168,7 @@ void idle_until_key() {
     while (!source.key_waiting()) {
         platform::poll_break();
         mmi_screen_refresh();
-        int slice = SLICE_MS;
+        int wait = ms_to_next_minute();
         if (s.timeout >= 0) {
             const std::int64_t limit = static_cast<std::int64_t>(s.timeout) * 1000;
             if (clock.now_ms() - start >= limit) {
@@ -170,12 +180,13 @@ void idle_until_key() {
                 }
                 if (answer != 0) mmi_keywait_hooks().exit();
                 start = clock.now_ms();
+                continue;  // the handler may have changed the screen
             }
             const std::int64_t left = start + limit - clock.now_ms();
-            if (left < slice) slice = left < 1 ? 1 : static_cast<int>(left);
+            if (left < wait) wait = left < 1 ? 1 : static_cast<int>(left);
         }
         mmi_screen_clock();
-        if (source.wait_key(slice)) break;
+        if (source.wait_key(wait)) break;
     }
 }
 
@@ -231,7 +242,8 @@ bool act_on(int code) {
                 if (state().ctrl_c_seen) mmi_keywait_hooks().exit();
                 state().ctrl_c_seen = true;
             }
-            refuse();
+            // The same advice as a Ctrl-C from outside: the menus are the way out.
+            mmi_system_message(MESSAGE_BREAK);
             return false;
         case key::CTRL_D:
             if (debug) toggle(flags.debug_output, "Debugging %s");
@@ -311,6 +323,7 @@ int mmi_get_key(int hot_keys_allowed, int return_after_hot_key) {
         const platform::Key k = source.read_key();
         if (k.ascii != 0) return k.ascii & 0xFF;
         const int index = hot_keys_allowed ? find_hot_key(k.scan) : -1;
+        if (index < 0 && k.scan == TAB_SCAN) return key::BACK_TAB;
         if (index < 0) return mmi_translate_scan_code(k.scan);
         mmi_run_hot_key(index);
         if (return_after_hot_key) return key::HOT_KEY_RAN;

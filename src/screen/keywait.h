@@ -37,6 +37,10 @@ inline constexpr int DO_NOTHING = 255;
 // Returned by mmi_get_key when a hot-key frame has run and the caller asked
 // to hear about it.
 inline constexpr int HOT_KEY_RAN = 204;
+// Shift-Tab (the extended key with the Tab scan code): the engine's "previous
+// field" code -51 as a byte. Tab itself is the character 9.
+inline constexpr int BACK_TAB = 205;
+inline constexpr int TAB = 9;
 // Ordinary characters with a meaning of their own.
 inline constexpr int CTRL_C = 3;
 inline constexpr int CTRL_D = 4;

@@ -64,6 +64,13 @@ int field_integer(int field) {
 
 void put_field_integer(int field, int value) { mmi_put_field_integer(kPage, field, value); }
 
+bool field_hertz(int field, int& value) {
+    value = 0;
+    return mmi_get_field_hertz_integer(kPage, field, value) == 0;
+}
+
+void put_field_hertz(int field, int value) { mmi_put_field_hertz_integer(kPage, field, value); }
+
 int field_option(int field) {
     int option = 0;
     mmi_get_field_option(kPage, field, option);
@@ -87,6 +94,8 @@ int field_state(int field) {
 }
 
 void put_field_state(int field, int state) { mmi_put_field_visibility(kPage, field, state); }
+
+void put_field_access(int field, int access) { mmi_put_field_access(kPage, field, access); }
 
 void put_option_state(int field, int option, int state) {
     mmi_put_field_option_visibility(kPage, field, option, state);

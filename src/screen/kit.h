@@ -53,6 +53,9 @@ void put_field_text(int field, std::string_view text);
 int field_integer(int field);       // 0 when empty or not a number
 bool field_integer(int field, int& value);  // false when it cannot be read
 void put_field_integer(int field, int value);
+// A number field of type T (Hz, shown "%4d"); false when empty or not a number.
+bool field_hertz(int field, int& value);
+void put_field_hertz(int field, int value);
 int field_option(int field);
 void put_field_option(int field, int option);
 // The field the cursor is on, and putting it elsewhere.
@@ -65,6 +68,8 @@ void put_field_state(int field, int state);
 // Shown or hidden by a condition, greyed or shown by a condition.
 inline void show_field(int field, bool show) { put_field_state(field, show ? shown : hidden); }
 inline void grey_field(int field, bool grey) { put_field_state(field, grey ? greyed : shown); }
+// Access 1 (entered) or 0 (never entered, still shown).
+void put_field_access(int field, int access);
 // Option `option` of an option field.
 void put_option_state(int field, int option, int state);
 int option_state(int field, int option);

@@ -381,12 +381,24 @@ int mmi_ask_question(int& answer, std::string_view first, const char* format, ..
     return mmi_question_window(LIBRARY_MESSAGES, subs, 1, answer);
 }
 
+static DerrorSink derror_sink = nullptr;
+
+DerrorSink mmi_set_derror_sink(DerrorSink sink) {
+    DerrorSink previous = derror_sink;
+    derror_sink = sink;
+    return previous;
+}
+
 int mmi_derror_message(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
     std::string text = vformat(FORMAT_MAX, format, ap);
     va_end(ap);
     mmi_debug_trace("mmi_derror_message( %s )", text.c_str());
+    if (derror_sink) {
+        derror_sink(text);
+        return 0;
+    }
     // A report raised while the report box itself is being built (its file
     // or a window missing) goes to the trace only; a box would recurse.
     if (derror_depth > 0) return 0;

@@ -182,15 +182,9 @@ int variant_check(std::array<std::uint8_t, 5>& codes) {
     const RadioData& d = radio_data();
     if (identity_from_text(kit::field_text(kCodeField), codes) != 0) return kBadIdentity;
     if (identity_digit_check(d.fp03_b6, codes) == 85) return kRepeatDigit;
-    // Each wildcard position is asked on its own: the check stops at the first
-    // position where another identity holds F, which would hide this code's
-    // own F at a later one.
-    for (std::size_t i = 0; i < d.id_wildcard.size(); ++i) {
-        if (d.id_wildcard[i] != 1) continue;
-        std::array<std::uint8_t, 5> one{};
-        one[i] = 1;
-        if (wildcard_digit_check(one, codes) == 88) return kWildcardF;
-    }
+    // The code's own F at any wildcard position (88) is checked before the
+    // other identities' (89), which the list does not refuse.
+    if (wildcard_digit_check(d.id_wildcard, codes) == 88) return kWildcardF;
     return 0;
 }
 

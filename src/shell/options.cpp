@@ -73,6 +73,11 @@ int mmi_read_options(int argc, const char* const* argv, std::FILE* out) {
     flags = RunFlags{};
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        if (std::strcmp(argument, "--help") == 0) {
+            std::fprintf(out, "Usage: %s [/OPTION ...]\n", program.c_str());
+            mmi_print_usage(out);
+            return 1;
+        }
         if (argument[0] != '/') {
             illegal(out, program, argument);
             return 1;

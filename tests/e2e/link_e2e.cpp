@@ -216,8 +216,7 @@ TEST(LinkE2e, RadioThatDoesNotAnswerGivesError330AndTheProgramGoesOn) {
         term.send_key("F10");
         ASSERT_TRUE(term.wait_for_text("Press any key to continue")) << term.screen_text();
         EXPECT_TRUE(shows(term, "No answer from the radio")) << term.screen_text();
-        EXPECT_TRUE(shows(term, "The radio does not answer, or the transfer failed.")) << term.screen_text();
-        EXPECT_TRUE(shows(term, "Check the cable and that the radio is switched on")) << term.screen_text();
+        EXPECT_TRUE(shows(term, "The radio does not answer. Check the cable")) << term.screen_text();
         EXPECT_FALSE(shows(term, "Reading the radio.")) << term.screen_text();
         term.send_key("Enter");
         ASSERT_TRUE(term.wait_until([&] { return !shows(term, "No answer from the radio"); }))

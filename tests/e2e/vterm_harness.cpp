@@ -140,7 +140,11 @@ bool VtermHarness::send_key(std::string_view name) {
 }
 
 void VtermHarness::pump(int timeout_ms) {
-    if (master_ < 0) return;
+    if (master_ < 0) {
+        // Hung up: nothing more to read, but a wait still takes its time.
+        ::poll(nullptr, 0, timeout_ms < 20 ? timeout_ms : 20);
+        return;
+    }
     struct pollfd pfd {master_, POLLIN, 0};
     if (::poll(&pfd, 1, timeout_ms) <= 0) return;
     char buf[8192];
@@ -269,6 +273,11 @@ void VtermHarness::resize(int columns, int rows) {
     ws.ws_col = static_cast<unsigned short>(columns);
     // The kernel sends SIGWINCH to the program when the size changes.
     ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void VtermHarness::hang_up() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
 }
 
 void VtermHarness::kill(int sig) {

@@ -82,6 +82,8 @@ public:
 
     void resize(int columns, int rows);
     void kill(int sig);
+    // Closes the terminal under the program, as when its window is closed.
+    void hang_up();
     // Waits for the program to end; true with its wait status in *status.
     bool wait_exit(int timeout_ms, int* status);
     pid_t pid() const { return pid_; }

@@ -294,4 +294,89 @@ TEST(WalkE2e, LeavingWithUnsavedDataAsksFirst) {
     EXPECT_EQ(read_file(shop.image), read_file(kSamples + "/WORKS12.BIN"));
 }
 
+// The channel screen in the real programmer: delete a channel, add one,
+// change a receive frequency so that the transmit frequency follows, keep it
+// with F10; the data menu then asks to save, the data file holds the channels
+// as edited, and the radio written with it reads back to the same data file.
+TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
+    Workshop shop;
+    VtermHarness term;
+    ASSERT_TRUE(shop.start(term));
+    read_the_radio(term);
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(choose(term, "Edit the data set"));
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Edit menu"); })) << term.screen_text();
+    ASSERT_TRUE(choose(term, "Channels"));
+    ASSERT_TRUE(term.wait_for_text("(this channel)")) << term.screen_text();
+    ASSERT_GE(row_of(term, " 6  169.00000"), 0) << term.screen_text();
+
+    // Channel 6 goes: the sample has the 6 channels this radio holds.
+    term.send_key("F3");
+    term.send("6");
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_for_text(" 6  (this channel)")) << term.screen_text();
+    term.send_key("F6");
+    ASSERT_TRUE(term.wait_for_text("Delete channel 6")) << term.screen_text();
+    term.send("y");
+    ASSERT_TRUE(term.wait_for_text(" 5  (this channel)")) << term.screen_text();
+
+    // A new channel 7, on the settings of channel 5.
+    term.send_key("Up");
+    term.send_key("F3");
+    term.send("7");
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_for_text(" 7  (new channel)")) << term.screen_text();
+
+    // Channel 1 (this keeps channel 7): Rx 156.0125 -> 157.0125, Tx follows.
+    term.send_key("Up");
+    term.send_key("F3");
+    term.send("1");
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_for_text(" 7  148.01500 148.01500")) << term.screen_text();
+    term.send_key("Down");
+    term.send("157.0125");
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_for_text("161.61250 MHz")) << term.screen_text();
+    term.send_key("F10");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Edit menu"); })) << term.screen_text();
+
+    // Back in the data menu: the question, and the data file written.
+    term.send_key("Esc");
+    ASSERT_TRUE(term.wait_for_text("Save it in a data file now?")) << term.screen_text();
+    term.send("y");
+    ASSERT_TRUE(term.wait_for_text("The data set is saved in this file.")) << term.screen_text();
+    term.send_key("F3");
+    term.send("EDITED");
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
+    const std::string saved = shop.data + "EDITED.ZAF";
+    ASSERT_TRUE(fs::exists(saved)) << term.screen_text();
+
+    const std::string channels = shown_channels(shop.system, saved);
+    EXPECT_NE(channels.find("Channels (6)"), std::string::npos) << channels;
+    EXPECT_NE(channels.find("   1  157.01250  161.61250  +4.60000"), std::string::npos) << channels;
+    EXPECT_NE(channels.find("   7  148.01500  148.01500"), std::string::npos) << channels;
+    EXPECT_EQ(channels.find("   6  "), std::string::npos) << channels;
+
+    // Written to the radio, the image reads back to the same data file.
+    ASSERT_TRUE(choose(term, "Write the radio"));
+    ASSERT_TRUE(term.wait_for_text("F10: write the radio")) << term.screen_text();
+    term.send_key("F10");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu") && row_of(term, "Writing") < 0; }, kLinkMs))
+        << term.screen_text();
+    const std::string decoded = shop.root.file("decoded.ZAF");
+    output_of({e2e::bin_path("zaftool"), "decode", shop.image, decoded}, "SYSTEM=" + shop.system);
+    EXPECT_EQ(read_file(decoded), read_file(saved));
+
+    term.send_key("Esc");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Programmer"); })) << term.screen_text();
+    term.send_key("Esc");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Main menu"); })) << term.screen_text();
+    ASSERT_TRUE(choose(term, "Leave the program"));
+    int status = -1;
+    ASSERT_TRUE(term.wait_exit(5000, &status)) << term.screen_text();
+    EXPECT_EQ(term.restore_problems(), "");
+}
+
 }  // namespace

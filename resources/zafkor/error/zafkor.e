@@ -349,9 +349,7 @@ The colour table could not be written to colours.db.
 Check the directory and the free space on the disk.
 @330
  No answer from the radio 
-The radio does not answer, or the transfer failed.
 %0
-Check the cable and that the radio is switched on, then try again.
 @331
  Write not verified 
 The radio did not confirm every byte that was written.
@@ -439,7 +437,8 @@ the program itself is not on that drive. Change the data directory
 to drive A or B first.
 @500
  Printer not available 
-The printer %0 cannot be opened.
+The report cannot be sent to the printer
+%0
 Check the printer and the PRINTER setting.
 @503
  Printer full 
@@ -479,3 +478,52 @@ Check the directories and the free space on the disk.
  Same file 
 A file cannot be copied onto itself.
 Choose another directory.
+@180
+ Code B missing 
+The decoder selection listens for code B, but code B is empty.
+Enter the five digits of code B.
+@181
+ Tone length too long 
+A tone length set by hand may be at most 1270 ms.
+Enter a shorter length.
+@182
+ Tone length not valid 
+A tone length set by hand is given in steps of 10 ms.
+Enter a multiple of 10, for example 70 or 100.
+@10
+ Too many channels 
+The radio holds at most 100 channels.
+Plan 100 channels or fewer.
+@11
+ Too many Tx offsets 
+Each Tx offset belongs to a channel: plan no more
+Tx offsets than channels.
+@12
+ Too many signalling modes 
+Each signalling mode belongs to a channel: plan no more
+signalling modes than channels.
+@13
+ Too many tones 
+Selective-call tones and sub-audio tones together
+take at most 32 places. Plan fewer tones.
+@14
+ Too many acknowledge sequences 
+The radio holds at most 8 acknowledge sequences, and
+no more than there are channels.
+@15
+ Acknowledge sequence too long 
+An acknowledge sequence has at most 30 digits.
+@16
+ Too many fixed calls 
+The radio holds at most 32 fixed selective calls, and
+no more than there are channels.
+@17
+ Fixed call too long 
+A fixed selective call has at most 30 digits.
+@18
+ Too many tones 
+Sub-audio tones and selective-call tones together
+take at most 32 places. Plan fewer tones.
+@19
+ Scan sequence too long 
+A scan sequence has at most 11 entries.

@@ -3,7 +3,7 @@ Form
 1
 return
 "Write the radio"
-7 3
+8 3
 "Connect the cable to the radio" 4 C
 "and switch the radio on." 5 C
 "The radio gets the identity chosen" 7 C
@@ -11,6 +11,7 @@ return
 "Left/Right: choose the identity" 10 C
 "F10: write the radio" 11 C
 "Esc: go back without writing" 12 C
+"Port:" 20 C
 "Identity:" 14 24 OVG 99
 "Own identity"
 "Identity 1"

@@ -62,3 +62,109 @@ This directory does not exist:
 %0
 Data files can be read and written there only once it exists.
 Use it as the data directory all the same?
+@271
+ Scan sequence in use 
+This scan position has a scan sequence.
+Clear the sequence and make the position a channel?
+@272
+ Channel in a scan sequence 
+This channel is a member or the priority channel of a scan sequence.
+Remove it from every scan sequence and make it a scan position?
+@275
+ Delete a channel 
+Delete channel %0 from the data set?
+It cannot be brought back.
+@279
+ New channel not kept 
+Channel %0 is new and has not been kept.
+Leave the screen and drop it?
+@103
+ Repeat the call 
+The call is no longer sent, so it cannot be repeated.
+Switch the repetition off?
+@502
+ Stop printing 
+Stop printing the report now?
+The pages printed so far are kept.
+@50
+ Acknowledge off 
+Some channels send an acknowledge sequence.
+Switching the acknowledge off removes it from every channel.
+Switch it off?
+@51
+ Acknowledge on all channels 
+Some channels send no acknowledge sequence.
+They get an empty sequence, to fill in on the Channels screen.
+Switch the acknowledge on for all channels?
+@52
+ Call encoder off 
+Some channels use the call encoder.
+Switching it off removes it from every channel.
+Switch it off?
+@53
+ Call encoder on all channels 
+Some channels do not use the call encoder.
+Switch it on for all channels?
+@54
+ Fixed call off 
+Some channels send a fixed selective call.
+Switching the fixed call off removes it from every channel.
+Switch it off?
+@55
+ Fixed call on all channels 
+Some channels send no fixed selective call.
+They get a call not set yet, to be set on the Channels screen.
+Switch the fixed call on for all channels?
+@56
+ Call decoder off 
+Some channels use the call decoder.
+Switching it off removes it from every channel.
+Switch it off?
+@57
+ Call decoder on all channels 
+Some channels do not use the call decoder.
+Switch it on for all channels?
+@58
+ Group call off 
+Some channels use the group call.
+Switching it off removes it from every channel.
+Switch it off?
+@59
+ Group call on all channels 
+Some channels do not use the group call.
+Switch it on for all channels?
+@60
+ Sub-audio tones off 
+Some channels use sub-audio tones.
+Switching the sub-audio tones off removes them from every channel.
+Switch them off?
+@61
+ Change the band 
+The data set holds channels of the present band.
+Changing the band deletes every channel.
+Change the band?
+@62
+ Selective calling off 
+The data set holds selective-call settings: features of the
+channels, extra tones, the decoder code or identities.
+Switching selective calling off clears all of them.
+Switch it off?
+@64
+ Change the channel class 
+Some channels have another channel class.
+Changing it gives every channel the class chosen.
+Change the channel class?
+@65
+ Special tone 
+The special tone does not fit the channel class chosen.
+It becomes 885 Hz, which fits every class.
+Change the special tone?
+@66
+ Status call off 
+Some channels use the status call.
+Switching it off removes it from every channel.
+Switch it off?
+@67
+ Status call on all channels 
+Some channels do not use the status call.
+Switch it on for all channels?

@@ -28,6 +28,10 @@ constexpr int kTransferTimeoutMs = 2000;
 
 volatile std::sig_atomic_t g_stop = 0;
 
+// The last part of a paced wait is spun: a sleep may wake tens of
+// microseconds late, a spin does not.
+constexpr auto kSpinPart = std::chrono::microseconds(300);
+
 void sleep_until(SteadyClock::time_point when) {
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
     struct timespec ts {};
@@ -37,6 +41,14 @@ void sleep_until(SteadyClock::time_point when) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
+
+void wait_until(SteadyClock::time_point when) {
+    if (SteadyClock::now() < when - kSpinPart) sleep_until(when - kSpinPart);
+    while (SteadyClock::now() < when) {
+    }
+}
+
+double ms(std::chrono::nanoseconds ns) { return std::chrono::duration<double, std::milli>(ns).count(); }
 
 bool parse_int(std::string_view text, int& value) {
     const char* first = text.data();
@@ -116,9 +128,29 @@ int Line::read(int timeout_ms) {
     }
 }
 
+void Line::begin_exchange() {
+    start_ = due_ = sent_ = last_read_;
+    stats_ = PaceStats{};
+}
+
 void Line::write(std::uint8_t byte) {
     if (fd_ < 0) return;
-    if (pace_) sleep_until(last_read_ + 2 * kCharTime);
+    if (pace_) {
+        // The programmer's part: from the moment the last answer went out to
+        // the byte that this one answers (nothing for the first answer).
+        // Added to the due time, not to the moment it went out, so that
+        // lateness of our own is not passed on.
+        const auto programmer = last_read_ > sent_ ? last_read_ - sent_ : SteadyClock::duration{};
+        due_ += 2 * kCharTime + programmer;
+        wait_until(due_);
+        sent_ = SteadyClock::now();
+        const auto late = std::chrono::duration_cast<std::chrono::nanoseconds>(sent_ - due_);
+        stats_.answers += 1;
+        stats_.programmer += std::chrono::duration_cast<std::chrono::nanoseconds>(programmer);
+        stats_.late_sum += late;
+        if (late > stats_.late_max) stats_.late_max = late;
+        stats_.elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(sent_ - start_);
+    }
     // Nobody reading means the byte goes nowhere, as on a real line.
     for (;;) {
         ssize_t n = ::write(fd_, &byte, 1);
@@ -142,6 +174,7 @@ int Radio::run(Line& line) {
 
 Radio::Step Radio::command(Line& line, int letter) {
     if (options_.faults.no_answer || silent_) return Step::go_on;
+    line.begin_exchange();
     switch (letter) {
     case 'e':
         line.write(static_cast<std::uint8_t>('0' + options_.kind));
@@ -152,10 +185,16 @@ Radio::Step Radio::command(Line& line, int letter) {
     case 's':
         line.write('s');
         return Step::go_on;
-    case 'd':
-        return read_image(line);
-    case 'p':
-        return write_image(line);
+    case 'd': {
+        const Step step = read_image(line);
+        report(line, 'd');
+        return step;
+    }
+    case 'p': {
+        const Step step = write_image(line);
+        report(line, 'p');
+        return step;
+    }
     default:
         return Step::go_on;  // not a command: ignored
     }
@@ -225,6 +264,19 @@ Radio::Step Radio::write_image(Line& line) {
         save();
     }
     return Step::go_on;
+}
+
+void Radio::report(const Line& line, char command) const {
+    if (!options_.pace || !options_.pace_report) return;
+    const PaceStats& st = line.stats();
+    const auto line_time = 2 * st.answers * kCharTime;
+    const double mean_late = st.answers ? ms(st.late_sum) / st.answers : 0.0;
+    std::fprintf(stderr,
+                 "radiosim: pace %c: %d answers in %.3f ms: line %.3f ms, programmer %.3f ms, "
+                 "own lateness %.3f ms (mean %.4f ms, max %.4f ms)\n",
+                 command, st.answers, ms(st.elapsed), ms(line_time), ms(st.programmer), ms(st.late_sum), mean_late,
+                 ms(st.late_max));
+    std::fflush(stderr);
 }
 
 bool Radio::save() {

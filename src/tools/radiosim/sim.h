@@ -32,29 +32,50 @@ struct Options {
     int kind = 1;   // digit answered to e
     int mask = 0;   // digit answered to m
     bool pace = false;
+    bool pace_report = false;  // the simulator's own lateness on stderr after each transfer
     Faults faults;
 };
 
 // The radio end of the line: the pty master. With pacing every byte takes
-// the time of one 9600 8N1 character (10 bits), in both directions: an
-// answer leaves no earlier than two character times after the byte it
-// answers was seen (that byte's own time on the wire, then the answer's).
+// the time of one 9600 8N1 character (10 bits), in both directions, as on a
+// real line: the k-th answer of an exchange is due two character times after
+// the due time of the one before (its own time on the wire and that of the
+// programmer's answer to it), plus the time the programmer took to answer.
+// With a programmer that answers at once that is a fixed schedule from the
+// command: answer k at 2k character times. Each answer is sent at its due
+// time (sleeping, then spinning the last part), and the simulator's own
+// lateness is not carried on to the next one.
+struct PaceStats {
+    int answers = 0;
+    std::chrono::nanoseconds elapsed{};       // command seen to last answer sent
+    std::chrono::nanoseconds programmer{};    // the programmer's answer times, summed
+    std::chrono::nanoseconds late_max{};      // own lateness: sent after due
+    std::chrono::nanoseconds late_sum{};
+};
+
 class Line {
 public:
     Line(int fd, bool pace) : fd_(fd), pace_(pace) {}
     // The next byte from the programmer; -1 after `timeout_ms` (negative:
     // no limit), -2 when the simulator is asked to stop.
     int read(int timeout_ms);
+    // A new exchange starts with the command byte read last.
+    void begin_exchange();
     // Sends one byte as the answer to the byte read last.
     void write(std::uint8_t byte);
     // Closes the line: the programmer's end sees a hang-up.
     void hang_up();
     bool closed() const { return fd_ < 0; }
+    const PaceStats& stats() const { return stats_; }
 
 private:
     int fd_;
     bool pace_;
     std::chrono::steady_clock::time_point last_read_{};
+    std::chrono::steady_clock::time_point start_{};
+    std::chrono::steady_clock::time_point due_{};
+    std::chrono::steady_clock::time_point sent_{};
+    PaceStats stats_;
 };
 
 // Set by the signal handlers; Line::read returns -2 once it is set.
@@ -74,6 +95,8 @@ private:
     Step command(Line& line, int letter);
     Step read_image(Line& line);
     Step write_image(Line& line);
+    // The pace report of the transfer that just ended (with --pace-report).
+    void report(const Line& line, char command) const;
     // Silences the radio or hangs up the line when a fault falls on `offset`.
     bool fault_at(Line& line, int offset, Step& step);
     bool save();

@@ -3,6 +3,7 @@
 // frames. How far the image transfer has come goes to standard error.
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -16,24 +17,26 @@
 #include "link/transfer.h"
 #include "platform/env.h"
 #include "radio/radio_data.h"
+#include "fleet.h"
 #include "zaftool.h"
 
 namespace zaftool {
 
 namespace {
 
+// "COM" and one digit, any letter case: a DOS port name.
 bool is_com_name(const std::string& name) {
     if (name.size() != 4) return false;
-    const std::string head = name.substr(0, 3);
     bool com = true;
-    for (std::size_t i = 0; i < 3; ++i) com = com && (head[i] | 0x20) == "com"[i];
-    return com && name[3] >= '1' && name[3] <= '3';
+    for (std::size_t i = 0; i < 3; ++i) com = com && (name[i] | 0x20) == "com"[i];
+    return com && name[3] >= '0' && name[3] <= '9';
 }
 
 // Points the programming port at DEV: COM1 to COM3 (mapped as the programmer
 // maps them, ZAF_COM1..3 included), a bare device name such as "ttyUSB0"
 // (taken under /dev, as ZAF_COM1..3 take it), or a path, made absolute here
-// because the port takes a path only when it begins with "/".
+// because the port takes a path only when it begins with "/". Any other COM
+// name goes to the port as it is, which refuses it as no port.
 bool select_port(const std::string& device) {
     if (device.empty()) return false;
     if (is_com_name(device)) {
@@ -59,23 +62,26 @@ std::string port_problem_text(const platform::SerialOpenError& error) {
         case platform::SerialError::none:
             return {};
         case platform::SerialError::not_found:
-            return "there is no serial device " + dev +
-                   ": connect the programming cable, or give the device of your adapter with --port "
-                   "(for example --port /dev/ttyUSB0)";
+            return "There is no serial device " + dev +
+                   ". Connect the programming cable, or name the device of your adapter with --port "
+                   "(for example --port /dev/ttyUSB0).";
         case platform::SerialError::busy:
-            return dev + " is in use by another program: close that program (a terminal program, a modem "
-                         "manager or a second programmer) and try again";
+            return dev + " is in use by another program. Close that program (a terminal program, a modem "
+                         "manager or a second programmer).";
         case platform::SerialError::permission: {
             const std::string group = error.group.empty() ? "dialout" : error.group;
-            return "you may not open " + dev + ": add your user to the group " + group + " (sudo usermod -aG " +
-                   group + " $USER), log in again and try again";
+            return "You may not open " + dev + ". Add your user to the group " + group + " (sudo usermod -aG " +
+                   group + " $USER) and log in again.";
         }
         case platform::SerialError::not_a_tty:
-            return dev + " is not a serial device: give the device of the programming cable with --port "
-                         "(for example --port /dev/ttyUSB0)";
+            return dev + " is not a serial device. Name the device of the programming cable with --port "
+                         "(for example --port /dev/ttyUSB0).";
+        case platform::SerialError::unknown_port:
+            return "\"" + dev + "\" is not a programming port. Give --port COM1, COM2 or COM3, or the full "
+                   "path of a device (for example --port /dev/ttyUSB0).";
         case platform::SerialError::other:
             return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
-                   "): check the cable and the adapter and try again";
+                   "). Check the cable and the adapter.";
     }
     return {};
 }
@@ -83,17 +89,25 @@ std::string port_problem_text(const platform::SerialOpenError& error) {
 // True while a progress line on a terminal waits for its line end.
 bool g_progress_line_open = false;
 
-// The failure of a step, as one line. When the port itself could not be
-// opened, the line also says which device it was and what to do about it.
+// The failure of a step, as one line. A 330 also says what went wrong on
+// the line (the port that could not be opened and what to do about it, the
+// silent radio, the hang-up).
 int link_fail(int number) {
     if (g_progress_line_open) {
         std::fputc('\n', stderr);
         g_progress_line_open = false;
     }
-    if (number == link_msg::kNoAnswer && !prog_port_is_open() &&
-        prog_port_error().kind != platform::SerialError::none) {
-        std::fprintf(stderr, "zaftool: error %03d: %s\n", number, port_problem_text(prog_port_error()).c_str());
-        return kExitFailure;
+    if (number == link_msg::kNoAnswer) {
+        // A port that could not be opened: the tool's own advice, in the
+        // terms of its command line.
+        const LinkFailure kind = radio_last_failure().kind;
+        if ((kind == LinkFailure::port || kind == LinkFailure::none) && !prog_port_is_open() &&
+            prog_port_error().kind != platform::SerialError::none) {
+            std::fprintf(stderr, "zaftool: error %03d: %s\n", number, port_problem_text(prog_port_error()).c_str());
+            return kExitFailure;
+        }
+        const std::array<std::string, 1> reason{radio_failure_text()};
+        return fail(number, reason);
     }
     return fail(number);
 }
@@ -161,6 +175,7 @@ int run_read(Args args) {
     hooks.warning = [](std::uint16_t number) {
         std::fprintf(stderr, "zaftool: warning %03d: %s\n", number, error_text(number).c_str());
     };
+    hooks.backup = report_backup;
     if (std::uint16_t err = radio_read_sequence(hooks)) return link_fail(err);
     if (int err = data_file_write(a.file)) return fail_file(err, a.file);
     std::printf("%s: read from the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
@@ -173,10 +188,11 @@ int run_read(Args args) {
 int run_write(Args args) {
     LinkArgs a;
     if (std::string message = parse_args(args, true, a); !message.empty()) return usage_error("write", message);
-    if (int err = load_data_file(a.file)) return fail_file(err, a.file);
-    // As when reading a data file: what this model cannot hold is refused,
-    // before anything goes to the radio.
-    if (int err = model_check()) return fail_file(err, a.file);
+    // A data file or an image, within the limits of this model (as the
+    // programmer refuses a data file beyond them on reading it), before
+    // anything goes to the radio.
+    std::string detail;
+    if (int err = load_data_set(a.file, detail)) return fail_file(err, a.file, detail);
     // As in the write frame: the identity is one of the list's entries, or
     // entry 0 when the list is empty.
     const int count = radio_data().decoder_id_count;
@@ -187,6 +203,7 @@ int run_write(Args args) {
 
     TransferHooks hooks;
     hooks.progress = progress_printer("writing the radio");
+    hooks.backup = report_backup;
     TransferStep failed = TransferStep::none;
     if (std::uint16_t err = radio_write_sequence(static_cast<std::uint8_t>(a.identity), hooks, &failed)) {
         // Findings about the data set itself are no failure of the link.
@@ -203,7 +220,8 @@ int run_write(Args args) {
 ZAFTOOL_SUBCOMMAND(read, "read", "--port DEV OUT.ZAF",
                    "read the radio on serial device DEV (a path, or COM1 to COM3) into a data file",
                    run_read);
-ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF [--identity N]",
-                   "check a data file and write it into the radio on serial device DEV", run_write);
+ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF|IMAGE [--identity N]",
+                   "check a data file or an image (a backup) and write it into the radio on serial device DEV",
+                   run_write);
 
 }  // namespace zaftool

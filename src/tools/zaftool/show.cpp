@@ -52,7 +52,7 @@ void print_without_trailing_blanks(const std::string& text) {
 
 // The user function kinds by the names the user function screen gives them.
 std::string user_function_name(std::uint8_t kind) {
-    static constexpr const char* names[] = {"None", "Fixed call", "Dialled call", "Loudspeaker", "Scan",
+    static constexpr const char* names[] = {"None", "Fixed call", "Group call", "Loudspeaker", "Scan",
                                             "Scan and loudspeaker", "Status call", "Emergency", "Monitor"};
     if (kind < std::size(names)) return names[kind];
     return "kind " + std::to_string(kind);

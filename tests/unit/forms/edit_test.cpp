@@ -71,7 +71,8 @@ std::vector<int> codes(std::string_view script) {
         {"F6", key::DELETE_ITEM}, {"F7", key::START_AGAIN},
         {"F8", key::CLEAR_FORM}, {"F9", key::SAVE_RETURN},
         {"F10", key::SAVE},      {"Ctrl-A", 1},
-        {"Pound", 0x9C},
+        {"Pound", 0x9C},         {"Tab", key::TAB},
+        {"Shift-Tab", key::BACK_TAB},
     };
     std::vector<int> out;
     for (std::size_t i = 0; i < script.size(); ++i) {
@@ -855,6 +856,26 @@ TEST_F(EditTest, ItemKeysRaiseTheirEventsAndInsertKeyToggles) {
     press("{Ins}");
     mmi_get_insert_mode(mode);
     EXPECT_EQ(mode, 0);
+}
+
+TEST_F(EditTest, TabAndShiftTabMoveBetweenFieldsAsDownAndUpDo) {
+    make_form({{'S', 5}, {'S', 5}, {'S', 5}});
+    mmi_put_field_visibility(0, 1, fstatus::GREYED);
+    press("ab{Tab}");
+    EXPECT_EQ(current(), 2) << "Tab completes the field and skips the greyed one";
+    int direction = -1;
+    mmi_get_page_direction(0, direction);
+    EXPECT_EQ(direction, DIRECTION_FORWARDS);
+    press("{Shift-Tab}");
+    EXPECT_EQ(current(), 0);
+    mmi_get_page_direction(0, direction);
+    EXPECT_EQ(direction, DIRECTION_BACKWARDS);
+    press("{Shift-Tab}");
+    EXPECT_EQ(current(), 2) << "wraps to the last field";
+    EXPECT_TRUE(numbers().empty());
+    std::string content;
+    mmi_get_field_content(0, 0, content);
+    EXPECT_EQ(content.substr(0, 2), "ab") << "no tab typed into the field";
 }
 
 TEST_F(EditTest, KeysOfAFormWithoutFields) {

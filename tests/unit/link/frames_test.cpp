@@ -5,6 +5,8 @@
 // fixture whose boxes are headed "Error N" and show their substitution.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,12 +14,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "forms/form.h"
 #include "forms/navigation.h"
 #include "forms/parser.h"
+#include "link/backup.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link_fixture.h"
@@ -34,6 +38,7 @@
 #include "shell/flags.h"
 #include "shell/handlers.h"
 #include "support/engine_reset.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 using test_support::RadioImage;
@@ -217,13 +222,94 @@ TEST_F(FramesTest, KindTwoStopsBeforeTheImageIsDecoded) {
     EXPECT_FALSE(shown("Error 342"));
 }
 
-TEST_F(FramesTest, PortThatCannotBeOpenedSaysWhichDevice) {
-    prog_port_reset();
-    const std::string device = dir.file("no-such-tty");
-    platform::set_env("PROG_PORT", device);
+// The wait box is up as soon as the user starts the read, before the radio
+// has answered anything; a radio that never answers then gets its 330 box
+// once the wait box is gone.
+TEST_F(FramesTest, WaitBoxComesBeforeThePresenceCheckAnswers) {
+    start(sample_image(), {"--fault", "no-answer"});
     EXPECT_EQ(upload_handler(event::SAVE), 1);
-    EXPECT_TRUE(shown("Error 330"));
-    EXPECT_TRUE(shown(device)) << pictures().back();
+    ASSERT_TRUE(shown("Reading the radio."));
+    EXPECT_LT(first_showing("Reading the radio."), first_showing("Error 330"));
+    EXPECT_FALSE(pictures().back().find("Reading the radio.") != std::string::npos);
+    EXPECT_TRUE(no_window_left());
+}
+
+// With the package's own error file: the 330 box holds the reason and the
+// advice once, with no empty line, whatever went wrong.
+TEST_F(FramesTest, NoAnswerBoxSaysWhatWentWrong) {
+    fs::remove(dir.file("zafkor/error/zafkor.e"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // empty: a device that does not exist
+        std::string prog_port;          // set instead of the simulator when not empty
+        const char* says;
+    };
+    const std::string missing = dir.file("no-such-tty");
+    const Case cases[] = {
+        {"silent", {"--fault", "no-answer"}, "", "The radio does not answer."},
+        {"hang-up", {"--fault", "hangup=100"}, "", "after 100 of 512 bytes had arrived"},
+        {"missing device", {}, missing, "There is no serial device"},
+        {"no port", {}, "COM4", "\"COM4\" is not a programming port"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pictures().clear();
+        if (c.prog_port.empty()) {
+            start(sample_image(), c.args);
+        } else {
+            prog_port_reset();
+            platform::set_env("PROG_PORT", c.prog_port);
+        }
+        EXPECT_EQ(upload_handler(event::SAVE), 1);
+        const int at = first_showing("No answer from the radio");
+        ASSERT_GE(at, 0);
+        // The box's text: the lines between its header rule and its bottom.
+        const std::string picture = pictures()[static_cast<std::size_t>(at)];
+        std::vector<std::string> lines;
+        std::stringstream rows(picture);
+        bool inside = false;
+        for (std::string row; std::getline(rows, row);) {
+            if (row.find("\u251c") != std::string::npos) inside = true;       // ├
+            else if (row.find("\u2514") != std::string::npos) inside = false;  // └
+            else if (inside) lines.push_back(row.substr(row.find("\u2502") + 3, row.rfind("\u2502") - row.find("\u2502") - 3));
+        }
+        std::string text;
+        for (const std::string& line : lines) {
+            const auto first = line.find_first_not_of(' ');
+            ASSERT_NE(first, std::string::npos) << "an empty line in\n" << picture;
+            text += line.substr(first, line.find_last_not_of(' ') + 1 - first) + " ";
+        }
+        EXPECT_NE(text.find(c.says), std::string::npos) << picture;
+        if (!c.prog_port.empty() && c.prog_port[0] == '/') {
+            EXPECT_EQ(text.find(missing), text.rfind(missing)) << "the device named more than once\n" << picture;
+        }
+        EXPECT_EQ(text.find("try again"), text.rfind("try again")) << picture;
+        sim.stop();
+        prog_port_reset();
+    }
+}
+
+// Every link frame names the programming port on BEFORE.
+TEST_F(FramesTest, LinkFramesNameThePort) {
+    using Handler = int (*)(int);
+    const std::pair<const char*, Handler> frames[] = {{"zafkor\\upload", upload_handler},
+                                                       {"zafkor\\download", download_handler},
+                                                       {"zafkor\\squelch", squelch_handler},
+                                                       {"zafkor\\mask", mask_handler}};
+    platform::set_env("ZAF_COM2", "ttyUSB3");
+    for (const auto& [frame, handler] : frames) {
+        SCOPED_TRACE(frame);
+        platform::set_env("PROG_PORT", "com2");
+        ASSERT_EQ(mmi_parse_frame(frame), 0);
+        EXPECT_EQ(handler(event::BEFORE), 0);
+        int bullets = 0;
+        mmi_get_page_number_bullets(0, bullets);
+        std::string text;
+        mmi_get_bullet_prompt(0, bullets - 1, text);
+        EXPECT_EQ(text, "Port: COM2 (/dev/ttyUSB3)");
+        mmi_free_form();
+    }
+    platform::unset_env("ZAF_COM2");
 }
 
 // ---- Writing the radio -----------------------------------------------------
@@ -285,7 +371,10 @@ TEST_F(FramesTest, DataSetThatFailsItsCheckIsNeverSent) {
     download_handler(event::BEFORE);
     EXPECT_EQ(download_handler(event::SAVE), 0);
     EXPECT_TRUE(shown("Error 30 "));
-    EXPECT_FALSE(shown("Writing the radio."));
+    // The wait box, up from F10 on, has gone before the check's box.
+    EXPECT_LT(first_showing("Writing the radio."), first_showing("Error 30 "));
+    for (const std::string& p : pictures())
+        EXPECT_FALSE(p.find("Error 30 ") != std::string::npos && p.find("Writing the radio.") != std::string::npos);
     EXPECT_EQ(file_image(), erased_image());
     EXPECT_TRUE(no_window_left());
 }
@@ -344,6 +433,74 @@ TEST_F(FramesTest, DownloadOptionCountFollowsTheIdentityTable) {
 }
 
 // ---- Squelch and query -----------------------------------------------------
+
+// ---- Backups of the images -------------------------------------------------
+
+// The files of the backup folder of the working directory.
+std::vector<fs::path> backups_in(const std::string& working) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(working + "/images", ec)) found.push_back(e.path());
+    return found;
+}
+
+RadioImage image_in(const fs::path& path) {
+    RadioImage image{};
+    EXPECT_TRUE(test_support::read_image_file(path.string(), image));
+    return image;
+}
+
+TEST_F(FramesTest, ReadAndWriteEachKeepOneBackupOfTheImage) {
+    start(sample_image());
+    ASSERT_EQ(upload_handler(event::SAVE), 0);
+    auto kept = backups_in(dir.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].filename().string().find("-read.bin"), std::string::npos);
+    EXPECT_EQ(image_in(kept[0]), sample_image());
+    sim.stop();
+    prog_port_reset();
+
+    radio_data().channels[0].steps = static_cast<std::uint16_t>(radio_data().channels[0].steps + 2);
+    const RadioImage expected = encoded();
+    start(erased_image());
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    ASSERT_EQ(download_handler(event::SAVE), 0);
+    kept = backups_in(dir.path());
+    ASSERT_EQ(kept.size(), 2u);
+    const fs::path written = kept[0].filename().string().find("-write") != std::string::npos ? kept[0] : kept[1];
+    EXPECT_EQ(image_in(written), expected);
+    EXPECT_EQ(file_image(), expected);
+    EXPECT_FALSE(shown("No backup"));
+}
+
+// A working directory the user may not write: the read goes through and the
+// status line says that no backup was kept.
+TEST_F(FramesTest, UnwritableWorkingDirectoryStillReadsTheRadioWithANote) {
+    start(sample_image());  // the port is open before the user changes
+    ::chmod(dir.path().c_str(), 0755);
+    const int result = test_support::as_unprivileged_user([this] {
+        const int read = upload_handler(event::SAVE);
+        const bool noted = shown("No backup of this image was kept in the images folder (permission denied).");
+        return read * 100 + (noted ? 10 : 0) + (radio_data().channel_count == 6 ? 1 : 0);
+    });
+    EXPECT_EQ(result, 11);
+    EXPECT_TRUE(backups_in(dir.path()).empty());
+}
+
+// "images" taken by a file: the write still reaches the radio, with the note.
+TEST_F(FramesTest, WriteWithoutABackupFolderStillWritesTheRadio) {
+    std::ofstream(dir.file("images")) << "a file";
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    const RadioImage expected = encoded();
+    start(erased_image());
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    EXPECT_EQ(download_handler(event::SAVE), 0);
+    EXPECT_EQ(file_image(), expected);
+    EXPECT_TRUE(shown("No backup of this image was kept"));
+    EXPECT_FALSE(shown("Error "));
+}
 
 TEST_F(FramesTest, SquelchAndQueryShowTheirMessages) {
     start(sample_image(), {"--mask", "7"});

@@ -26,21 +26,25 @@ TEST(ProgPort, ChoosesTheDeviceFromProgPort) {
         std::optional<std::string> prog_port;
         std::optional<std::string> com1, com2, com3;
         int number;
-        const char* device;
+        const char* device;  // empty: PROG_PORT names no port
+        const char* label;
     };
     const Case cases[] = {
-        {std::nullopt, {}, {}, {}, 0, "/dev/ttyS0"},
-        {"", {}, {}, {}, 0, "/dev/ttyS0"},
-        {"COM1", {}, {}, {}, 0, "/dev/ttyS0"},
-        {"com2", {}, {}, {}, 1, "/dev/ttyS1"},
-        {"Com3", {}, {}, {}, 2, "/dev/ttyS2"},
-        {"COM4", {}, {}, {}, 0, "/dev/ttyS0"},
-        {"COM3 ", {}, {}, {}, 0, "/dev/ttyS0"},
-        {"/dev/pts/9", {}, {}, {}, 0, "/dev/pts/9"},
-        {"COM2", {}, "/dev/ttyUSB0", {}, 1, "/dev/ttyUSB0"},
-        {std::nullopt, "ttyUSB1", {}, {}, 0, "/dev/ttyUSB1"},
-        {"COM3", "/dev/ttyUSB1", {}, "", 2, "/dev/ttyS2"},
-        {"/dev/ttyACM0", "/dev/ttyUSB1", {}, {}, 0, "/dev/ttyACM0"},
+        {std::nullopt, {}, {}, {}, 0, "/dev/ttyS0", "COM1 (/dev/ttyS0)"},
+        {"", {}, {}, {}, 0, "/dev/ttyS0", "COM1 (/dev/ttyS0)"},
+        {"COM1", {}, {}, {}, 0, "/dev/ttyS0", "COM1 (/dev/ttyS0)"},
+        {"com2", {}, {}, {}, 1, "/dev/ttyS1", "COM2 (/dev/ttyS1)"},
+        {"Com3", {}, {}, {}, 2, "/dev/ttyS2", "COM3 (/dev/ttyS2)"},
+        {"/dev/pts/9", {}, {}, {}, 0, "/dev/pts/9", "/dev/pts/9"},
+        {"COM2", {}, "/dev/ttyUSB0", {}, 1, "/dev/ttyUSB0", "COM2 (/dev/ttyUSB0)"},
+        {std::nullopt, "ttyUSB1", {}, {}, 0, "/dev/ttyUSB1", "COM1 (/dev/ttyUSB1)"},
+        {"COM3", "/dev/ttyUSB1", {}, "", 2, "/dev/ttyS2", "COM3 (/dev/ttyS2)"},
+        {"/dev/ttyACM0", "/dev/ttyUSB1", {}, {}, 0, "/dev/ttyACM0", "/dev/ttyACM0"},
+        // Names of no port: refused, never taken for COM1.
+        {"COM4", {}, {}, {}, -1, "", "\"COM4\" (not a port)"},
+        {"COM3 ", {}, {}, {}, -1, "", "\"COM3 \" (not a port)"},
+        {"ttyUSB0", {}, {}, {}, -1, "", "\"ttyUSB0\" (not a port)"},
+        {"dev/ttyS1", {}, {}, {}, -1, "", "\"dev/ttyS1\" (not a port)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prog_port.value_or("(unset)") + " -> " + c.device);
@@ -48,17 +52,48 @@ TEST(ProgPort, ChoosesTheDeviceFromProgPort) {
             com3("ZAF_COM3", c.com3);
         EXPECT_EQ(prog_port_number(), c.number);
         EXPECT_EQ(prog_port_device_name(), c.device);
+        EXPECT_EQ(prog_port_label(), c.label);
     }
 }
 
-TEST(ProgPort, ByteTimeLimitSetting) {
-    const std::pair<std::optional<std::string>, int> cases[] = {
-        {std::nullopt, 500}, {"", 500}, {"40", 40}, {"60000", 60000},
-        {"0", 500}, {"-5", 500}, {"60001", 500}, {"12ms", 500}, {"abc", 500},
+TEST(ProgPort, PortThatNamesNoPortIsRefusedWithTheReason) {
+    EnvGuard port("PROG_PORT", std::string("COM4"));
+    prog_port_reset();
+    EXPECT_EQ(prog_port_open(), -1);
+    EXPECT_FALSE(prog_port_is_open());
+    EXPECT_EQ(prog_port_error().kind, platform::SerialError::unknown_port);
+    const std::string text = prog_port_error_text();
+    EXPECT_NE(text.find("\"COM4\" is not a programming port"), std::string::npos) << text;
+    EXPECT_NE(text.find("COM1, COM2 or COM3"), std::string::npos) << text;
+    EXPECT_EQ(prog_port_get(), -1);
+    prog_port_reset();
+}
+
+TEST(ProgPort, TimeLimitSettings) {
+    struct Case {
+        std::optional<std::string> value;
+        int byte_ms, discard_ms, transfer_ms;
     };
-    for (const auto& [value, ms] : cases) {
-        EnvGuard timeout("ZAF_BYTE_TIMEOUT_MS", value);
-        EXPECT_EQ(platform::serial_byte_timeout_ms(), ms) << value.value_or("(unset)");
+    // Without an open line the driver is taken to deliver at once.
+    const Case cases[] = {
+        {std::nullopt, 500, kDiscardTimeoutMs, kTransferTimeoutMs},
+        {"", 500, kDiscardTimeoutMs, kTransferTimeoutMs},
+        {"40", 40, 40, 40},
+        {"0", 500, 0, kTransferTimeoutMs},
+        {"60000", 60000, 60000, 60000},
+        {"60001", 500, kDiscardTimeoutMs, 60001},
+        {"-5", 500, kDiscardTimeoutMs, kTransferTimeoutMs},
+        {"12ms", 500, kDiscardTimeoutMs, kTransferTimeoutMs},
+        {"abc", 500, kDiscardTimeoutMs, kTransferTimeoutMs},
+    };
+    prog_port_reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.value_or("(unset)"));
+        EnvGuard byte("ZAF_BYTE_TIMEOUT_MS", c.value), discard("ZAF_DISCARD_TIMEOUT_MS", c.value),
+            transfer("ZAF_TRANSFER_TIMEOUT_MS", c.value);
+        EXPECT_EQ(platform::serial_byte_timeout_ms(), c.byte_ms);
+        EXPECT_EQ(prog_port_discard_timeout_ms(), c.discard_ms);
+        EXPECT_EQ(prog_port_transfer_timeout_ms(), c.transfer_ms);
     }
 }
 

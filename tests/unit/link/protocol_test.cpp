@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link_fixture.h"
+#include "platform/env.h"
 #include "shell/directory.h"
 #include "shell/flags.h"
 
@@ -83,9 +85,10 @@ TEST_F(LinkTest, ShortCommandsAnswerTheirDigits) {
 
 TEST_F(LinkTest, FirstReadOfACommandThrowsAwayALeftOverByte) {
     start(pattern_image(), {"--kind", "1", "--mask", "4"});
-    // An m whose answer nobody reads leaves "4" waiting on the line.
+    // An m whose answer nobody reads leaves "4" waiting on the line; the
+    // short first read of the next command still takes it.
     ASSERT_EQ(prog_port_put('m'), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::uint8_t kind = 99;
     EXPECT_EQ(radio_query_kind(kind), 0);
     EXPECT_EQ(kind, 1);
@@ -97,6 +100,8 @@ struct FaultCase {
     std::vector<std::string> args;
     std::function<std::uint16_t()> operation;
     std::uint16_t expected;
+    LinkFailure failure = LinkFailure::none;  // why a 330 came
+    const char* text = "";                    // part of the reason in words
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -108,6 +113,12 @@ TEST_P(LinkFaultTest, GivesItsMessage) {
     start(pattern_image(), c.args);
     auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(c.operation(), c.expected);
+    EXPECT_EQ(radio_last_failure().kind, c.failure);
+    const std::string text = radio_failure_text();
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    if (c.expected == link_msg::kNoAnswer) {
+        EXPECT_EQ(text.find("try again"), text.rfind("try again")) << text;
+    }
     // Whatever the fault, the exchange ends soon after the byte that does not
     // come: the discarded first read and one failed wait, no more.
     EXPECT_LT(elapsed_ms(begin), 3.0 * kTestByteTimeoutMs + 1000);
@@ -134,19 +145,50 @@ std::uint16_t write_op() { return radio_write_image(pattern_image(9)); }
 INSTANTIATE_TEST_SUITE_P(
     Faults, LinkFaultTest,
     ::testing::Values(
-        FaultCase{"EchoMIsNoAnswer", {"--fault", "echo-m"}, check_op, 330},
-        FaultCase{"CheckNoAnswer", {"--fault", "no-answer"}, check_op, 330},
-        FaultCase{"KindNoAnswer", {"--fault", "no-answer"}, kind_op, 330},
-        FaultCase{"ReadNoAnswer", {"--fault", "no-answer"}, read_op, 330},
-        FaultCase{"WriteNoAnswer", {"--fault", "no-answer"}, write_op, 330},
-        FaultCase{"SquelchNoAnswer", {"--fault", "no-answer"}, radio_squelch, 330},
-        FaultCase{"ReadStopsMidway", {"--fault", "silent-from=200"}, read_op, 330},
-        FaultCase{"WriteStopsMidway", {"--fault", "silent-from=300"}, write_op, 330},
-        FaultCase{"ReadHangsUp", {"--fault", "hangup=100"}, read_op, 330},
-        FaultCase{"WriteHangsUp", {"--fault", "hangup=1"}, write_op, 330},
+        FaultCase{"EchoMIsNoAnswer", {"--fault", "echo-m"}, check_op, 330, LinkFailure::no_answer,
+                  "does not answer"},
+        FaultCase{"CheckNoAnswer", {"--fault", "no-answer"}, check_op, 330, LinkFailure::no_answer,
+                  "The radio does not answer. Check the cable"},
+        FaultCase{"KindNoAnswer", {"--fault", "no-answer"}, kind_op, 330, LinkFailure::no_answer, "does not answer"},
+        FaultCase{"ReadNoAnswer", {"--fault", "no-answer"}, read_op, 330, LinkFailure::no_answer, "stopped answering after 0 of 512"},
+        FaultCase{"WriteNoAnswer", {"--fault", "no-answer"}, write_op, 330, LinkFailure::no_answer, "stopped answering after 0 of 511"},
+        FaultCase{"SquelchNoAnswer", {"--fault", "no-answer"}, radio_squelch, 330, LinkFailure::no_answer,
+                  "does not answer"},
+        FaultCase{"ReadStopsMidway", {"--fault", "silent-from=200"}, read_op, 330, LinkFailure::no_answer,
+                  "stopped answering after 200 of 512 bytes"},
+        FaultCase{"WriteStopsMidway", {"--fault", "silent-from=300"}, write_op, 330, LinkFailure::no_answer,
+                  "stopped answering after 299 of 511 bytes"},
+        FaultCase{"ReadHangsUp", {"--fault", "hangup=100"}, read_op, 330, LinkFailure::hung_up,
+                  "broke off after 100 of 512 bytes had arrived"},
+        FaultCase{"WriteHangsUp", {"--fault", "hangup=1"}, write_op, 330, LinkFailure::hung_up,
+                  "broke off after 0 of 511 bytes had been written"},
         FaultCase{"WrongEcho", {"--fault", "wrong-echo=100"}, write_op, 331},
         FaultCase{"WrongLastEcho", {"--fault", "wrong-echo=511"}, write_op, 331}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A radio answering every byte inside the limit per byte, but too slowly for
+// the transfer as a whole: the paced line needs over a second, the limit here
+// is a fraction of that.
+TEST_F(LinkTest, TransferOverItsOverallLimitEndsAsTooSlow) {
+    start(erased_image(), {"--pace"});
+    platform::set_env("ZAF_TRANSFER_TIMEOUT_MS", "300");
+    RadioImage image{};
+    EXPECT_EQ(radio_read_image(image), 330);
+    EXPECT_EQ(radio_last_failure().kind, LinkFailure::too_slow);
+    EXPECT_GT(radio_last_failure().done, 0);
+    EXPECT_LT(radio_last_failure().done, 512);
+    EXPECT_NE(radio_failure_text().find("answered too slowly"), std::string::npos) << radio_failure_text();
+
+    // A radio of its own for the write: this one is still inside its read.
+    sim.stop();
+    prog_port_reset();
+    start(erased_image(), {"--pace"});
+    EXPECT_EQ(radio_write_image(pattern_image(2)), 330);
+    EXPECT_EQ(radio_last_failure().kind, LinkFailure::too_slow);
+    EXPECT_NE(radio_failure_text().find("answered too slowly"), std::string::npos) << radio_failure_text();
+    platform::unset_env("ZAF_TRANSFER_TIMEOUT_MS");
+    EXPECT_EQ(file_image(), erased_image());
+}
 
 TEST_F(LinkTest, WrongEchoStillSendsEveryRemainingByte) {
     start(erased_image(), {"--fault", "wrong-echo=5", "--fault", "wrong-echo=400"});
@@ -196,8 +238,12 @@ TEST_F(LinkTest, PortCanBeClosedAndOpenedAgain) {
 TEST_F(LinkTest, DumpFlagLogsBothImagesInTheWorkingDirectory) {
     std::string saved_dir;
     mmi_get_directory(DIR_WORKING, saved_dir);
-    mmi_put_directory(DIR_WORKING, dir.path() + "/");
     mmi_run_flags().dump = 1;
+    // A DOS-form working directory goes through the drive map, matched
+    // without regard to case: C: is the test's directory, ZAF its "zaf".
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("zaf")));
+    platform::set_env("ZAF_DRIVE_C", dir.path());
+    mmi_put_directory(DIR_WORKING, "C:\\ZAF\\");
 
     RadioImage image = pattern_image(4);
     start(image);
@@ -207,13 +253,15 @@ TEST_F(LinkTest, DumpFlagLogsBothImagesInTheWorkingDirectory) {
 
     mmi_run_flags().dump = 0;
     mmi_put_directory(DIR_WORKING, saved_dir);
+    platform::unset_env("ZAF_DRIVE_C");
 
     for (const char* name : {kDumpUpName, kDumpDownName}) {
-        std::ifstream in(dir.file(name), std::ios::binary);
+        std::ifstream in(dir.file(std::string("zaf/") + name), std::ios::binary);
         ASSERT_TRUE(in) << name;
         std::stringstream content;
         content << in.rdbuf();
         EXPECT_EQ(content.str(), radio_dump_text(image)) << name;
+        EXPECT_FALSE(std::filesystem::exists(std::string("C:\\ZAF\\") + name)) << name;
     }
 }
 

@@ -119,6 +119,32 @@ TEST_F(ScriptedLinkTest, AnswersToTheShortCommands) {
     }
 }
 
+// The first read of a command waits only the short discard limit; the
+// answer itself gets the whole limit per byte. A radio that answers well
+// after the discard limit is still heard, and one that stays silent ends
+// with 330 and its reason.
+TEST_F(ScriptedLinkTest, AnswerAfterTheDiscardLimitIsTakenAndSilenceIsNoAnswer) {
+    platform::set_env("ZAF_BYTE_TIMEOUT_MS", "5000");
+    platform::set_env("ZAF_DISCARD_TIMEOUT_MS", "1");
+    ScriptedRadio radio([](std::uint8_t got) -> std::vector<std::uint8_t> {
+        if (got != 'm') return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        return {'4'};
+    });
+    attach(radio);
+    std::uint8_t digit = 0;
+    EXPECT_EQ(radio_check(digit), 0);
+    EXPECT_EQ(digit, 4);
+
+    platform::set_env("ZAF_BYTE_TIMEOUT_MS", "100");
+    ASSERT_EQ(prog_port_open(), 0);
+    std::uint8_t kind = 0;
+    EXPECT_EQ(radio_query_kind(kind), 330);  // e is never answered
+    EXPECT_EQ(radio_last_failure().kind, LinkFailure::no_answer);
+    EXPECT_NE(radio_failure_text().find("does not answer"), std::string::npos);
+    platform::unset_env("ZAF_DISCARD_TIMEOUT_MS");
+}
+
 TEST_F(ScriptedLinkTest, WriteAcceptsTheCommandEchoWithBit7Set) {
     bool in_write = false;
     ScriptedRadio radio([&](std::uint8_t got) -> std::vector<std::uint8_t> {

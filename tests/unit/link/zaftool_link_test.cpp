@@ -196,13 +196,49 @@ TEST_F(ZaftoolLinkTest, WrongEchoesStillSendTheWholeImageAndReport331) {
     EXPECT_EQ(image_of("radio.img"), sample_image());
 }
 
+// Each transfer keeps its image in the working directory's images folder,
+// and a backup put back with write gives the radio the same image again.
+TEST_F(ZaftoolLinkTest, ReadAndWriteKeepTheirImagesAndABackupWritesBack) {
+    auto backups = [this] {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir_.file("images"), ec)) found.push_back(e.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    RadiosimProcess source;
+    start(source, "source.img", sample_image());
+    ASSERT_EQ(run("read --port " + q(source.slave_path()) + " " + q(dir_.file("RADIO.ZAF"))), 0) << err_;
+    auto kept = backups();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].filename().string().find("-read"), std::string::npos);
+    EXPECT_EQ(slurp(kept[0]), slurp(dir_.file("source.img")));
+    EXPECT_NE(err_.find("image kept as " + kept[0].string()), std::string::npos) << err_;
+
+    // The backup itself, written into an erased radio.
+    RadiosimProcess target;
+    start(target, "target.img", erased_image());
+    ASSERT_EQ(run("write --port " + q(target.slave_path()) + " " + q(kept[0].string())), 0) << err_;
+    EXPECT_EQ(image_of("target.img"), sample_image());
+    kept = backups();
+    ASSERT_EQ(kept.size(), 2u);
+    const fs::path written = kept[0].filename().string().find("-write") != std::string::npos ? kept[0] : kept[1];
+    EXPECT_EQ(slurp(written), slurp(dir_.file("target.img")));
+}
+
 TEST_F(ZaftoolLinkTest, PortDataFileAndArgumentErrors) {
     // A device that does not exist: 330 and a line naming the device.
     const std::string missing = dir_.file("no-such-tty");
     EXPECT_EQ(run("read --port " + q(missing) + " " + q(dir_.file("OUT.ZAF"))), 1);
     EXPECT_TRUE(has_error(330)) << err_;
     EXPECT_NE(err_.find(missing), std::string::npos) << err_;
+    EXPECT_EQ(err_.find(missing), err_.rfind(missing)) << err_;
     EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+
+    // A COM name of no port is refused, not taken for COM1 or a device.
+    EXPECT_EQ(run("read --port COM4 " + q(dir_.file("OUT.ZAF"))), 1);
+    EXPECT_TRUE(has_error(330)) << err_;
+    EXPECT_NE(err_.find("\"COM4\" is not a programming port"), std::string::npos) << err_;
 
     // A bare device name is taken under /dev.
     EXPECT_EQ(run("read --port zaf-no-such-tty " + q(dir_.file("OUT.ZAF"))), 1);

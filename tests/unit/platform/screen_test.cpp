@@ -182,10 +182,10 @@ TEST_P(TerminalOutput, SendsOnlyChangedCellsWithBrightAsTheTerminalCan) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalOutput,
                          ::testing::Values(TermCase{"xterm-256color", "\033[91m", true},
-                                           TermCase{"linux", ";1m", false}));
+                                           TermCase{"linux", "\033[1m\033[31m", false}));
 
 TEST(TerminalSize, TooSmallShowsANoticeInsteadOfTheScreen) {
-    PipeTerminal pipe("xterm-256color", 24);
+    PipeTerminal pipe("xterm-256color", 23);
     ASSERT_NE(pipe.backend(), nullptr) << pipe.error();
     platform::ScreenBuffer buffer;
     buffer.gotoxy(0, 0);
@@ -193,7 +193,37 @@ TEST(TerminalSize, TooSmallShowsANoticeInsteadOfTheScreen) {
     pipe.backend()->present(buffer);
     std::string out = pipe.drain();
     EXPECT_NE(out.find("80 columns and 25 lines"), std::string::npos);
+    EXPECT_NE(out.find("Esc or Ctrl-C leaves"), std::string::npos);
     EXPECT_EQ(out.find("HELLO"), std::string::npos);
+}
+
+TEST(TerminalSize, TwentyFourLinesShowTheScreenWithoutItsFooter) {
+    PipeTerminal pipe("xterm-256color", 24);
+    ASSERT_NE(pipe.backend(), nullptr) << pipe.error();
+    platform::ScreenBuffer buffer;
+    buffer.gotoxy(0, 0);
+    buffer.put_text("HELLO");
+    buffer.set_attr(make_attr(0, 7, false));
+    buffer.gotoxy(0, 24);
+    buffer.put_text(std::string(80, ' ').replace(1, 6, "FOOTER"));
+    pipe.backend()->present(buffer);
+    std::string out = pipe.drain();
+    EXPECT_NE(out.find("HELLO"), std::string::npos);
+    EXPECT_EQ(out.find("FOOTER"), std::string::npos);
+    EXPECT_EQ(out.find("80 columns"), std::string::npos);
+
+    // A window reaching the last row: the view moves down one line, so that
+    // the window shows whole and the title line is the one left out.
+    buffer.set_attr(make_attr(7, 1, true));
+    buffer.gotoxy(30, 24);
+    buffer.put_text("WINDOW");
+    pipe.backend()->present(buffer);
+    out = pipe.drain();
+    EXPECT_NE(out.find("\033[24;1H"), std::string::npos) << "row 25 on the terminal's 24th line";
+    EXPECT_NE(out.find("WINDOW"), std::string::npos);
+    EXPECT_NE(out.find("FOOTER"), std::string::npos);
+    EXPECT_EQ(out.find("HELLO"), std::string::npos);
+    EXPECT_EQ(out.find("80 columns"), std::string::npos);
 }
 
 TEST(TerminalOpen, UnknownOrUnusableTerminalTypeIsReported) {

@@ -53,7 +53,9 @@ TEST_F(CodesTest, CharToDigit) {
     for (const Case& c : cases) {
         std::uint8_t code = 77;
         EXPECT_EQ(char_to_digit(c.c, code), c.result) << c.c;
-        if (c.result == 0) EXPECT_EQ(code, c.code) << c.c;
+        if (c.result == 0) {
+            EXPECT_EQ(code, c.code) << c.c;
+        }
     }
 }
 
@@ -207,6 +209,9 @@ TEST_F(CodesTest, WildcardDigitCheck) {
     d.decoder_ids[1].digits = {15, 0, 0, 0, 0};
     EXPECT_EQ(wildcard_digit_check(Codes{1, 0, 0, 0, 0}, identity), 89);
     EXPECT_EQ(wildcard_digit_check(Codes{0, 1, 0, 0, 0}, identity), 0);
+    // The identity's own F at a later wildcard position is found before the
+    // listed identity's F at an earlier one.
+    EXPECT_EQ(wildcard_digit_check(Codes{1, 0, 0, 0, 1}, identity), 88);
 }
 
 TEST_F(CodesTest, DecoderModeCheck) {

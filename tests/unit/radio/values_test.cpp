@@ -103,7 +103,9 @@ TEST(Subaudio, FromText) {
     for (const Case& c : cases) {
         std::uint16_t value = 0;
         EXPECT_EQ(subaudio_from_text(c.text, value), c.result) << c.text;
-        if (c.result == 0) EXPECT_EQ(value, c.value) << c.text;
+        if (c.result == 0) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     EXPECT_EQ(subaudio_to_text(536), "67.0");
     EXPECT_EQ(subaudio_to_text(2003), "250.4");

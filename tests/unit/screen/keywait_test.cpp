@@ -22,6 +22,7 @@ TEST_F(KeyWaitTest, ExtendedKeysAreTranslatedThroughTheKeyTable) {
         {"Right", 238}, {"Down", 237},    {"Ins", 236},      {"Del", 235},
         {"Shift-F1", 255},  // not in the table: the code of its last entry
         {"Esc", 27},   {"Enter", 13},     {"Ctrl-C", 3},
+        {"Tab", key::TAB}, {"Shift-Tab", key::BACK_TAB},  // Shift-Tab: the engine's previous-field code
     };
     for (const auto& c : cases) {
         keys.clear();
@@ -36,7 +37,7 @@ TEST_F(KeyWaitTest, ExtendedKeysAreTranslatedThroughTheKeyTable) {
 }
 
 TEST_F(KeyWaitTest, RefusedKeysShowMessage1038AndAreNotHandedOn) {
-    for (const char* name : {"Ctrl-D", "Ctrl-L", "Ctrl-Q", "Ctrl-C", "Alt-K", "F11", "F12", "Shift-F1"}) {
+    for (const char* name : {"Ctrl-D", "Ctrl-L", "Ctrl-Q", "Alt-K", "F11", "F12", "Shift-F1"}) {
         keys.clear();
         keys.screens.clear();
         script(std::string("{") + name + "}xz");  // x closes the box
@@ -63,12 +64,19 @@ TEST_F(KeyWaitTest, DebugKeysToggleTheirFlagsAndSayWhich) {
     mmi_run_flags().debug_logging = 0;
 }
 
+TEST_F(KeyWaitTest, CtrlCTellsHowToLeaveAndIsNotHandedOn) {
+    script("{Ctrl-C}xz");
+    EXPECT_EQ(mmi_key_wait(), 'z');
+    EXPECT_TRUE(shows(screen_at(1), "Use the menus to leave it."));
+    EXPECT_FALSE(shows(screen_at(1), "This key has no use here."));
+}
+
 TEST_F(KeyWaitTest, InDebugModeASecondCtrlCEndsTheProgram) {
     mmi_run_flags().debug = 1;
     script("{Ctrl-C}x");
     script("{Ctrl-C}");
     EXPECT_THROW(mmi_key_wait(), ProgramEnded);
-    EXPECT_TRUE(shows(screen_at(1), "This key has no use here."));
+    EXPECT_TRUE(shows(screen_at(1), "Use the menus to leave it."));
 }
 
 TEST_F(KeyWaitTest, KeyboardHelpNamesEachKeyUntilEscape) {
@@ -125,6 +133,43 @@ TEST_F(KeyWaitTest, TimeoutReachesTheHandlerEveryThirtySeconds) {
     EXPECT_EQ(mmi_key_wait(), 'a');
     EXPECT_EQ(recorded().events, (std::vector<int>{event::TIMEOUT, event::TIMEOUT, event::TIMEOUT}));
     EXPECT_EQ(recorded().event_times, (std::vector<long long>{30000, 60000, 90000}));
+}
+
+// Counts the looks at the keyboard and how long each may sleep.
+class CountingKeys : public RecordingKeys {
+public:
+    bool wait_key(int timeout_ms) override {
+        waits.push_back(timeout_ms);
+        return RecordingKeys::wait_key(timeout_ms);
+    }
+    std::vector<int> waits;
+};
+
+TEST_F(KeyWaitTest, AnIdleWaitSleepsUntilTheClockMinuteOrTheTimeout) {
+    CountingKeys counting;
+    platform::set_key_source(&counting);
+    counting.push_pause(20000);  // into the first minute, so the boundary is not at the start
+    ASSERT_TRUE(counting.push_keys("a"));
+    EXPECT_EQ(mmi_key_wait(), 'a');
+    counting.waits.clear();
+
+    // Five idle minutes: one sleep per minute of the clock, none shorter.
+    counting.push_pause(300000);
+    ASSERT_TRUE(counting.push_keys("b"));
+    EXPECT_EQ(mmi_key_wait(), 'b');
+    EXPECT_LE(counting.waits.size(), 7u);
+    for (int ms : counting.waits) EXPECT_GE(ms, 20000);
+    EXPECT_TRUE(shows(counting.screens.back(), "0:05")) << "the clock kept up: " << counting.screens.back();
+
+    // With a time-out of 30 seconds the wait wakes for it as well.
+    counting.waits.clear();
+    mmi_put_key_timeout(30);
+    counting.push_pause(300000);
+    ASSERT_TRUE(counting.push_keys("c"));
+    EXPECT_EQ(mmi_key_wait(), 'c');
+    EXPECT_EQ(recorded().events.size(), 9u);  // at 30 s to 270 s; the key comes at 300 s
+    EXPECT_LE(counting.waits.size(), 17u);
+    platform::set_key_source(&keys);
 }
 
 TEST_F(KeyWaitTest, NoTimeoutWhenNoneIsSetAndANonZeroAnswerEndsTheProgram) {

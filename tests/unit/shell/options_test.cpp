@@ -113,3 +113,13 @@ TEST(Options, ABadArgumentAfterGoodOnesStillEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, HelpPrintsTheListingWithoutCallingItIllegal) {
+    const Reading run = read({"/usr/bin/ZAF__KOR", "--help"});
+    EXPECT_EQ(run.result, 1) << "the program ends after the listing";
+    EXPECT_EQ(run.output, "Usage: ZAF__KOR [/OPTION ...]\n" + kUsage);
+}
+
+}  // namespace

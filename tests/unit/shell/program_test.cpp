@@ -225,11 +225,11 @@ TEST(Program, DumpOptionStartsTheProgramAndEndsCleanly) {
     expect_terminal_restored(r.out);
 }
 
-TEST(Program, WithoutATerminalItSaysSoAndEnds) {
+TEST(Program, WithoutATerminalItSaysSoAndEndsWithStatusOne) {
     shelltest::TempDir home;
     const Result r = run({}, bare_env(home.path()));
     EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("ZAF__KOR: ", 0), 0u) << r.err;
 }
@@ -270,6 +270,9 @@ TEST(Program, InstalledProgramTakesTheResourcesBesideItsPrefix) {
     namespace fs = std::filesystem;
     fs::create_directories(prefix.path() + "/bin");
     fs::create_directories(prefix.path() + "/share/zafkor/mmi");
+    // The engine's messages make it a resource directory.
+    fs::copy(std::string(ZAF_SOURCE_DIR) + "/resources/mmi", prefix.path() + "/share/zafkor/mmi",
+             fs::copy_options::recursive);
     fs::copy_file(kProgram, prefix.path() + "/bin/ZAF__KOR");
     fs::permissions(prefix.path() + "/bin/ZAF__KOR", fs::perms::owner_exec, fs::perm_options::add);
 
@@ -285,6 +288,8 @@ TEST(Program, SystemSetKeepsLogsInTheWorkingDirectoryItNames) {
     env["SYSTEM"] = system.path();
     env["WORKING"] = "%slogs";
     std::filesystem::create_directories(system.path() + "/logs");
+    std::filesystem::copy(std::string(ZAF_SOURCE_DIR) + "/resources/mmi", system.path() + "/mmi",
+                          std::filesystem::copy_options::recursive);
     const Result r = run_on_pty({"/LOG"}, env);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(read_file(system.path() + "/logs/mmi.log").find("resources in " + system.path() + "/"),

@@ -1,0 +1,3 @@
+#include "installer2/instdun.h"
+
+int main() { return instdun::instdun_main(); }

@@ -1,0 +1,433 @@
+// export-csv and import-csv: the channels of a data set as a table for a
+// spreadsheet (RFC 4180: commas, double quotes around a field that needs them,
+// CRLF line ends) and back. One row per channel under a header row; the
+// columns are the fields of the channel screen in its order, with the values
+// as the screen shows them. An import stores every row through the channel
+// screen's own checks and store, so the shared tables stay compact and a row
+// that the screen would refuse is refused with the screen's message.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+#include "files/datafile.h"
+#include "platform/paths.h"
+#include "radio/radio_data.h"
+#include "radio/tables.h"
+#include "screens/channel_rules.h"
+#include "fleet.h"
+#include "zaftool.h"
+
+namespace zaftool {
+
+namespace {
+
+using channel::Values;
+
+// A CSV file of six channels is small; anything far larger is a wrong file.
+constexpr std::size_t kMaxCsvBytes = 1 << 20;
+
+// ---- Writing ---------------------------------------------------------------------
+
+std::string quoted(std::string_view field) {
+    const bool needs = field.find_first_of(",\"\r\n") != std::string_view::npos ||
+                       (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+    if (!needs) return std::string(field);
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string csv_text() {
+    std::string out;
+    auto line = [&out](const auto& fields) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) out += ',';
+            out += quoted(fields[i]);
+        }
+        out += "\r\n";
+    };
+    line(kChannelColumns);
+    for (const auto& row : channel_rows()) line(row);
+    return out;
+}
+
+int run_export(Args command_line) {
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error("export-csv", message);
+    const std::vector<std::string>& args = line.operands;
+    if (args.empty() || args.size() > 2)
+        return usage_error("export-csv", "export-csv needs a data file or an image, and may name the CSV file");
+    if (args.size() == 2) {
+        if (int err = refuse_output_onto_input(args[0], args[1])) return fail_file(err, args[1]);
+    }
+    std::string detail;
+    if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
+    const std::string text = csv_text();
+    if (args.size() == 1) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
+    return 0;
+}
+
+// ---- Reading ---------------------------------------------------------------------
+
+struct Record {
+    int row = 0;  // 1 is the header
+    std::vector<std::string> fields;
+};
+
+// A refusal of the file: where and why, in the tool's words, or with a
+// message of the error file.
+struct Refusal {
+    int row = 0;
+    int column = -1;  // a field number, or -1 for the whole row
+    std::string text;
+    int number = 0;   // a message of the error file, or 0
+};
+
+// Splits RFC 4180 text into records. Line ends may be CRLF or LF; a quoted
+// field may hold commas, quotes written twice and line ends; blank lines are
+// passed over. nullopt, with the refusal, for a quote out of place.
+std::optional<std::vector<Record>> parse_csv(std::string_view text, Refusal& refusal) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
+    std::vector<Record> records;
+    Record current{1, {}};
+    std::string field;
+    bool quoted_field = false;  // the field began with a quote
+    bool in_quotes = false;
+    bool field_started = false;
+    auto end_field = [&] {
+        current.fields.push_back(std::move(field));
+        field.clear();
+        quoted_field = false;
+        field_started = false;
+    };
+    auto end_record = [&] {
+        end_field();
+        const int next = current.row + 1;
+        const bool blank = current.fields.size() == 1 && current.fields[0].empty();
+        if (!blank) records.push_back(std::move(current));
+        current = Record{next, {}};
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_quotes) {
+            if (c != '"') {
+                field += c;
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                in_quotes = false;
+            }
+            continue;
+        }
+        if (c == ',') {
+            end_field();
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            if (c == '\r') ++i;
+            end_record();
+        } else if (c == '"') {
+            if (field_started) {
+                refusal = {current.row, static_cast<int>(current.fields.size()),
+                           quoted_field ? "text follows the closing quote of the field"
+                                        : "a quote inside a field that does not begin with one",
+                           0};
+                return std::nullopt;
+            }
+            in_quotes = quoted_field = field_started = true;
+        } else {
+            if (quoted_field) {
+                refusal = {current.row, static_cast<int>(current.fields.size()),
+                           "text follows the closing quote of the field", 0};
+                return std::nullopt;
+            }
+            field += c;
+            field_started = true;
+        }
+    }
+    if (in_quotes) {
+        refusal = {current.row, static_cast<int>(current.fields.size()), "a quoted field is never closed", 0};
+        return std::nullopt;
+    }
+    if (field_started || !current.fields.empty()) end_record();
+    return records;
+}
+
+std::string lower(std::string_view text) {
+    std::string out;
+    for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Which field each column holds, from the header row (any order, any case).
+std::optional<std::vector<int>> read_header(const Record& header, Refusal& refusal) {
+    std::vector<int> fields;
+    std::array<bool, channel::kFieldCount> seen{};
+    if (header.fields.size() == 1 && header.fields[0].find(';') != std::string::npos) {
+        refusal = {1, -1, "the columns are separated by semicolons; separate them by commas", 0};
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const std::string name = lower(trimmed(header.fields[i]));
+        const auto at = std::find_if(kChannelColumns.begin(), kChannelColumns.end(),
+                                     [&](std::string_view c) { return lower(c) == name; });
+        if (at == kChannelColumns.end()) {
+            refusal = {1, -1, "\"" + header.fields[i] + "\" is no column of a channel", 0};
+            return std::nullopt;
+        }
+        const auto field = static_cast<std::size_t>(at - kChannelColumns.begin());
+        if (seen[field]) {
+            refusal = {1, static_cast<int>(field), "the column is in the header twice", 0};
+            return std::nullopt;
+        }
+        seen[field] = true;
+        fields.push_back(static_cast<int>(field));
+    }
+    for (std::size_t f = 0; f < seen.size(); ++f) {
+        if (!seen[f]) {
+            refusal = {1, static_cast<int>(f), "the column is missing from the header", 0};
+            return std::nullopt;
+        }
+    }
+    return fields;
+}
+
+bool is_whole_number(std::string_view text) {
+    return !text.empty() && text.size() <= 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A decimal number with a point: "156.0125", "67", "103.5".
+bool is_decimal(std::string_view text) {
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto all_digits = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return !whole.empty() && whole.size() <= 4 && all_digits(whole) && all_digits(fraction) &&
+           (point == std::string_view::npos || !fraction.empty());
+}
+
+// One row into the values of the screen's fields; false with the refusal.
+bool read_row(const Record& record, const std::vector<int>& columns, Values& v, Refusal& refusal) {
+    if (record.fields.size() != columns.size()) {
+        refusal = {record.row, -1,
+                   "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
+                       std::to_string(columns.size()) +
+                       (record.fields.size() > columns.size()
+                            ? " (a decimal comma, or a comma in a field without quotes?)"
+                            : ""),
+                   0};
+        return false;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int field = columns[i];
+        const std::string text = trimmed(record.fields[i]);
+        auto refuse = [&](std::string why) {
+            refusal = {record.row, field, std::move(why), 0};
+            return false;
+        };
+        auto flag = [&](int& out) {
+            const std::string l = lower(text);
+            if (l == "on" || l == "1") out = 1;
+            else if (l == "off" || l == "0") out = 0;
+            else return refuse("\"" + text + "\" is neither On nor Off");
+            return true;
+        };
+        switch (field) {
+            case channel::kNumber:
+                if (!is_whole_number(text)) {
+                    refusal = {record.row, field, "", channel::msg::kNotANumber};
+                    return false;
+                }
+                v.number = std::stoi(text);
+                break;
+            case channel::kKind: {
+                const std::string l = lower(text);
+                int kind = -1;
+                for (std::size_t k = 0; k < kChannelKinds.size(); ++k)
+                    if (l == lower(kChannelKinds[k]) || l == std::to_string(k)) kind = static_cast<int>(k);
+                if (kind < 0) return refuse("\"" + text + "\" is none of Rx and Tx, Rx only");
+                // The screen offers no scan positions on this model.
+                if (kind == channel::kScan) return refuse("this radio has no scan positions");
+                v.kind = kind;
+                break;
+            }
+            case channel::kRx:
+            case channel::kTx:
+            case channel::kToneA:
+            case channel::kToneB: {
+                const bool frequency = field == channel::kRx || field == channel::kTx;
+                if (text.find(',') != std::string::npos)
+                    return refuse("\"" + text + "\" has a decimal comma; write the " +
+                                  (frequency ? "frequency in MHz with a point, as 156.0125"
+                                             : "tone in Hz with a point, as 103.5"));
+                if (!(text.empty() && field == channel::kTx) && !is_decimal(text))
+                    return refuse("\"" + text + "\" is not a " +
+                                  (frequency ? "frequency in MHz, such as 156.0125" : "tone in Hz, such as 103.5"));
+                std::string& target = field == channel::kRx   ? v.rx
+                                      : field == channel::kTx ? v.tx
+                                      : field == channel::kToneA ? v.tone_a
+                                                                 : v.tone_b;
+                target = text;
+                break;
+            }
+            case channel::kClass: {
+                if (text.size() != 1 || text[0] < '0' || text[0] > '2') return refuse("the class is 0, 1 or 2");
+                v.channel_class = text[0] - '0';
+                // The class options that the screen offers under the data set's class.
+                const int classes = radio_data().class_summary;
+                const bool usable = classes == 3 ? v.channel_class != 0 : v.channel_class == classes;
+                if (!usable)
+                    return refuse("class " + text + " is not offered while the data set's channel class is " +
+                                  (classes == 3 ? std::string("mixed (1 and 2)") : std::to_string(classes)));
+                break;
+            }
+            case channel::kAck: v.ack = text; break;
+            case channel::kCall: v.call = text; break;
+            case channel::kC5: if (!flag(v.c5)) return false; break;
+            case channel::kM16: if (!flag(v.m16)) return false; break;
+            case channel::kAckOn: if (!flag(v.ack_on)) return false; break;
+            case channel::kM15: if (!flag(v.m15)) return false; break;
+            case channel::kFixedOn: if (!flag(v.fixed_on)) return false; break;
+            case channel::kM05: if (!flag(v.m05)) return false; break;
+            case channel::kM07: if (!flag(v.m07)) return false; break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+// Replaces the channels of the radio data set by the rows: every channel
+// deleted as the screen deletes one, then each row checked and stored as the
+// screen stores it. false with the refusal; the data set is then spoilt.
+bool replace_channels(const std::vector<Record>& records, Refusal& refusal) {
+    if (records.empty()) {
+        refusal = {1, -1, "the file is empty: a header row is needed", 0};
+        return false;
+    }
+    const auto columns = read_header(records[0], refusal);
+    if (!columns) return false;
+
+    std::vector<Values> rows;
+    std::array<int, 100> row_of_number{};
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        Values v;
+        if (!read_row(records[r], *columns, v, refusal)) return false;
+        if (v.number <= 99) {
+            int& first = row_of_number[static_cast<std::size_t>(v.number)];
+            if (first != 0) {
+                refusal = {records[r].row, channel::kNumber,
+                           "channel " + std::to_string(v.number) + " is in the file already, in row " +
+                               std::to_string(first),
+                           0};
+                return false;
+            }
+            first = records[r].row;
+        }
+        rows.push_back(std::move(v));
+    }
+
+    RadioData& d = radio_data();
+    while (d.channel_count > 0) {
+        if (channel_delete(d.channels[0].number) != 0) break;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        Values& v = rows[r];
+        const int row = records[r + 1].row;
+        channel::Outcome out = channel::check_channel(v);
+        if (out.message == 0) out = channel::store_channel(v);
+        if (out.message != 0) {
+            refusal = {row, out.field, "", out.message};
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> read_text_file(const std::string& path) {
+    auto native = platform::native_path(path);
+    if (!native) return std::nullopt;
+    const auto found = platform::find_path_nocase(*native);
+    const std::string file = found ? *found : *native;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxCsvBytes))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int refuse_file(const std::string& file, const Refusal& r) {
+    std::string where = file + ": row " + std::to_string(r.row);
+    if (r.column >= 0) where += ", column " + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
+    if (r.number != 0) {
+        std::fprintf(stderr, "zaftool: %s: error %03d: %s\n", where.c_str(), r.number, error_text(r.number).c_str());
+    } else {
+        std::fprintf(stderr, "zaftool: %s: %s\n", where.c_str(), r.text.c_str());
+    }
+    std::fputs("zaftool: nothing was written\n", stderr);
+    return kExitFailure;
+}
+
+int run_import(Args command_line) {
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error("import-csv", message);
+    const std::vector<std::string>& args = line.operands;
+    if (args.size() != 3)
+        return usage_error("import-csv", "import-csv needs a data file, a CSV file and the data file to write");
+    const std::string& input = args[0];
+    const std::string& csv = args[1];
+    const std::string& output = args[2];
+    if (int err = refuse_output_onto_input(csv, output)) return fail_file(err, output);
+    std::string detail;
+    if (int err = load_data_set(input, detail)) return fail_file(err, input, detail);
+    const RadioData before = radio_data();
+    const auto rows_before = channel_rows();
+
+    const auto text = read_text_file(csv);
+    if (!text) {
+        std::fprintf(stderr, "zaftool: %s: the CSV file cannot be read\n", csv.c_str());
+        return kExitFailure;
+    }
+    Refusal refusal;
+    const auto records = parse_csv(*text, refusal);
+    if (!records || !replace_channels(*records, refusal)) return refuse_file(csv, refusal);
+
+    // The same channels as before: the data set stays as it was read, its
+    // tables in their order, so a file exported and imported again is the
+    // same data file.
+    if (channel_rows() == rows_before) radio_data() = before;
+    if (int err = data_file_write(output)) return fail_file(err, output);
+    std::printf("%s: %u channels from %s\n", output.c_str(), static_cast<unsigned>(radio_data().channel_count),
+                csv.c_str());
+    return 0;
+}
+
+}  // namespace
+
+ZAFTOOL_SUBCOMMAND(export_csv, "export-csv", "IN.ZAF|IMAGE [OUT.csv]",
+                   "write the channels as CSV, one row per channel (to standard output without OUT.csv)",
+                   run_export);
+ZAFTOOL_SUBCOMMAND(import_csv, "import-csv", "IN.ZAF CHANNELS.csv OUT.ZAF",
+                   "replace the channels of a data file by those of a CSV file, with the channel screen's checks",
+                   run_import);
+
+}  // namespace zaftool

@@ -1,0 +1,501 @@
+// The channel screen: its rules over the radio data set (storing through the
+// shared tables, showing, the completed-field checks, INC and DEC, the side
+// lists), and the handler on the parsed frame file with scripted keys. The
+// programmer's error and message files are fixtures whose boxes are headed
+// "Error N" and "Question N"; the frame and the list texts are the real ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/menu.h"
+#include "forms/navigation.h"
+#include "forms/parser.h"
+#include "radio/codes.h"
+#include "radio/radio_data.h"
+#include "radio/tables.h"
+#include "screen/kit.h"
+#include "screens/channel_list.h"
+#include "screens/channel_rules.h"
+#include "shell/dispatch.h"
+#include "shell/flags.h"
+#include "shell/handlers.h"
+#include "support/frame_runner.h"
+
+namespace fs = std::filesystem;
+using namespace channel;
+
+namespace {
+
+const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
+
+std::string boxes(const char* word, std::initializer_list<int> numbers) {
+    std::string text;
+    for (int n : numbers) text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0]\n";
+    return text;
+}
+
+class ChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mmi_run_flags().debug = 1;
+        const std::string root = runner_.directory();
+        fs::create_directories(root + "/zafkor/error");
+        fs::create_directories(root + "/zafkor/message");
+        std::ofstream(root + "/zafkor/error/zafkor.e", std::ios::binary)
+            << boxes("Error", {31, 35, 70, 71, 72, 73, 74, 75, 76, 77, 170, 171, 172, 173, 174, 175, 177, 178,
+                               179, 183, 271, 272, 278, 370, 371, 372, 373});
+        std::ofstream(root + "/zafkor/message/zafkor.m", std::ios::binary)
+            << boxes("Question", {271, 272, 275, 279});
+        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
+            fs::copy_file(kResources + band, root + "/" + band);
+        radio_data_defaults();
+        state_reset();
+    }
+    void TearDown() override {
+        mmi_free_form();
+        radio_data_defaults();
+        state_reset();
+    }
+
+    void open() {
+        const std::size_t before = runner_.reports().size();
+        ASSERT_EQ(mmi_parse_frame("zafkor\\channel"), 0);
+        ASSERT_EQ(runner_.reports().size(), before) << runner_.reports().back();
+        ASSERT_EQ(channel_handler(event::BEFORE), 0);
+    }
+    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
+    bool shown(const std::string& text) const {
+        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
+            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
+
+    test_support::FrameRunner runner_;
+};
+
+int add(int number, const char* rx, const char* tx, Values v) {
+    v.number = number;
+    v.rx = rx;
+    v.tx = tx;
+    state().current = number;
+    return store(v, state()).message;
+}
+
+int add(int number, const char* rx, const char* tx) {
+    Values v;
+    v.channel_class = 2;  // the class of a new data set
+    return add(number, rx, tx, v);
+}
+
+
+// Every shared entry is used by some channel, every reference lies inside
+// its table, and equal settings share one entry.
+void expect_tables_exact() {
+    const RadioData& d = radio_data();
+    std::set<int> offsets, modes, tones, acks, calls;
+    for (int i = 0; i < d.channel_count; ++i) {
+        const Channel& ch = d.channels[i];
+        if (ch.is_scan == 1) continue;
+        ASSERT_LT(ch.tx_offset_index, d.tx_offset_count);
+        ASSERT_LT(ch.mode_index, d.mode_count);
+        offsets.insert(ch.tx_offset_index);
+        modes.insert(ch.mode_index);
+        const SignallingMode& m = d.signalling_modes[ch.mode_index];
+        ASSERT_LT(m.subaudio_a, d.subaudio_tone_count);
+        ASSERT_LT(m.subaudio_b, d.subaudio_tone_count);
+        tones.insert(m.subaudio_a);
+        tones.insert(m.subaudio_b);
+        if (m.ack_on == 1) {
+            ASSERT_LT(m.ack_index, d.ack_seq_count);
+            acks.insert(m.ack_index);
+        }
+        if (m.fixed_call_on == 1) {
+            ASSERT_LT(m.fixed_call_index, d.fixed_call_count);
+            calls.insert(m.fixed_call_index);
+        }
+    }
+    EXPECT_EQ(offsets.size(), d.tx_offset_count);
+    EXPECT_EQ(modes.size(), d.mode_count);
+    EXPECT_EQ(tones.size(), d.subaudio_tone_count);
+    EXPECT_EQ(acks.size(), d.ack_seq_count);
+    EXPECT_EQ(calls.size(), d.fixed_call_count);
+    for (int i = 0; i < d.mode_count; ++i)
+        for (int k = i + 1; k < d.mode_count; ++k) EXPECT_FALSE(d.signalling_modes[i] == d.signalling_modes[k]);
+    for (int i = 0; i < d.tx_offset_count; ++i)
+        for (int k = i + 1; k < d.tx_offset_count; ++k) EXPECT_NE(d.tx_offsets[i], d.tx_offsets[k]);
+    for (int i = 1; i < d.channel_count; ++i) EXPECT_LT(d.channels[i - 1].number, d.channels[i].number);
+}
+
+void signalling_on() {
+    RadioData& d = radio_data();
+    d.signalling_used = 1;
+    d.subaudio_used = 1;
+    d.sum_ack_on = d.sum_fixed_call_on = d.sum_m16 = d.sum_m15 = 2;
+    d.selcall_tone_count = 16;
+    for (int i = 0; i < 16; ++i) d.selcall_tones[i] = static_cast<std::uint16_t>(1000 + 100 * i);
+    d.user_function[0] = 1;
+}
+
+Values signalling(Values v, const char* tone_a, const char* ack, const char* call) {
+    v.tone_a = tone_a;
+    v.m16 = 1;
+    v.ack_on = ack[0] ? 1 : 0;
+    v.ack = ack;
+    v.fixed_on = call[0] ? 1 : 0;
+    v.call = call;
+    return v;
+}
+
+// ---- Storing -------------------------------------------------------------------
+
+TEST_F(ChannelTest, StoringChangingAndDeletingKeepTheTablesExact) {
+    signalling_on();
+    Values v;
+    v.channel_class = 2;
+    ASSERT_EQ(add(5, "146.5", "147.1", signalling(v, "67.0", "123", "555")), 0);
+    ASSERT_EQ(add(2, "146.0125", "146.6125", signalling(v, "71.9", "456", "")), 0);
+    ASSERT_EQ(add(9, "150.0", "150.6", signalling(v, "67.0", "123", "555")), 0);
+    expect_tables_exact();
+    const RadioData& d = radio_data();
+    EXPECT_EQ(d.channels[0].number, 2);  // ascending order
+    EXPECT_EQ(d.channels[2].number, 9);
+    EXPECT_EQ(d.channels[1].mode_index, d.channels[2].mode_index);  // same settings, one mode
+    EXPECT_EQ(d.tx_offset_count, 1);      // +600 kHz on all three
+    EXPECT_EQ(d.subaudio_tone_count, 3);  // 67.0, 71.9 and 0.0 (tone B)
+    EXPECT_EQ(d.ack_seq_count, 2);
+    EXPECT_EQ(d.fixed_call_count, 1);
+
+    // Channel 2 changes every shared setting: its old entries go.
+    ASSERT_EQ(add(2, "146.0125", "146.0125", signalling(v, "67.0", "", "777")), 0);
+    expect_tables_exact();
+    EXPECT_EQ(d.ack_seq_count, 1);
+    EXPECT_EQ(d.fixed_call_count, 2);
+
+    // Channel 5 becomes receive only: its fixed call is dropped with it.
+    Values rx_only = signalling(v, "67.0", "123", "555");
+    rx_only.kind = kRxOnly;
+    ASSERT_EQ(add(5, "146.5", "147.1", rx_only), 0);
+    EXPECT_EQ(d.channels[1].flag_c6, 0);
+    expect_tables_exact();
+
+    ASSERT_EQ(channel_delete(9), 0);
+    expect_tables_exact();
+    ASSERT_EQ(channel_delete(2), 0);
+    expect_tables_exact();
+    EXPECT_EQ(d.channel_count, 1);
+    EXPECT_EQ(d.fixed_call_count, 0);
+}
+
+TEST_F(ChannelTest, RasterIsChosenFromTheTextsOnEveryStore) {
+    ASSERT_EQ(add(1, "146.015", "146.615"), 0);  // 5 kHz is strictly nearer
+    EXPECT_EQ(radio_data().channels[0].raster_6k25, 0);
+    EXPECT_EQ(radio_data().channels[0].steps, 3);
+    // 146.025 on the 5 kHz raster, stored again as shown: it lies on both
+    // rasters, so it goes to 6.25 kHz.
+    radio_data().channels[0].steps = 5;
+    ASSERT_EQ(add(1, "146.02500", "146.62500"), 0);
+    EXPECT_EQ(radio_data().channels[0].raster_6k25, 1);
+    EXPECT_EQ(radio_data().channels[0].steps, 4);
+}
+
+// A store that fails leaves the data set as it was, byte for byte.
+TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
+    struct Case {
+        const char* name;
+        int expected;
+        void (*prepare)(Values& v);
+    };
+    const std::vector<Case> cases = {
+        {"tone B no room", 74,
+         [](Values& v) {
+             radio_data().selcall_tone_count = 29;  // with 67.0 and 0.0 of channel 3: 31
+             v.tone_b = "77.0";
+             v.tone_a = "82.5";
+         }},
+        {"tone A no room", 179,
+         [](Values& v) {
+             radio_data().selcall_tone_count = 28;
+             v.tone_b = "77.0";
+             v.tone_a = "82.5";
+         }},
+        // For the full tables, channel 20 shares channel 5's entries, so that
+        // storing 5 frees none of them.
+        {"acknowledge sequences full", 75,
+         [](Values& v) {
+             ASSERT_EQ(add(20, "146.5", "146.5", v), 0);
+             for (int i = 0; i < 6; ++i)
+                 ASSERT_EQ(add(21 + i, "150.0", "150.0", signalling(v, "71.9", std::to_string(100 + i).c_str(), "78")), 0);
+             ASSERT_EQ(radio_data().ack_seq_count, 8);
+             state().current = 5;
+             v.ack = "999";
+         }},
+        {"fixed calls full", 76,
+         [](Values& v) {
+             ASSERT_EQ(add(20, "146.5", "146.5", v), 0);
+             for (int i = 0; i < 30; ++i)
+                 ASSERT_EQ(add(21 + i, "150.0", "150.0", signalling(v, "71.9", "56", std::to_string(100 + i).c_str())), 0);
+             ASSERT_EQ(radio_data().fixed_call_count, 32);
+             state().current = 5;
+             v.call = "999";
+         }},
+        {"signalling modes full", 77,
+         [](Values& v) {
+             ASSERT_EQ(add(20, "146.5", "146.5", v), 0);
+             const char* tones[] = {"67.0", "71.9", "74.4", "77.0", "79.7", "82.5", "85.4", "88.5"};
+             for (int i = 0; i < 62; ++i) {
+                 Values w = signalling(v, tones[i % 8], "", "");
+                 w.tone_b = tones[i / 8];
+                 ASSERT_EQ(add(21 + i, "150.0", "150.0", w), 0);
+             }
+             ASSERT_EQ(radio_data().mode_count, 64);
+             state().current = 5;
+             v = signalling(v, "67.0", "", "");
+             v.m15 = 1;
+         }},
+        {"no common raster", 170, [](Values& v) { v.tx = "146.6031"; }},
+        {"fixed call not set", 171, [](Values& v) { v = signalling(v, "67.0", "", ""), v.fixed_on = 1; }},
+        {"acknowledge sequence empty", 172, [](Values& v) { v = signalling(v, "67.0", "", ""), v.ack_on = 1; }},
+        {"scan positions full", 178,
+         [](Values& v) {
+             RadioData& d = radio_data();
+             d.scan_seq_count = 3;
+             state().current = 7;  // a new channel
+             v.kind = kScan;
+         }},
+        {"sequence reader", 370, [](Values& v) { v = signalling(v, "67.0", "*12", ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio_data_defaults();
+        signalling_on();
+        Values v;
+        v.channel_class = 2;
+        ASSERT_EQ(add(3, "146.0125", "146.6125", signalling(v, "67.0", "12", "34")), 0);
+        ASSERT_EQ(add(5, "146.5", "146.5", signalling(v, "71.9", "56", "78")), 0);
+        v = show_values(5, v);
+        c.prepare(v);
+        if (testing::Test::HasFatalFailure()) return;
+        const RadioData before = radio_data();
+        const Outcome out = store(v, state());
+        EXPECT_EQ(out.message, c.expected);
+        EXPECT_EQ(std::memcmp(&before, &radio_data(), sizeof(RadioData)), 0);
+    }
+}
+// 73 (Tx offset table full) cannot arise through a store: the offsets of
+// the other channels are at most 99 once the channel's own one is removed.
+
+// ---- Showing, completing, stepping ---------------------------------------------
+
+TEST_F(ChannelTest, ANewChannelTakesTheChannelShownOrTheDefaults) {
+    // Empty table: the defaults of the data set (class 2, 6.25 kHz, band base).
+    radio_data().sum_ack_on = 1;
+    Values shown;
+    shown.kind = kRxOnly;
+    shown.rx = "150.00000";
+    Values v = show_values(4, shown);
+    EXPECT_EQ(v.kind, kWithTx);
+    EXPECT_EQ(v.rx, "146.00000");
+    EXPECT_EQ(v.tx, "146.00000");
+    EXPECT_EQ(v.channel_class, 2);
+    EXPECT_EQ(v.tone_a, "0.0");
+    EXPECT_EQ(v.ack_on, 1);
+    EXPECT_EQ(v.m16, 0);
+
+    // With channels: what is shown stays, only a scan position becomes a channel.
+    ASSERT_EQ(add(1, "146.5", "146.5"), 0);
+    shown.kind = kScan;
+    shown.tone_a = "71.9";
+    v = show_values(4, shown);
+    EXPECT_EQ(v.number, 4);
+    EXPECT_EQ(v.kind, kWithTx);
+    EXPECT_EQ(v.rx, "150.00000");
+    EXPECT_EQ(v.tone_a, "71.9");
+}
+
+TEST_F(ChannelTest, TxFollowsRxByTheDuplexDifference) {
+    Values v;
+    v.rx = "146.0";
+    v.tx = "146.6";
+    const std::int32_t duplex = duplex_of(v);
+    EXPECT_EQ(duplex, 600000);
+    v.rx = "146.5";
+    EXPECT_EQ(complete_rx(v, duplex), 0);
+    EXPECT_EQ(v.rx, "146.50000");
+    EXPECT_EQ(v.tx, "147.10000");
+    // A Tx that would leave the band stays where it is.
+    v.rx = "173.8";
+    EXPECT_EQ(complete_rx(v, duplex), 0);
+    EXPECT_EQ(v.tx, "147.10000");
+    v.rx = "174.1";
+    EXPECT_EQ(complete_rx(v, duplex), msg::kOutsideBand);
+    v.rx = "146.0031";
+    EXPECT_EQ(complete_rx(v, duplex), msg::kOffRaster);
+}
+
+TEST_F(ChannelTest, StepsOfFrequenciesTonesAndChannels) {
+    EXPECT_EQ(step_frequency("174.00000", 2, true), "174.00000");  // the band edge holds
+    EXPECT_EQ(step_frequency("146.00000", 0, false), "146.00000");
+    EXPECT_EQ(step_frequency("146.00000", 0, true), "146.01250");
+    EXPECT_EQ(step_frequency("146.01000", 1, true), "146.03000");  // 20 kHz on the 5 kHz raster
+    EXPECT_EQ(step_frequency("180.0", 2, true), "180.0");          // outside: untouched
+    EXPECT_EQ(step_tone("67.0", true), "68.0");
+    EXPECT_EQ(step_tone("67.0", false), "67.0");  // 66.0 is no tone
+    EXPECT_EQ(step_tone("0.0", false), "0.0");
+
+    EXPECT_EQ(step_number(3, true), 1);  // empty table
+    for (int n : {2, 5, 9}) ASSERT_EQ(add(n, "146.5", "146.5"), 0);
+    EXPECT_EQ(step_number(5, true), 9);
+    EXPECT_EQ(step_number(9, true), 2);
+    EXPECT_EQ(step_number(2, false), 9);
+    EXPECT_EQ(step_number(4, true), 2);
+    EXPECT_EQ(preceding_number(2), 9);
+    EXPECT_EQ(preceding_number(6), 5);
+}
+
+TEST_F(ChannelTest, TonesAreCheckedAndListed) {
+    for (auto [text, expected, shown] : std::vector<std::tuple<const char*, int, const char*>>{
+             {"250.3", 0, "250.2"}, {"250.4", msg::kBadTone, ""}, {"0.0", 0, "0.0"}, {"67", 0, "67.0"},
+             {"66.9", msg::kBadTone, ""}}) {
+        SCOPED_TRACE(text);
+        std::string t = text;
+        EXPECT_EQ(complete_tone(t), expected);
+        if (expected == 0) {
+            EXPECT_EQ(t, shown);
+        }
+    }
+    RadioData& d = radio_data();
+    d.subaudio_tones[0] = 801;  // 100.125 Hz
+    d.subaudio_tones[1] = 800;  // 100.0 Hz, a standard tone
+    d.subaudio_tone_count = 2;
+    const std::vector<std::string> lines = channel_list::tone_lines();
+    ASSERT_EQ(lines.size(), 39u);
+    EXPECT_EQ(lines[0], " 67.0 Hz");
+    EXPECT_EQ(lines[37], "250.3 Hz");
+    EXPECT_EQ(lines[38], "100.1 Hz");
+}
+
+TEST_F(ChannelTest, SequenceCharacters) {
+    radio_data().selcall_tone_count = 16;
+    radio_data().fp08_b5 = 1;
+    struct Case {
+        int field;
+        char typed;
+        int expected;
+        char canonical;
+    };
+    for (const Case& c : std::vector<Case>{{kAck, 'a', 0, 'A'},   {kAck, '*', 0, '*'},   {kAck, 'z', 0, 'Z'},
+                                           {kAck, 'x', 175, 0},   {kAck, 'y', 175, 0},   {kAck, '!', 175, 0},
+                                           {kAck, 'e', 175, 0},   {kAck, 'G', 175, 0},   {kCall, '!', 0, '!'},
+                                           {kCall, 'X', 175, 0},  {kCall, 'y', 373, 0}}) {
+        SCOPED_TRACE(std::string(1, c.typed));
+        char typed = c.typed;
+        EXPECT_EQ(verify_sequence_character(c.field, typed), c.expected);
+        if (c.expected == 0) {
+            EXPECT_EQ(typed, c.canonical);
+        }
+    }
+}
+
+// ---- The screen -----------------------------------------------------------------
+
+TEST_F(ChannelTest, ANewNumberWithSixChannelsIsRefused) {
+    for (int n = 1; n <= 6; ++n) ASSERT_EQ(add(n, "146.5", "146.5"), 0);
+    state().current = 2;
+    open();
+    kit::put_field_integer(kNumber, 7);
+    kit::put_current_field(kNumber);
+    keys("{Esc}");
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 1);
+    EXPECT_TRUE(shown("Error 183 "));
+    EXPECT_EQ(kit::field_integer(kNumber), 2);
+    EXPECT_FALSE(state().fresh);
+    EXPECT_TRUE(all_keys_used());
+}
+
+TEST_F(ChannelTest, TxPickedBesideTheNewChannelLine) {
+    ASSERT_EQ(add(1, "146.5", "147.1"), 0);
+    ASSERT_EQ(add(5, "150.0", "150.6"), 0);
+    state().current = 1;
+    open();
+    kit::put_field_integer(kNumber, 3);
+    kit::put_current_field(kNumber);
+    mmi_put_page_direction(0, DIRECTION_FORWARDS);
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 0);
+    EXPECT_TRUE(state().fresh);
+    std::string line;
+    mmi_get_menu_option_text(1, line);
+    EXPECT_EQ(line, " 3  (new channel)");
+    kit::put_current_field(kTx);
+    mmi_put_menu_current_option(2);
+    EXPECT_EQ(channel_handler(event::SELECT_ITEM), 0);
+    EXPECT_EQ(kit::field_text(kTx), "150.60000");
+}
+
+TEST_F(ChannelTest, DeletingTheOnlyChannelShowsTheDefaultsGreyed) {
+    ASSERT_EQ(add(4, "150.0", "150.6"), 0);
+    open();
+    EXPECT_EQ(kit::field_integer(kNumber), 4);
+    keys("y");
+    EXPECT_EQ(channel_handler(event::DELETE_ITEM), 0);
+    EXPECT_TRUE(shown("Question 275 "));
+    EXPECT_EQ(radio_data().channel_count, 0);
+    EXPECT_EQ(kit::field_text(kRx), "146.00000");
+    for (int f = kKind; f <= kCall; ++f) EXPECT_EQ(kit::field_state(f), kit::greyed) << f;
+    EXPECT_EQ(kit::field_state(kM05), kit::hidden);
+    // F10 now finds no start channel.
+    keys("{Esc}");
+    EXPECT_EQ(channel_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 31 "));
+    EXPECT_TRUE(all_keys_used());
+}
+
+TEST_F(ChannelTest, LeavingANewChannelAsks) {
+    ASSERT_EQ(add(1, "146.5", "146.5"), 0);
+    open();
+    kit::put_field_integer(kNumber, 2);
+    kit::put_current_field(kNumber);
+    EXPECT_EQ(channel_handler(event::COMPLETED_FIELD), 0);
+    keys("n");
+    EXPECT_EQ(channel_handler(event::ABANDON), 1);
+    keys("y");
+    EXPECT_EQ(channel_handler(event::ABANDON), 0);
+    EXPECT_TRUE(shown("Question 279 "));
+    EXPECT_EQ(radio_data().channel_count, 1);
+}
+
+// With the keys: the side list follows the cursor, + steps the channel, a
+// new channel is kept by F10 in number order.
+TEST_F(ChannelTest, KeysOnTheScreen) {
+    radio_data().subaudio_used = 1;
+    ASSERT_EQ(add(1, "146.5", "146.5"), 0);
+    ASSERT_EQ(add(5, "150.0", "150.6"), 0);
+    state().current = 5;
+    keys("+"                                // to channel 1
+         "{Down}{Down}{Down}{Down}{Down}"   // field 5, class
+         "{Down}"                           // tone A: the tone list
+         "{Up}"                             // back: the channel list
+         "{Up}{Up}{Up}{Up}{Up}"             // channel number
+         "{F3}3{Enter}"                     // a new channel 3
+         "{Down}148.0{Enter}"               // its Rx; Tx follows
+         "{F10}");
+    EXPECT_TRUE(runner_.run("zafkor\\channel"));
+    const std::string at_tones = runner_.screen_at(7);
+    EXPECT_NE(at_tones.find("Sub-audio tones"), std::string::npos) << at_tones;
+    EXPECT_NE(at_tones.find(" 67.0 Hz"), std::string::npos);
+    EXPECT_NE(runner_.screen_at(8).find(" 5  150.00000 150.60000"), std::string::npos);
+    const RadioData& d = radio_data();
+    ASSERT_EQ(d.channel_count, 3);
+    EXPECT_EQ(d.channels[1].number, 3);
+    EXPECT_EQ(channel_list::channel_lines(state().texts, -1)[1], " 3  148.00000 148.00000");
+    EXPECT_TRUE(all_keys_used());
+}
+}  // namespace
