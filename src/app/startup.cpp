@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -21,7 +22,10 @@
 #include "platform/paths.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "files/datafile.h"
+#include "files/disk.h"
 #include "radio/radio_data.h"
+#include "radio/state.h"
 #include "screen/colour.h"
 #include "screen/keywait.h"
 #include "screen/render.h"
@@ -160,6 +164,89 @@ bool check_resources(std::string& why) {
 // may happen in the middle of a session, after a resize.
 void terminal_leave(platform::TerminalLeave) { mmi_terminal_closed(); }
 
+// Texts of "zafkor\\\\misc" for the footer's status.
+constexpr int kStatusUnsaved = 1110;        // %0 the data file
+constexpr int kStatusUnsavedNoFile = 1111;
+
+std::string misc_text(int number) {
+    TrackedString text;
+    if (mmi_get_text("zafkor\\\\misc", number, text) != 0) return {};
+    return std::string(text.data(), text.size());
+}
+
+// Whether the data set holds what no data file has: read from a radio, or
+// edited since it was saved.
+bool data_set_unsaved() {
+    return menu_get_unsaved_data() != 0 || (menu_get_save_question() != 0 && menu_data_changed_since_question());
+}
+
+// The footer shows the data file in use and marks an unsaved data set.
+std::string footer_status() {
+    static const std::string unsaved_form = misc_text(kStatusUnsaved);
+    static const std::string unsaved_no_file = misc_text(kStatusUnsavedNoFile);
+    const std::string& path = current_data_file();
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (!data_set_unsaved()) return name;
+    if (name.empty()) return unsaved_no_file;
+    const std::array<std::string, 1> subs{name};
+    return section_substitute(unsaved_form, subs);
+}
+
+// ---- Unsaved data when the program is made to end --------------------------
+//
+// The terminal closed, or SIGTERM or SIGHUP: an unsaved data set goes into a
+// data file in the working directory first, and mmi.log says where. The next
+// start finds that line in the log of the run before (which it then deletes)
+// and names the file on the title line, once.
+
+constexpr const char* kRecoveryName = "RECOVER.ZAF";
+constexpr const char* kRecoveryLogLine = "Unsaved data set kept in ";
+constexpr int kTextRecovered = 1112;  // %0 the file
+
+std::string recovery_path() {
+    std::string directory;
+    mmi_get_directory(DIR_WORKING, directory);
+    return directory + kRecoveryName;
+}
+
+void log_always(const std::string& line) {
+    RunFlags& flags = mmi_run_flags();
+    const int saved = flags.debug_logging;
+    flags.debug_logging = 1;
+    mmi_log("%s", line.c_str());
+    flags.debug_logging = saved;
+}
+
+void keep_unsaved_data() {
+    if (!data_set_unsaved()) return;
+    const std::string path = recovery_path();
+    if (const int error = data_file_write(path))
+        log_always("Unsaved data set lost: " + path + " could not be written (error " + std::to_string(error) + ")");
+    else
+        log_always(kRecoveryLogLine + path);
+}
+
+// The file that the run before kept the unsaved data set in, from its log;
+// empty when it kept none.
+std::string recovered_by_last_run() {
+    std::string log;
+    if (mmi_log_path(log) != 0) return {};
+    std::FILE* file = std::fopen(log.c_str(), "r");
+    if (!file) return {};
+    std::string found;
+    char line[1024];
+    while (std::fgets(line, sizeof line, file)) {
+        std::string text(line);
+        const std::size_t at = text.find(kRecoveryLogLine);
+        if (at == std::string::npos) continue;
+        found = text.substr(at + std::string_view(kRecoveryLogLine).size());
+        while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
+    }
+    std::fclose(file);
+    return found;
+}
+
 void application_init() {
     mmi_build_directory_table();
     mmi_enable_hot_keys(1);
@@ -171,6 +258,9 @@ void application_init() {
     mmi_load_colours();
     radio_data_defaults();
     band_file_load();
+    mmi_put_footer_status(footer_status);
+    mmi_put_terminal_closed_hook(keep_unsaved_data);
+    platform::set_end_requests(true);
 }
 
 }  // namespace
@@ -225,7 +315,15 @@ int mmi_startup(const char* program_file) {
     if (auto first = platform::get_env("FIRST_FRAME"); first && !first->empty())
         mmi_put_first_frame(*first);                    // 20.
     mmi_add_hot_key(kHelpScanCode, "zafkor\\HELP", "Help system");  // 21.
+    const std::string recovered = recovered_by_last_run();
     mmi_log_delete();                                   // 22.
+    if (!recovered.empty()) {
+        TrackedString text;
+        if (mmi_get_text("zafkor\\\\misc", kTextRecovered, text) == 0) {
+            const std::array<std::string, 1> subs{recovered};
+            mmi_status_notice(section_substitute(std::string(text.data(), text.size()), subs));
+        }
+    }
     flags.debug_logging = saved_logging;                // 23.
     mmi_install_break_handler();                        // 24.
     return 0;

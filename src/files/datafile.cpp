@@ -175,14 +175,9 @@ std::string data_file_format() {
 
 namespace {
 
-// The file the path names: an existing file matched without regard to case,
-// else the native form of the path.
-std::optional<std::string> resolve(std::string_view path) {
-    auto native = platform::native_path(path);
-    if (!native) return std::nullopt;
-    if (auto found = platform::find_path_nocase(*native)) return found;
-    return native;
-}
+// The file the path names: an existing file matched without regard to case
+// (or by the name the program shows for it), else the host form of a new one.
+std::optional<std::string> resolve(std::string_view path) { return platform::host_path_for_writing(path); }
 
 }  // namespace
 

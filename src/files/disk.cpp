@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "diag/write_message.h"
+#include "platform/cp437.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
 #include "shell/directory.h"
@@ -42,13 +43,9 @@ std::string_view trim(std::string_view text) {
 }
 
 // The host file a path names: an existing one matched without regard to
-// case, else the native form of the path (for a file still to be made).
-std::optional<std::string> resolve(std::string_view path) {
-    auto native = platform::native_path(path);
-    if (!native || native->empty()) return std::nullopt;
-    if (auto found = platform::find_path_nocase(*native)) return found;
-    return native;
-}
+// case (or by the name the program shows for it), else the host form of a
+// file still to be made.
+std::optional<std::string> resolve(std::string_view path) { return platform::host_path_for_writing(path); }
 
 bool same_file(const std::string& a, const std::string& b) { return a == b || platform::same_file(a, b); }
 
@@ -214,10 +211,12 @@ bool file_list(std::string_view directory, FileList kind, std::vector<std::strin
     if (base.empty() || base.back() != '/') base += '/';
     const char separator = !directory.empty() && directory.back() == '\\' ? '\\' : '/';
     while (const dirent* entry = ::readdir(dir)) {
-        std::string name(entry->d_name);
-        if (name.empty() || name.front() == '.') continue;
+        const std::string host_name(entry->d_name);
+        if (host_name.empty() || host_name.front() == '.') continue;
         struct stat st {};
-        if (::stat((base + name).c_str(), &st) != 0) continue;
+        if (::stat((base + host_name).c_str(), &st) != 0) continue;
+        // Listed as the program shows it; the name shown finds the file again.
+        std::string name = platform::host_name_to_cp437(host_name);
         if (kind == FileList::DataFiles) {
             if (S_ISREG(st.st_mode) && ends_with_extension(name)) names.push_back(std::move(name));
         } else if (S_ISDIR(st.st_mode)) {

@@ -24,10 +24,12 @@
 #include "forms/navigation.h"
 #include "link/port.h"
 #include "link/transfer.h"
+#include "platform/cp437.h"
 #include "platform/paths.h"
 #include "platform/spawn.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
+#include "radio/summary.h"
 #include "screen/paint.h"
 #include "screen/kit.h"
 #include "screen/render.h"
@@ -67,11 +69,11 @@ std::string base_name(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The name of the file a path finds on the disk (its letter case may differ
-// from the typed one).
+// The name of the file a path finds on the disk, as the screen shows it (its
+// letter case may differ from the typed one).
 std::string existing_name(const std::string& path) {
     const auto found = platform::find_path_nocase(path);
-    return base_name(found ? *found : path);
+    return found ? platform::host_name_to_cp437(base_name(*found)) : base_name(path);
 }
 
 // ---- The pick list ---------------------------------------------------------
@@ -182,6 +184,7 @@ int rdisk_save() {
         return 0;
     }
     put_current_data_file(path);
+    kit::notice(notice_text::kFileRead, {existing_name(path), radio_data_summary(radio_data())});
     return 0;
 }
 
@@ -198,6 +201,7 @@ int wdisk_save() {
     }
     put_current_data_file(path);
     menu_put_unsaved_data(0);
+    kit::notice(notice_text::kFileSaved, {existing_name(path)});
     return 0;
 }
 
@@ -207,12 +211,14 @@ int ddisk_save() {
         show_error(disk_msg::kFileMissing, {base_name(path)});
         return 1;
     }
-    if (!ask(disk_msg::kDeleteQuestion, {existing_name(path)})) return 1;
+    const std::string name = existing_name(path);
+    if (!ask(disk_msg::kDeleteQuestion, {name})) return 1;
     if (data_file_delete(path) != 0) {
         show_error(disk_msg::kDeleteFailed, {base_name(path)});
         return 1;
     }
     put_current_data_file("");
+    kit::notice(notice_text::kFileDeleted, {name});
     return 0;
 }
 
@@ -270,6 +276,7 @@ int copy_between(const std::string& from_directory, const std::string& to_direct
         return 1;
     }
     put_current_data_file(source);
+    kit::notice(notice_text::kFileCopied, {existing_name(target), to_directory});
     return 0;
 }
 

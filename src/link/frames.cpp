@@ -23,6 +23,7 @@
 #include "platform/safe_write.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
+#include "radio/summary.h"
 #include "radio/tables.h"
 #include "screen/keywait.h"
 #include "screen/kit.h"
@@ -210,6 +211,7 @@ int read_radio() {
     }
     // What was just read is in no data file yet.
     menu_put_unsaved_data(1);
+    kit::notice(notice_text::kRadioRead, {radio_data_summary(radio_data())});
     return 0;
 }
 
@@ -237,6 +239,7 @@ int write_radio() {
         show_error(error);
         return 1;
     }
+    kit::notice(notice_text::kRadioWritten, {radio_data_summary(radio_data())});
     return 0;
 }
 

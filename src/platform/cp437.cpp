@@ -179,4 +179,13 @@ std::string utf8_to_cp437(std::string_view text) {
     return out;
 }
 
+std::string host_name_to_cp437(std::string_view name) {
+    std::string out = utf8_to_cp437(name);
+    for (char& ch : out) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) ch = '?';
+    }
+    return out;
+}
+
 }  // namespace platform

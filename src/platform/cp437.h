@@ -20,5 +20,9 @@ void append_utf8(std::string& out, char32_t c);
 // Characters without a CP437 form become '?'; nothing becomes 0xFF. ASCII,
 // control characters included, stays as it is; malformed UTF-8 becomes '?'.
 std::string utf8_to_cp437(std::string_view text);
+// A file name of the host as the program shows and matches it: UTF-8 in
+// CP437, with '?' for every character that CP437 lacks, every byte that is
+// not UTF-8 and every control character (none may break a line or a list).
+std::string host_name_to_cp437(std::string_view name);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include "platform/signals.h"
+
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -149,7 +151,8 @@ private:
             } else {
                 raw.kind = t->read_key(&raw.ch, left);
                 if (raw.kind == ERR) {
-                    if (t->input_ended()) terminal_leave(TerminalLeave::Closed);
+                    // A closed terminal, or SIGTERM or SIGHUP asking the program to end.
+                    if (t->input_ended() || end_requested()) terminal_leave(TerminalLeave::Closed);
                     // Nothing within the time, or a signal cut the wait short.
                     if (timeout_ms < 0) continue;
                     return !ready_.empty();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/env.h"
 
 namespace platform {
@@ -44,22 +45,28 @@ bool equal_nocase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The entry of a directory whose name matches without regard to case. Several
-// entries that differ only in case: the one that sorts first, so the choice
-// does not depend on the order of the directory.
+// The entry of a directory whose name matches without regard to case, or
+// failing that whose CP437 form does. Several entries that match alike: the
+// one that sorts first, so the choice does not depend on the order of the
+// directory.
 std::optional<std::string> match_entry(const std::string& directory, std::string_view name) {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!dir) return std::nullopt;
     std::vector<std::string> matches;
+    std::vector<std::string> shown_alike;
     while (const dirent* entry = ::readdir(dir)) {
         if (equal_nocase(entry->d_name, name)) matches.emplace_back(entry->d_name);
+        else if (equal_nocase(host_name_to_cp437(entry->d_name), name)) shown_alike.emplace_back(entry->d_name);
     }
     ::closedir(dir);
+    if (matches.empty()) matches = std::move(shown_alike);
     if (matches.empty()) return std::nullopt;
     return *std::min_element(matches.begin(), matches.end());
 }
 
 }  // namespace
+
+bool drive_mapped(char letter) { return !drive_root(letter).empty(); }
 
 std::optional<std::string> native_path(std::string_view path) {
     std::string result;
@@ -126,6 +133,21 @@ std::optional<std::string> find_path_nocase(std::string_view path) {
     }
     if (resolved.empty() || !exists(resolved)) return std::nullopt;
     return resolved;
+}
+
+std::optional<std::string> host_path_for_writing(std::string_view path) {
+    auto native = native_path(path);
+    if (!native) return std::nullopt;
+    if (native->empty()) return native;
+    if (auto found = find_path_nocase(*native)) return found;
+    const std::size_t cut = native->rfind('/');
+    std::string directory = cut == std::string::npos ? std::string() : native->substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? *native : native->substr(cut + 1);
+    if (!directory.empty()) {
+        if (auto found = find_path_nocase(directory)) directory = *found;
+        if (directory.back() != '/') directory += '/';
+    }
+    return directory + cp437_to_utf8(name);
 }
 
 }  // namespace platform

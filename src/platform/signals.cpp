@@ -14,6 +14,8 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t break_requested = 0;
+volatile std::sig_atomic_t end_requests_on = 0;
+volatile std::sig_atomic_t end_request = 0;
 BreakHandler current_break = nullptr;
 
 constexpr std::size_t kMaxHooks = 8;
@@ -37,7 +39,24 @@ extern "C" void on_sigint(int) {
     signal_wake();
 }
 
+extern "C" void on_fatal_signal(int sig);
+
+// The first SIGTERM or SIGHUP asks the program to end; the handler stays for
+// a second one.
+bool take_end_request(int sig) {
+    if ((sig != SIGTERM && sig != SIGHUP) || !end_requests_on || end_request) return false;
+    end_request = 1;
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(sig, &action, nullptr);
+    signal_wake();
+    return true;
+}
+
 extern "C" void on_fatal_signal(int sig) {
+    if (take_end_request(sig)) return;
     // Each hook runs at most once, even if it faults and the signal comes again.
     for (std::size_t i = kMaxHooks; i-- > 0;) {
         RestoreHook hook = hooks[i].exchange(nullptr);
@@ -116,6 +135,14 @@ bool poll_break() {
     handler();
     return true;
 }
+
+void set_end_requests(bool on) {
+    open_wake();
+    end_requests_on = on ? 1 : 0;
+    if (!on) end_request = 0;
+}
+
+bool end_requested() { return end_request != 0; }
 
 bool add_restore_hook(RestoreHook hook) {
     if (!hook) return false;

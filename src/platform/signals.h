@@ -29,6 +29,13 @@ void signal_wake();
 // Empties the wake-up after a wait saw it.
 void drain_signal_wake();
 
+// With ending requests on, the first SIGTERM or SIGHUP only records that the
+// program is asked to end and wakes the waits, so that the program ends at
+// its next key read, outside the signal, and may keep its data first; a
+// second one ends the process as below.
+void set_end_requests(bool on);
+bool end_requested();
+
 using RestoreHook = void (*)();
 // Registers a hook for the signals whose default action ends the process:
 // SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,

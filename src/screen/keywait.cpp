@@ -411,8 +411,8 @@ int mmi_hot_key_state() { return state().hot_state; }
 
 // Runs a hot-key frame in a nested navigation loop. The form, menu and
 // navigation state of the frame below are taken out for the run and put back
-// afterwards; the windows open at the start are dropped from the table (the
-// screen is repainted from the restored frame at the end).
+// afterwards, and so are its windows (a screen's picture and side lists keep
+// their numbers); the screen is repainted from the restored frame at the end.
 int mmi_run_hot_key(int index) {
     KeyWaitState& s = state();
     if (index < 0 || index >= mmi_hot_key_count()) return 1;
@@ -443,14 +443,14 @@ int mmi_run_hot_key(int index) {
     TrackedPtr<Form> form = mmi_form_save();
     TrackedPtr<Menu> menu = mmi_menu_save();
     TrackedPtr<NavigationState> navigation = mmi_navigation_save();
-    mmi_put_current_window(-1);
-    mmi_window_table_init();
+    mmi_window_table_push();
 
     {
         Finally restore([&] {
             mmi_navigation_restore(std::move(navigation));
             mmi_menu_restore(std::move(menu));
             mmi_form_restore(std::move(form));
+            mmi_window_table_pop();
             mmi_put_insert_mode(insert_mode);
             mmi_put_title_text(title);
             mmi_put_screen_flags(screen_flags & ~screen_flag::PROMPT);

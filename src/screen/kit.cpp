@@ -8,7 +8,9 @@
 
 #include "diag/memory.h"
 #include "diag/message.h"
+#include "diag/sections.h"
 #include "forms/navigation.h"
+#include "screen/render.h"
 #include "screen/window.h"
 
 namespace kit {
@@ -34,6 +36,23 @@ void show_error(int number, Subs subs) {
 void show_message(int number, Subs subs) {
     const std::vector<std::string> list = list_of(subs);
     mmi_message_window(kZafkor, list, number);
+}
+
+std::string misc_text(int number, Subs subs) {
+    TrackedString text;
+    if (mmi_get_text(kMisc, number, text) != 0) return {};
+    std::string line(text.data(), text.size());
+    // A text of several lines is one line here.
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    const std::vector<std::string> list = list_of(subs);
+    return section_substitute(line, list);
+}
+
+void notice(int number, Subs subs) {
+    const std::string text = misc_text(number, subs);
+    if (!text.empty()) mmi_status_notice(text);
 }
 
 int refuse(int number, int field, Subs subs) {

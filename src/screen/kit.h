@@ -43,6 +43,12 @@ bool ask(int number, Subs subs = {});
 void show_error(int number, Subs subs = {});
 // Message box `number` of "zafkor\\zafkor" (no answer asked).
 void show_message(int number, Subs subs = {});
+// Text `number` of "zafkor\\misc" with its placeholders filled, on one
+// line; empty when it cannot be loaded (the loader has reported that).
+std::string misc_text(int number, Subs subs = {});
+// What an operation has just done, as a notice on the title line until the
+// next key (mmi_status_notice): text `number` of "zafkor\\misc".
+void notice(int number, Subs subs = {});
 // Error box `number` with the cursor put on `field` first; gives 1, the result
 // of a refused SAVE or COMPLETED FIELD, so a rule can `return refuse(...)`.
 int refuse(int number, int field, Subs subs = {});

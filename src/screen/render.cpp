@@ -41,6 +41,8 @@ struct RenderState {
     int clock_start = -1;  // where the clock text begins in the footer, -1 none
     int page_start = -1;   // the same for the page indicator
     int page_length = 0;
+    std::string notice;    // the notice that outlasts whole-screen repaints
+    FooterStatus status = nullptr;
     // When each window last saved the screen under it: of two windows over
     // one cell, the earlier one holds what lies beneath both.
     std::array<unsigned long, MMI_WINDOWS> saved_at{};
@@ -83,9 +85,36 @@ void paint_title() {
     write_at(1, 1, state().title);
 }
 
+// The top line as a prompt: blank, the text centred.
+void paint_prompt(int entry, std::string_view text) {
+    RenderState& s = state();
+    s.flags |= screen_flag::PROMPT;
+    mmi_colour_entry(entry);
+    mmi_screen_clear_area(1, 1, 1, s.columns);
+    const std::string copy(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(s.columns))));
+    mmi_screen_text(1, justify::CENTRE, "%s", copy.c_str());
+}
+
+// The footer with the status text between the left text (or the page
+// indicator) and the clock, one blank on either side.
+std::string footer_with_status() {
+    const RenderState& s = state();
+    std::string footer = s.footer;
+    if (!s.status) return footer;
+    std::string text = s.status();
+    const int begin = std::max(1 + FOOTER_LEFT_LENGTH + 1, s.page_start >= 0 ? s.page_start + s.page_length + 1 : 0);
+    const int end = (s.clock_start >= 0 ? s.clock_start : CLOCK_END_COLUMN) - 1;  // the clock text starts with a blank
+    const int room = end - begin;
+    if (room <= 0 || text.empty()) return footer;
+    if (static_cast<int>(text.size()) > room) text.erase(0, text.size() - static_cast<std::size_t>(room));
+    const std::size_t at = static_cast<std::size_t>(end) - text.size();
+    if (at + text.size() <= footer.size()) footer.replace(at, text.size(), text);
+    return footer;
+}
+
 void paint_footer() {
     mmi_colour_entry(colour_entry::FOOTER);
-    write_at(state().rows, 1, state().footer);
+    write_at(state().rows, 1, footer_with_status());
 }
 
 void put_into_footer(int start, std::string_view text) {
@@ -509,6 +538,7 @@ int mmi_screen_refresh() {
     if (s.modified & screen_modified::ALL) {
         paint_title();
         s.flags &= ~screen_flag::PROMPT;  // the title has just replaced any prompt
+        if (!s.notice.empty()) paint_prompt(colour_entry::TOP_PROMPT, s.notice);
     } else if ((s.modified & screen_modified::TITLE) && !(s.flags & screen_flag::PROMPT)) {
         paint_title();
     }
@@ -636,17 +666,25 @@ int mmi_put_footer_page(int page, int pages) {
     return 0;
 }
 
+void mmi_put_footer_status(FooterStatus provider) {
+    state().status = provider;
+    put_screen_modified(screen_modified::FOOTER);
+}
+
 int mmi_status_prompt_in(int entry, std::string_view text) {
-    RenderState& s = state();
-    text = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(s.columns)));
-    s.flags |= screen_flag::PROMPT;
-    mmi_colour_entry(entry);
-    mmi_screen_clear_area(1, 1, 1, s.columns);
-    const std::string copy(text);
-    mmi_screen_text(1, justify::CENTRE, "%s", copy.c_str());
+    state().notice.clear();
+    paint_prompt(entry, text);
     platform::screen_present();
     return 0;
 }
+
+int mmi_status_notice(std::string_view text) {
+    mmi_status_prompt_in(colour_entry::TOP_PROMPT, text);
+    state().notice.assign(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(state().columns))));
+    return 0;
+}
+
+const std::string& mmi_get_status_notice() { return state().notice; }
 
 int mmi_status_prompt(const char* format, ...) {
     va_list ap;
@@ -666,6 +704,7 @@ int mmi_status_error_prompt(const char* format, ...) {
 }
 
 int mmi_restore_title_line() {
+    state().notice.clear();
     paint_title();
     state().flags &= ~screen_flag::PROMPT;
     platform::screen_present();
@@ -674,6 +713,7 @@ int mmi_restore_title_line() {
 
 int mmi_prompt_key_seen() {
     RenderState& s = state();
+    s.notice.clear();
     if (s.flags & screen_flag::PROMPT) {
         s.flags &= ~screen_flag::PROMPT;
         s.modified |= screen_modified::TITLE;

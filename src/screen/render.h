@@ -96,10 +96,23 @@ int mmi_put_footer_left_text(std::string_view text); // 32 characters from colum
 // "Page %d of %d" (page counted from 1) centred in the footer; with fewer
 // than two pages the indicator is blanked.
 int mmi_put_footer_page(int page, int pages);
+// What the program shows of its state in the footer, just before the clock
+// (the data file in use, a mark for unsaved data): the provider is asked each
+// time the footer is painted. The text is cut on the left to the room
+// between the left text (or the page indicator) and the clock. nullptr: none.
+using FooterStatus = std::string (*)();
+void mmi_put_footer_status(FooterStatus provider);
 int mmi_status_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int mmi_status_error_prompt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A prompt on the top line in the colour of any colour entry.
 int mmi_status_prompt_in(int colour_entry, std::string_view text);
+// A notice on the top line: a prompt that stays through the painting of the
+// next frame (a whole-screen repaint shows it again over the title) and gives
+// way, as a prompt does, once the next key has been read. Another prompt
+// replaces it.
+int mmi_status_notice(std::string_view text);
+// The notice standing, empty when none.
+const std::string& mmi_get_status_notice();
 int mmi_restore_title_line();
 // A key has been read: a prompt on the top line gives way to the title at the
 // next refresh.

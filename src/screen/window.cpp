@@ -46,9 +46,18 @@ struct WindowRecord {
     int saved_width = 0;
 };
 
-struct WindowTable {
-    std::array<TrackedPtr<WindowRecord>, MMI_WINDOWS> slots;
+using WindowSlots = std::array<TrackedPtr<WindowRecord>, MMI_WINDOWS>;
+
+// The windows of a frame below a nested run, put aside.
+struct AsideTable {
+    WindowSlots slots;
     int current = -1;
+};
+
+struct WindowTable {
+    WindowSlots slots;
+    int current = -1;
+    TrackedVector<AsideTable> aside;
 };
 
 WindowTable& table() {
@@ -143,6 +152,34 @@ void free_record(int number) { table().slots[static_cast<std::size_t>(number)].r
 void mmi_window_table_init() {
     for (auto& slot : table().slots) slot.reset();
     table().current = -1;
+    table().aside = TrackedVector<AsideTable>();
+}
+
+void mmi_window_table_push() {
+    WindowTable& t = table();
+    AsideTable aside;
+    aside.slots = std::move(t.slots);
+    aside.current = t.current;
+    t.aside.push_back(std::move(aside));
+    for (auto& slot : t.slots) slot.reset();
+    t.current = -1;
+}
+
+void mmi_window_table_pop() {
+    WindowTable& t = table();
+    if (t.aside.empty()) return;
+    AsideTable aside = std::move(t.aside.back());
+    t.aside.pop_back();
+    t.slots = std::move(aside.slots);
+    t.current = aside.current;
+    for (auto& record : t.slots) {
+        if (!record) continue;
+        // Its saved background belongs to a screen that is gone.
+        record->displayed = 0;
+        record->saved = TrackedBlock();
+        record->saved_row = record->saved_column = record->saved_height = record->saved_width = 0;
+        record->modified = window_modified::ALL;
+    }
 }
 
 int mmi_window_create(int type, int& number) {

@@ -47,8 +47,16 @@ inline constexpr int LEFT = -3;
 }  // namespace justify
 
 // Empties all ten slots (freeing any records without touching the screen) and
-// sets the current window to none. Start-up, hot-key frames and tests use it.
+// sets the current window to none, forgetting any tables put aside. Start-up
+// and tests use it.
 void mmi_window_table_init();
+// A nested run of frames (a hot-key frame) gets an empty table of its own:
+// push puts the windows open now aside, with the current window, and empties
+// the table; pop frees what the nested run left open and brings the windows
+// put aside back under their own numbers, to be painted afresh (what lay under
+// them has been painted over meanwhile). Pop without a push does nothing.
+void mmi_window_table_push();
+void mmi_window_table_pop();
 
 // Life of a window.
 int mmi_window_create(int type, int& number);

@@ -1,4 +1,4 @@
-// The handlers of the help system ("zafkor\help", a menu of four topics whose
+// The handlers of the help system ("zafkor\help", a menu of five topics whose
 // texts appear in a text window above the menu) and of the colour frame
 // ("zafkor\colour", a form of ten option fields that edits the colour table).
 #include <array>
@@ -18,8 +18,8 @@ namespace {
 
 // ---- Help system -----------------------------------------------------------
 
-constexpr std::array<std::string_view, 4> kHelpTopics = {
-    "zafkor\\\\hhelp", "zafkor\\\\hkey", "zafkor\\\\hmenu", "zafkor\\\\hform"};
+constexpr std::array<std::string_view, 5> kHelpTopics = {
+    "zafkor\\\\hhelp", "zafkor\\\\hkey", "zafkor\\\\hmenu", "zafkor\\\\hform", "zafkor\\\\hstart"};
 constexpr int kHelpTextHeight = 15;
 
 // The topic's text window. A nested loop (a hot key) may have emptied the

@@ -19,8 +19,10 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
+#include "platform/paths.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
+#include "radio/summary.h"
 #include "radio/tables.h"
 #include "radio/state.h"
 #include "screen/kit.h"
@@ -51,6 +53,7 @@ constexpr int kAskSave = 1010;
 // Options of the menus.
 constexpr int kMainLeave = 3;
 constexpr int kMainmLeave = 3;
+constexpr int kMainmFormat = 8;
 constexpr int kDataReadRadio = 0;
 constexpr int kDataNew = 3;
 constexpr int kDataEdit = 4;
@@ -113,6 +116,7 @@ int data_save() {
             }
             menu_put_unsaved_data(0);
             radio_data_defaults();
+            kit::notice(notice_text::kNewDataSet, {radio_band_text(radio_data())});
             menu_put_save_question(1);
             mmi_put_next_frame(kAdminFrame);
             return 0;
@@ -376,9 +380,16 @@ int main_handler(int ev) {
     }
 }
 
+// A diskette can be formatted only in drive A or B, and only when the drive
+// names a host directory.
+bool diskette_drive_mapped() { return platform::drive_mapped('A') || platform::drive_mapped('B'); }
+
 int mainm_handler(int ev) {
     switch (ev) {
-        case event::BEFORE: mmi_put_frame_returnable(0); return 0;
+        case event::BEFORE:
+            mmi_put_frame_returnable(0);
+            kit::put_menu_option_state(kMainmFormat, diskette_drive_mapped() ? kit::shown : kit::greyed);
+            return 0;
         case event::ABANDON: return 1;
         case event::SAVE:
             if (chosen_option() == kMainmLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving))

@@ -6,6 +6,7 @@
 #include "radio/codes.h"
 #include "radio/tables.h"
 #include "radio/values.h"
+#include "screens/channel_rules.h"
 
 namespace signalling {
 
@@ -17,7 +18,6 @@ constexpr int kToneTwice = 111;
 constexpr int kNoRoomForCall = 93;
 constexpr int kMsgCallNotSet = 94;
 constexpr int kBadCharacter = 175;
-constexpr int kYNotAllowed = 373;
 constexpr int kLengthTooLong = 181;
 constexpr int kLengthNotTens = 182;
 constexpr int kCodeB = 80;
@@ -77,8 +77,11 @@ void take_data_set(ToneSets& sets, const RadioData& d) {
 
 int hidden_top_fields(const RadioData& d) {
     // The image tone table has 32 places for the selective-call tones, the
-    // sub-audio tones and the special tone; the fields stand for 31 of them.
-    const int others = d.subaudio_tone_count + (special_tone_in_use() ? 1 : 0);
+    // sub-audio tones and the special tone, and the sub-audio tones keep at
+    // least one place even when there are none (the user screen counts the
+    // special tone's room the same way). The fields stand for 31 places.
+    const int subaudio_places = std::max<int>(d.subaudio_tone_count, 1);
+    const int others = subaudio_places + (special_tone_in_use() ? 1 : 0);
     return std::clamp(others - 1, 0, kColumnTones - kSetTones);
 }
 
@@ -244,11 +247,10 @@ void code_c_prepare(RadioData& d) {
 }
 
 int fixed_call_key_check(char typed, char& canonical) {
-    std::uint8_t code = 0;
-    if (const int err = char_to_digit(typed, code)) return err;
-    if (code == kDigitUnset) return kBadCharacter;
-    if (code == kDigitY && radio_data().fp08_b5 == 1) return kYNotAllowed;
-    canonical = digit_char(code);
+    // The same check as the fixed call of the channel screen.
+    char c = typed;
+    if (const int err = channel::verify_sequence_character(channel::kCall, c)) return err;
+    canonical = c;
     return 0;
 }
 

@@ -148,7 +148,8 @@ TEST(PrimaryE2e, ChangeTheClassAndTheFixedCallThenSave) {
     ASSERT_TRUE(choose(term, "Read the radio"));
     ASSERT_TRUE(term.wait_for_text("Reading replaces the data set")) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); }, kLinkMs)) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio read: 6 channels, 146-174 MHz"); }, kLinkMs))
+        << term.screen_text();
 
     ASSERT_TRUE(choose(term, "Edit the data set"));
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Edit menu"); })) << term.screen_text();
@@ -190,7 +191,7 @@ TEST(PrimaryE2e, ChangeTheClassAndTheFixedCallThenSave) {
     term.send_key("F3");
     term.send("PRIMARY");
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as PRIMARY.ZAF"); })) << term.screen_text();
     const std::string saved = data + "PRIMARY.ZAF";
     ASSERT_TRUE(fs::exists(saved)) << term.screen_text();
 

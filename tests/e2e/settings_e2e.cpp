@@ -141,7 +141,8 @@ TEST(SettingsE2e, NewDataSetStartsWithTheAdministrationTexts) {
     if (HasFatalFailure()) return;
 
     ASSERT_TRUE(choose(term, "New data set"));
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Administration"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "New data set: the defaults of the 146-174 MHz band"); }))
+        << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("Customer")) << term.screen_text();
     term.send("Harbour Board");
     ASSERT_TRUE(term.wait_for_text("Harbour Board")) << term.screen_text();
@@ -157,7 +158,7 @@ TEST(SettingsE2e, NewDataSetStartsWithTheAdministrationTexts) {
     term.send("HARBOUR");
     ASSERT_TRUE(term.wait_for_text("File name:  HARBOUR")) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as HARBOUR.ZAF"); })) << term.screen_text();
     leave(term);
 
     // The file's administration block holds the texts in their order.
@@ -187,7 +188,7 @@ TEST(SettingsE2e, MemoryScreenShowsTheSampleDataSet) {
     term.send("WORKS12");
     ASSERT_TRUE(term.wait_for_text("File name:  WORKS12")) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Disk menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data file WORKS12.ZAF read:"); })) << term.screen_text();
     ASSERT_TRUE(choose(term, "Back to the programmer menu"));
     to_data_menu(term);
     if (HasFatalFailure()) return;

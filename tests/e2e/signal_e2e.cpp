@@ -130,7 +130,7 @@ TEST(SignalE2e, ChangedUserToneSetReachesTheImage) {
     term.send("WORKS12");
     ASSERT_TRUE(term.wait_for_text("File name:  WORKS12")) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Disk menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data file WORKS12.ZAF read:"); })) << term.screen_text();
 
     // On to the tone system.
     ASSERT_TRUE(take(term, "Back to the programmer menu"));
@@ -167,7 +167,7 @@ TEST(SignalE2e, ChangedUserToneSetReachesTheImage) {
     term.send("TONES12");
     ASSERT_TRUE(term.wait_for_text("File name:  TONES12 ")) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as TONES12.ZAF"); })) << term.screen_text();
     ASSERT_TRUE(fs::exists(data + "TONES12.ZAF"));
 
     // The image of the new file.

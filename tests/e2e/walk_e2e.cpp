@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -191,8 +193,13 @@ void read_the_radio(VtermHarness& term) {
     ASSERT_TRUE(choose(term, "Read the radio"));
     ASSERT_TRUE(term.wait_for_text("Reading replaces the data set")) << term.screen_text();
     term.send_key("Enter");
-    // Back in the data menu, with no error box over it.
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); }, kLinkMs)) << term.screen_text();
+    // Back in the data menu, with no error box over it; the title line says
+    // what was read until the next key.
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio read: 6 channels, 146-174 MHz"); }, kLinkMs))
+        << term.screen_text();
+    ASSERT_GT(row_of(term, "Read the radio"), 0) << term.screen_text();
+    // The footer marks a data set that no data file holds.
+    EXPECT_NE(term.row_text(24).find("*not saved  "), std::string::npos) << term.row_text(24);
 }
 
 TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
@@ -214,7 +221,9 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     term.send("WALK");
     ASSERT_TRUE(term.wait_for_text("File name:  WALK")) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Disk menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as WALK.ZAF"); })) << term.screen_text();
+    EXPECT_NE(term.row_text(24).find(" WALK.ZAF  "), std::string::npos) << term.row_text(24);
+    EXPECT_EQ(term.row_text(24).find("*"), std::string::npos) << term.row_text(24);
     const std::string saved = shop.data + "WALK.ZAF";
     ASSERT_TRUE(fs::exists(saved));
 
@@ -224,7 +233,8 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(term.wait_for_text("WALK.ZAF")) << term.screen_text();
     EXPECT_GE(row_of(term, "File name:  WALK "), 0) << term.screen_text();
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Disk menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data file WALK.ZAF read: 6 channels, 146-174 MHz"); }))
+        << term.screen_text();
 
     // Write it into the radio, with the radio's own identity.
     ASSERT_TRUE(choose(term, "Back to the programmer menu"));
@@ -232,10 +242,11 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(choose(term, "Radio and data set"));
     ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
     ASSERT_TRUE(choose(term, "Write the radio"));
-    ASSERT_TRUE(term.wait_for_text("F10: write the radio")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("F10: write   F8: throw the changes away")) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("12312")) << term.screen_text();
     term.send_key("F10");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); }, kLinkMs)) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written: 6 channels, 146-174 MHz"); }, kLinkMs))
+        << term.screen_text();
 
     // Everything is saved: the program ends without a question.
     term.send_key("Esc");
@@ -349,7 +360,7 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     term.send_key("F3");
     term.send("EDITED");
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Saved as EDITED.ZAF"); })) << term.screen_text();
     const std::string saved = shop.data + "EDITED.ZAF";
     ASSERT_TRUE(fs::exists(saved)) << term.screen_text();
 
@@ -361,9 +372,10 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
 
     // Written to the radio, the image reads back to the same data file.
     ASSERT_TRUE(choose(term, "Write the radio"));
-    ASSERT_TRUE(term.wait_for_text("F10: write the radio")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("F10: write   F8: throw the changes away")) << term.screen_text();
     term.send_key("F10");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Data menu") && row_of(term, "Writing") < 0; }, kLinkMs))
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written: 6 channels") && row_of(term, "Writing") < 0; },
+                                kLinkMs))
         << term.screen_text();
     const std::string decoded = shop.root.file("decoded.ZAF");
     output_of({e2e::bin_path("zaftool"), "decode", shop.image, decoded}, "SYSTEM=" + shop.system);
@@ -377,6 +389,59 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     int status = -1;
     ASSERT_TRUE(term.wait_exit(5000, &status)) << term.screen_text();
     EXPECT_EQ(term.restore_problems(), "");
+}
+
+// Made to end with a data set that no file holds (SIGTERM, SIGHUP, the
+// terminal closed under it), the programmer keeps it in a data file of the
+// working directory, says so in mmi.log, and names the file on the title
+// line of the next start, once. Nothing unsaved: nothing is written.
+TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
+    struct Case {
+        const char* name;
+        std::function<void(VtermHarness&)> end;
+    };
+    const Case cases[] = {
+        {"SIGTERM", [](VtermHarness& term) { term.kill(SIGTERM); }},
+        {"SIGHUP", [](VtermHarness& term) { term.kill(SIGHUP); }},
+        {"terminal closed", [](VtermHarness& term) { term.hang_up(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workshop shop;
+        const std::string kept = shop.root.file("work") + "/RECOVER.ZAF";
+        {
+            VtermHarness term;
+            ASSERT_TRUE(shop.start(term));
+            read_the_radio(term);
+            if (HasFatalFailure()) return;
+            c.end(term);
+            int status = -1;
+            ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
+        }
+        ASSERT_TRUE(fs::exists(kept));
+        EXPECT_EQ(data_block(read_file(kept), 'C'), data_block(read_file(kSamples + "/WORKS12.ZAF"), 'C'));
+        EXPECT_NE(read_file(shop.root.file("work") + "/mmi.log").find("Unsaved data set kept in " + kept),
+                  std::string::npos);
+
+        // The next start names the file; the one after does not. Leaving
+        // with nothing unsaved keeps nothing.
+        for (int start = 0; start < 2; ++start) {
+            fs::last_write_time(kept, fs::file_time_type::clock::now() - std::chrono::hours(1));
+            const auto written = fs::last_write_time(kept);
+            VtermHarness term;
+            ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color",
+                                   {"PROG_PORT=" + shop.radio.slave_path(), "HOME=" + shop.root.file("home"),
+                                    "WORKING=" + shop.root.file("work") + "/", "DATAFILE=" + shop.data,
+                                    "SYSTEM=" + shop.system}));
+            ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
+            const bool named = term.row_text(0).find("Unsaved data of the last run kept in") != std::string::npos;
+            EXPECT_EQ(named, start == 0) << term.row_text(0);
+            term.kill(SIGTERM);
+            int status = -1;
+            ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
+            EXPECT_EQ(fs::last_write_time(kept), written);
+        }
+    }
 }
 
 }  // namespace

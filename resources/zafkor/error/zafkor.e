@@ -164,8 +164,8 @@ A scan sequence names a channel that does not exist.
 Correct the sequence on the Scanner screen.
 @110
  Tone missing 
-A digit code has no tone frequency.
-Enter a tone for every digit code in use.
+Digit codes 0 to F must each have a tone frequency.
+Enter the missing tone, or 0 for a code without tone.
 @111
  Tone used twice 
 The same tone frequency is given to two digit codes.

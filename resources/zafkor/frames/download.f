@@ -9,8 +9,8 @@ return
 "The radio gets the identity chosen" 7 C
 "below as its own identity." 8 C
 "Left/Right: choose the identity" 10 C
-"F10: write the radio" 11 C
-"Esc: go back without writing" 12 C
+"F10: write   F8: throw the changes away" 11 C
+"Esc: go back when nothing is changed" 12 C
 "Port:" 20 C
 "Identity:" 14 24 OVG 99
 "Own identity"

@@ -4,8 +4,8 @@ Form
 return
 "Encoder and own fixed call"
 4 6
-"Own fixed call: up to 30 digits," 13 3
-"the call this radio sends as its own." 14 3
+"Own fixed call: the call this radio" 13 3
+"sends as its own, shown when in use." 14 3
 "F10: keep the settings" 17 3
 "Esc: go back without changes" 18 3
 "Encoder option 1: " 4 3 OVG 2 "Off" "On"

@@ -1,8 +1,9 @@
 Menu
 "Help menu"
 "Help system"
-4
+5
 "Using the help system" none
 "The keys" none
 "Menus" none
 "Forms" none
+"Getting started" none

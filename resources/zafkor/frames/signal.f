@@ -9,8 +9,8 @@ return
 "+ or -: tone 1 Hz up or down" 19 3
 "F5: insert   F6: delete a tone" 20 3
 "F10: use this set   Esc: go back" 21 3
-"Sets 0 to 2 are fixed; 3 to 5 are" 18 41
-"copies that you may change." 19 41
+"Standard sets: shown only." 18 41
+"User sets: copies you may change." 19 41
 "Tone set:    " 3 3 OVG 6
   "Standard 1 (70 ms)"
   "Standard 2 (70 ms)"

@@ -6,12 +6,12 @@ return
 8 3
 "The radio answers calls to its own" 3 3
 "identity and to those of this list." 4 3
-"Enter on the last, empty entry adds" 5 3
-"a new identity." 6 3
+"Enter on the empty last entry adds one." 5 3
 "Left/Right: choose an entry" 16 3
 "F5: insert   F6: delete" 17 3
 "Code: 5 digits, each 0 to 9 or F" 18 3
-"F10: keep the list   Esc: go back" 19 3
+"F10: keep   F8: throw the changes away" 19 3
+"Esc: go back when nothing is changed" 20 3
 "Entry:" 9 3 OVG 99
 "Identity 1"
 "Identity 2"

@@ -172,6 +172,62 @@ TEST_F(DiskFramesTest, ReadListsTheDataFilesByNameAndReadsThePickedOne) {
     EXPECT_EQ(runner_.keys_read(), 0u);  // no box on the way
 }
 
+// Host names are UTF-8 (or any bytes): the list shows them in CP437 where
+// CP437 has their characters and with '?' where it has not, and the name
+// shown, picked or typed, opens the file it stands for.
+TEST_F(DiskFramesTest, NamesOutsideCp437AreShownSafelyAndOpenTheirFile) {
+    struct Case {
+        std::string host;   // the name on the disk, without ".ZAF"
+        std::string shown;  // in the list and the field, CP437
+    };
+    const Case cases[] = {
+        {"M\u00fcller", "M\x81ller"},           // ü has its CP437 byte
+        {"Pr\u20acs", "Pr?s"},                  // the euro sign has none
+        {"\xe9t\xe9", "?t?"},                   // Latin-1 bytes are no UTF-8
+        {"two\nlines", "two?lines"},            // no control character reaches the screen
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        // Each file tells which it is by its channel count.
+        ASSERT_EQ(data_file_read(kSample), 0);
+        radio_data().channel_count = static_cast<std::uint8_t>(1 + (&c - cases));
+        ASSERT_EQ(data_file_write(data_ + "tmp.ZAF"), 0);
+        fs::rename(data_ + "tmp.ZAF", data_ + c.host + ".ZAF");
+        expected.push_back(c.shown + ".ZAF");
+    }
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        std::string fa = a, fb = b;
+        for (char& ch : fa) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : fb) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return fa < fb;
+    });
+    load("zafkor\\rdisk");
+    ASSERT_EQ(rdisk_handler(event::BEFORE), 0);
+    EXPECT_EQ(list(), expected);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const auto at = std::find(expected.begin(), expected.end(), c.shown + ".ZAF");
+        ASSERT_NE(at, expected.end());
+        mmi_put_menu_current_option(static_cast<int>(at - expected.begin()));
+        EXPECT_EQ(rdisk_handler(event::SELECT_ITEM), 0);
+        EXPECT_EQ(field(0), c.shown);
+        radio_data_defaults();
+        EXPECT_EQ(rdisk_handler(event::SAVE), 0);
+        EXPECT_EQ(radio_data().channel_count, 1 + (&c - cases));
+        EXPECT_EQ(mmi_get_status_notice().rfind("Data file " + c.shown + ".ZAF read:", 0), 0u)
+            << mmi_get_status_notice();
+    }
+
+    // A name typed with a CP437 letter becomes a UTF-8 file on the host.
+    load("zafkor\\wdisk");
+    ASSERT_EQ(wdisk_handler(event::BEFORE), 0);
+    type_into(0, "Gr\x94\xe1" "e");  // Größe
+    EXPECT_EQ(wdisk_handler(event::SAVE), 0);
+    EXPECT_TRUE(fs::exists(data_ + "Gr\u00f6\u00dfe.ZAF"));
+    EXPECT_EQ(mmi_get_status_notice(), "Saved as Gr\x94\xe1" "e.ZAF");
+}
+
 TEST_F(DiskFramesTest, ReadFailuresLeaveTheDefaults) {
     // The sample with a seventh channel: more than this model serves.
     ASSERT_EQ(data_file_read(kSample), 0);
@@ -202,6 +258,7 @@ TEST_F(DiskFramesTest, ReadFailuresLeaveTheDefaults) {
         EXPECT_TRUE(shown(c.error));
         EXPECT_EQ(radio_data().channel_count, c.result == 1 && c.name[0] == 'M' ? 6 : 0);
         EXPECT_EQ(current_data_file(), "");
+        EXPECT_EQ(mmi_get_status_notice(), "");  // nothing was read
         EXPECT_TRUE(all_keys_used());
     }
     EXPECT_TRUE(shown("[MISSING.ZAF]"));
@@ -246,10 +303,12 @@ TEST_F(DiskFramesTest, WritingOverAFileAsksFirstAndNoLeavesItUntouched) {
     EXPECT_TRUE(shown("[OLD.ZAF]"));
     EXPECT_EQ(slurp(data_ + "OLD.ZAF"), "old contents");
     EXPECT_EQ(menu_get_unsaved_data(), 1);
+    EXPECT_EQ(mmi_get_status_notice(), "");
 
     keys("y");
     EXPECT_EQ(wdisk_handler(event::SAVE), 0);
     EXPECT_EQ(slurp(data_ + "OLD.ZAF"), data_file_format());
+    EXPECT_EQ(mmi_get_status_notice(), "Saved as OLD.ZAF");  // the file's own name
     EXPECT_EQ(menu_get_unsaved_data(), 0);
     EXPECT_EQ(current_data_file(), data_ + "old.ZAF");
     EXPECT_FALSE(fs::exists(data_ + "old.ZAF"));  // the file already there was replaced, not doubled
@@ -323,11 +382,13 @@ TEST_F(DiskFramesTest, DeleteAsksQuestion305) {
     EXPECT_EQ(ddisk_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Question 305"));
     EXPECT_TRUE(fs::exists(data_ + "GONE.ZAF"));
+    EXPECT_EQ(mmi_get_status_notice(), "");
 
     keys("y");
     EXPECT_EQ(ddisk_handler(event::SAVE), 0);
     EXPECT_FALSE(fs::exists(data_ + "GONE.ZAF"));
     EXPECT_EQ(current_data_file(), "");
+    EXPECT_EQ(mmi_get_status_notice(), "Data file GONE.ZAF deleted");
 
     type_into(0, "GONE");
     keys("{Esc}");
@@ -366,6 +427,7 @@ TEST_F(DiskFramesTest, CopyOutAndBackIn) {
     EXPECT_EQ(fdisk_handler(event::SAVE), 0);
     EXPECT_EQ(slurp(other_ + "WORKS.ZAF"), slurp(kSample));
     EXPECT_EQ(other_directory(), other_);
+    EXPECT_EQ(mmi_get_status_notice(), "Copied WORKS.ZAF to " + other_);
 
     // Copying out again over the copy asks first; no copies nothing.
     spill(other_ + "WORKS.ZAF", "changed");
@@ -390,6 +452,7 @@ TEST_F(DiskFramesTest, CopyOutAndBackIn) {
     EXPECT_EQ(tdisk_handler(event::SAVE), 0);
     EXPECT_EQ(slurp(data_ + "FIELD.ZAF"), "from the field");
     EXPECT_EQ(current_data_file(), other_ + "FIELD.ZAF");
+    EXPECT_EQ(mmi_get_status_notice(), "Copied FIELD.ZAF to " + data_);
     EXPECT_TRUE(all_keys_used());
 }
 
@@ -687,7 +750,8 @@ TEST_F(DiskFramesTest, ReadAndSaveThroughTheDiskMenu) {
     keys("{Enter}"             // disk menu: read a data file
          "{PgDn}{F4}{Enter}"   // the second file of the list, read
          "{Down}{Enter}"       // disk menu: save in a data file
-         "{F3}copy{Enter}");   // the offered name replaced
+         "{F3}copy{Enter}"     // the offered name replaced
+         "{Esc}");             // the disk menu stays
     runner_.run("zafkor\\mainm");
     EXPECT_EQ(runner_.frames_entered(),
               (std::vector<std::string>{"zafkor\\mainm", "zafkor\\rdisk", "zafkor\\mainm", "zafkor\\wdisk",
@@ -696,6 +760,14 @@ TEST_F(DiskFramesTest, ReadAndSaveThroughTheDiskMenu) {
     EXPECT_EQ(slurp(data_ + "copy.ZAF"), data_file_format());
     EXPECT_EQ(current_data_file(), data_ + "copy.ZAF");
     EXPECT_TRUE(runner_.reports().empty());
+    // Back in the disk menu, the title line says what was done until the
+    // next key; then the menu's title is back.
+    ASSERT_EQ(runner_.keys_read(), 14u);  // the last screen is the wait after Esc
+    const auto top = [&](std::size_t key) { return runner_.screen_at(key).substr(0, 80); };
+    EXPECT_NE(top(4).find("Data file WORKS.ZAF read: 6 channels, 146-174 MHz"), std::string::npos) << top(4);
+    EXPECT_NE(top(5).find("Disk menu"), std::string::npos) << top(5);
+    EXPECT_NE(top(12).find("Saved as copy.ZAF"), std::string::npos) << top(12);
+    EXPECT_NE(top(13).find("Disk menu"), std::string::npos) << top(13);
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ TEST_F(FramesTest, UploadDecodesTheSampleRadioWithProgress) {
     EXPECT_EQ(radio_data().channel_count, 6);
     EXPECT_EQ(menu_get_unsaved_data(), 1);
     EXPECT_FALSE(shown("Error "));
+    EXPECT_EQ(mmi_get_status_notice(), "Radio read: 6 channels, 146-174 MHz");
     // The wait window counts up as the bytes arrive, then goes away.
     EXPECT_TRUE(shown("Reading the radio."));
     EXPECT_TRUE(shown("  0 of 512 bytes"));
@@ -206,6 +207,7 @@ TEST_F(FramesTest, FailedReadsLeaveTheDefaults) {
         EXPECT_TRUE(shown(c.error));
         EXPECT_TRUE(holds_defaults());
         EXPECT_EQ(menu_get_unsaved_data(), 0);
+        EXPECT_EQ(mmi_get_status_notice(), "");
         EXPECT_TRUE(no_window_left());
         sim.stop();
         prog_port_reset();
@@ -324,6 +326,7 @@ TEST_F(FramesTest, DownloadWritesTheEncodedImageByteForByte) {
 
     EXPECT_EQ(file_image(), expected);
     EXPECT_FALSE(shown("Error "));
+    EXPECT_EQ(mmi_get_status_notice(), "Radio written: 6 channels, 146-174 MHz");
     EXPECT_TRUE(shown("Writing the radio."));
     EXPECT_LT(first_showing("  0 of 512 bytes"), first_showing("512 of 512 bytes"));
     EXPECT_TRUE(no_window_left());

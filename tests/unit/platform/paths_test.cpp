@@ -116,4 +116,29 @@ TEST(FindPathNocase, RelativePaths) {
     fs::current_path(old);
 }
 
+// The program's names are CP437; the host's are UTF-8. A name the program
+// shows for a host file finds it, after every name that matches it as it is.
+TEST(FindPathNocase, TheNameShownFindsAUtf8File) {
+    TempDir dir;
+    dir.touch("Data/M\u00fcller.ZAF");
+    dir.touch("Data/Pr\u20acs.ZAF");
+    dir.touch("Data/Pr?s.zaf");
+    EXPECT_EQ(find_path_nocase(dir.path() + "/data/m\x81ller.zaf"), dir.path() + "/Data/M\u00fcller.ZAF");
+    EXPECT_EQ(find_path_nocase(dir.path() + "/data/Pr?s.ZAF"), dir.path() + "/Data/Pr?s.zaf");
+    std::filesystem::remove(dir.path() + "/Data/Pr?s.zaf");
+    EXPECT_EQ(find_path_nocase(dir.path() + "/data/Pr?s.ZAF"), dir.path() + "/Data/Pr\u20acs.ZAF");
+}
+
+TEST(HostPathForWriting, ANewNameBecomesUtf8InTheDirectoryFound) {
+    TempDir dir;
+    dir.touch("Data/OLD.ZAF");
+    using platform::host_path_for_writing;
+    EXPECT_EQ(host_path_for_writing(dir.path() + "/data/old.zaf"), dir.path() + "/Data/OLD.ZAF");
+    EXPECT_EQ(host_path_for_writing(dir.path() + "\\data\\Gr\x94\xe1" "e.ZAF"),
+              dir.path() + "/Data/Gr\u00f6\u00dfe.ZAF");
+    EXPECT_EQ(host_path_for_writing(dir.path() + "/none/NEW.ZAF"), dir.path() + "/none/NEW.ZAF");
+    EnvGuard q("ZAF_DRIVE_Q", std::nullopt);
+    EXPECT_EQ(host_path_for_writing("q:\\NEW.ZAF"), std::nullopt);
+}
+
 }  // namespace

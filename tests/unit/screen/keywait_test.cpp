@@ -287,6 +287,55 @@ TEST_F(HotKeyTest, F1RunsTheHelpFrameAndF1InsideItShowsMessage3000) {
     EXPECT_EQ(title, "The outer form");
 }
 
+// The windows of the frame below survive the hot-key frame under their own
+// numbers: a screen that removes "its" window afterwards removes its own, not
+// one that the hot-key frame opened in the same slot.
+TEST_F(HotKeyTest, TheWindowsBelowComeBackUnderTheirNumbers) {
+    int picture = -1, side = -1;
+    ASSERT_EQ(mmi_text_window_open("Picture", 6, 2, 2, 20, picture), 0);
+    mmi_put_window_line(picture, 0, "%s", "picture line");
+    ASSERT_EQ(mmi_text_window_open("Side list", 6, 40, 2, 20, side), 0);
+    mmi_put_current_window(side);
+    mmi_form_layer(1);  // a frame is on the screen: a whole repaint blanks its area
+    mmi_screen_refresh();
+    int inner_first = -1, inner_current = 0;
+    recorded().in_frame = [&] {
+        mmi_get_current_window(inner_current);
+        // The hot-key frame's own windows; it leaves one open.
+        int menu = -1;
+        mmi_window_open(window_type::MENU_WINDOW, "Help menu", 14, 0, 3, 30, menu);
+        inner_first = menu;
+        mmi_screen_refresh();
+        mmi_key_wait();
+    };
+    script("{F1}{Esc}z");
+    EXPECT_EQ(mmi_key_wait(), 'z');
+    EXPECT_EQ(inner_first, picture);  // the nested run had the whole table
+    EXPECT_EQ(inner_current, -1);
+
+    int current = -1;
+    mmi_get_current_window(current);
+    EXPECT_EQ(current, side);
+    std::string header;
+    mmi_get_window_header(picture, header);
+    EXPECT_EQ(header, "Picture");
+    int found = -1;
+    mmi_find_window_of_type(window_type::MENU_WINDOW, found);
+    EXPECT_EQ(found, -1);  // what the hot-key frame left open is gone
+    // Painted again over the repainted screen; removed, the picture takes
+    // nothing of the hot-key frame with it.
+    EXPECT_TRUE(shows(platform::screen_dump_text(), "picture line"));
+    EXPECT_TRUE(shows(platform::screen_dump_text(), "Side list")) << platform::screen_dump_text();
+    EXPECT_FALSE(shows(platform::screen_dump_text(), "Help menu"));
+    EXPECT_EQ(mmi_window_remove(picture), 0);
+    mmi_screen_refresh();
+    EXPECT_FALSE(shows(platform::screen_dump_text(), "picture line"));
+    EXPECT_FALSE(shows(platform::screen_dump_text(), "Help menu"));
+    int exists = 0;
+    mmi_window_exists(side, exists);
+    EXPECT_EQ(exists, 1);
+}
+
 TEST_F(HotKeyTest, AnotherHotKeyInsideAHotKeyFrameShowsMessage3001) {
     mmi_add_hot_key(F2_SCAN, "zafkor\\other", "Other tool");
     recorded().in_frame = [] { mmi_key_wait(); };

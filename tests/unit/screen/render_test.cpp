@@ -354,6 +354,63 @@ TEST_F(RenderTest, PromptKeepsTheTopLineUntilAKey) {
     EXPECT_FALSE(flags & screen_flag::PROMPT);
 }
 
+// A notice outlasts the whole-screen repaint of the next frame, which a
+// prompt does not, and gives way at the next key like a prompt; another
+// prompt takes its place for good.
+TEST_F(RenderTest, NoticeOutlastsTheNextFrameUntilAKey) {
+    mmi_put_title_text(" UPLOAD");
+    mmi_screen_refresh();
+    mmi_status_notice("Radio read: 6 channels");
+    mmi_put_title_text(" DATA MENU");
+    mmi_screen_clear();  // the next frame paints everything
+    mmi_screen_refresh();
+    EXPECT_EQ(row_text(1).find("Radio read: 6 channels"), (80u - 22) / 2);
+    EXPECT_EQ(cell(1, 1).attr, attr_of(mmi_colour_table().entries[colour_entry::TOP_PROMPT]));
+    mmi_prompt_key_seen();
+    mmi_screen_clear();
+    mmi_screen_refresh();
+    EXPECT_EQ(chars(1, 1, 11), " DATA MENU ");
+    EXPECT_EQ(mmi_get_status_notice(), "");
+
+    mmi_status_notice("Saved as A.ZAF");
+    mmi_status_prompt("Working");
+    mmi_screen_clear();
+    mmi_screen_refresh();
+    EXPECT_EQ(row_text(1).find("Saved as"), std::string::npos);
+    EXPECT_EQ(chars(1, 1, 11), " DATA MENU ");
+}
+
+// The footer's status sits before the clock, asked at every paint, and is cut
+// on the left where it would reach the left text.
+TEST_F(RenderTest, FooterStatusStandsBeforeTheClock) {
+    static std::string status;
+    mmi_put_footer_left_text("F1 Help");
+    mmi_put_footer_status([] { return status; });
+    status = "*WORKS12.ZAF";
+    mmi_screen_clear_form_area();  // writes the clock
+    mmi_screen_refresh();
+    const std::string row = row_text(25);
+    const auto clock = row.find(" Thursday");
+    ASSERT_NE(clock, std::string::npos) << row;
+    EXPECT_EQ(row.substr(clock - 13, 13), "*WORKS12.ZAF ") << row;
+    std::string footer;
+    mmi_get_footer_text(footer);
+    EXPECT_EQ(footer.find("WORKS12"), std::string::npos);  // painted, not stored
+
+    status = "WORKS12.ZAF";
+    put_screen_modified(screen_modified::FOOTER);
+    mmi_screen_refresh();
+    EXPECT_EQ(row_text(25).substr(clock - 13, 13), " WORKS12.ZAF ");
+
+    status = std::string(40, 'x') + "END.ZAF";
+    put_screen_modified(screen_modified::FOOTER);
+    mmi_screen_refresh();
+    const std::string cut = row_text(25);
+    EXPECT_EQ(cut.substr(0, 34), " F1 Help" + std::string(26, ' ')) << cut;  // the left text keeps its room
+    EXPECT_EQ(cut.substr(clock - 8, 8), "END.ZAF ") << cut;
+    mmi_put_footer_status(nullptr);
+}
+
 TEST_F(RenderTest, ErrorPromptAndTitleRestore) {
     mmi_put_title_text("Title");
     mmi_status_error_prompt("Bad value %d", 7);

@@ -72,8 +72,9 @@ TEST(HelpFrame, ChoosingAnotherTopicLeavesOneTextWindow) {
 }
 
 TEST(HelpFrame, EveryTopicHasItsText) {
-    const std::vector<std::string> headings = {"USING THE HELP SYSTEM", "THE KEYS", "MENUS", "FORMS"};
-    for (int topic = 0; topic < 4; ++topic) {
+    const std::vector<std::string> headings = {"USING THE HELP SYSTEM", "THE KEYS", "MENUS", "FORMS",
+                                               "GETTING STARTED"};
+    for (int topic = 0; topic < static_cast<int>(headings.size()); ++topic) {
         FrameRunner runner;
         runner.keys(std::string(static_cast<std::size_t>(topic), ' ') + "{Enter}");
         runner.run(kHelp);

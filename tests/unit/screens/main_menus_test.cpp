@@ -24,6 +24,8 @@
 #include "forms/navigation.h"
 #include "forms/parser.h"
 #include "radio/radio_data.h"
+#include "screen/render.h"
+#include "support/env_guard.h"
 #include "screen/window.h"
 #include "radio/state.h"
 #include "shell/dispatch.h"
@@ -201,6 +203,28 @@ TEST_F(MenusTest, LeavingWithUnsavedDataAsksQuestion18) {
     EXPECT_TRUE(all_keys_used());
 }
 
+// A diskette is formatted only in drive A or B: the option is greyed while
+// neither names a host directory.
+TEST_F(MenusTest, FormatIsGreyedUnlessADisketteDriveIsMapped) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int state;
+    };
+    const std::string somewhere = runner_.directory();
+    for (const Case& c : {Case{nullptr, nullptr, mattr::GREYED}, Case{"", nullptr, mattr::GREYED},
+                          Case{somewhere.c_str(), nullptr, mattr::SHOWN},
+                          Case{nullptr, somewhere.c_str(), mattr::SHOWN}}) {
+        SCOPED_TRACE(std::string(c.a ? c.a : "-") + " " + (c.b ? c.b : "-"));
+        test_support::EnvGuard a("ZAF_DRIVE_A", c.a ? std::optional<std::string>(c.a) : std::nullopt);
+        test_support::EnvGuard b("ZAF_DRIVE_B", c.b ? std::optional<std::string>(c.b) : std::nullopt);
+        load("zafkor\\mainm");
+        EXPECT_EQ(mainm_handler(event::BEFORE), 0);
+        EXPECT_EQ(option_visibility(8), c.state);
+        EXPECT_EQ(option_visibility(7), mattr::SHOWN);
+    }
+}
+
 // ---- Data menu ---------------------------------------------------------------
 
 TEST_F(MenusTest, DataMenuOptions) {
@@ -226,11 +250,13 @@ TEST_F(MenusTest, DataMenuOptions) {
     EXPECT_EQ(data_handler(event::SAVE), 0);
     EXPECT_EQ(next(), "zafkor\\wdisk");
     EXPECT_EQ(radio_data().channel_count, 6);
+    EXPECT_EQ(mmi_get_status_notice(), "");
     keys("n");
     choose(3, "zafkor\\admin");
     EXPECT_EQ(data_handler(event::SAVE), 0);
     EXPECT_EQ(next(), "zafkor\\admin");
     EXPECT_EQ(radio_data().channel_count, 0);
+    EXPECT_EQ(mmi_get_status_notice(), "New data set: the defaults of the 146-174 MHz band");
     EXPECT_EQ(menu_get_unsaved_data(), 0);
     EXPECT_EQ(menu_get_save_question(), 1);
     EXPECT_TRUE(shown("Question 4 "));

@@ -469,6 +469,19 @@ TEST(ToneColumnTest, GapsCloseAndOneEmptyFieldFollowsTheLastTone) {
     };
     EXPECT_EQ(view(), "123_gggggggghhh");
     EXPECT_EQ(hidden_top_fields(d), 3);
+    // The sub-audio tones keep one place even when there are none.
+    const struct {
+        std::uint8_t subaudio;
+        bool special;
+        int hidden;
+    } rooms[] = {{0, false, 0}, {0, true, 1}, {1, false, 0}, {1, true, 1}, {4, false, 3}};
+    for (const auto& r : rooms) {
+        d.subaudio_tone_count = r.subaudio;
+        d.user_function[0] = r.special ? kUserFunctionSpecialTone : 0;
+        EXPECT_EQ(hidden_top_fields(d), r.hidden) << int(r.subaudio) << (r.special ? " with" : " without");
+    }
+    d.subaudio_tone_count = 3;
+    d.user_function[0] = kUserFunctionSpecialTone;
     extra_close_gap(c, 17);  // the tone of code 17 deleted
     EXPECT_EQ(view(), "13_ggggggggghhh");
     extra_insert(c, 16);
