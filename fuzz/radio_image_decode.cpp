@@ -2,10 +2,13 @@
 //
 // The input fills the image (short inputs are padded with 0xFF); the checksum
 // is set right so that the fuzzer reaches the decoding behind it, except when
-// a 513th byte is given and odd, which keeps the checksum as it comes. An
-// image that decodes is encoded again and the result decoded once more; when
-// no frequency appears twice in the tone table, encoding that gives the same
-// image again.
+// a 513th byte is given and odd, which keeps the checksum as it comes.
+// Every image that decodes is encoded again (the sanitizers watch both
+// directions). The round trip is asserted only for the data sets that pass
+// the consistency check, the ones the programmer would write to a radio:
+// writing such a data set gives an image that reads back, and when no
+// frequency appears twice in the tone table, writing what was read back
+// gives the same image again.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -17,6 +20,7 @@
 
 #include "radio/band.h"
 #include "radio/radio_data.h"
+#include "radio/tables.h"
 
 namespace {
 
@@ -61,19 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!keep_checksum) set_checksum(img);
 
     if (radio_image_decode(1, img, band_load) != 0) return 0;
+    const std::uint8_t selcall_count = radio_data().selcall_tone_count;
+    const bool writable = radio_data_check_number() == 0;
     const bool distinct = distinct_tones();
     std::array<std::uint8_t, kImageSize> again{};
-    if (radio_image_encode(0, 1, again, band_load) != 0) return 0;
+    if (radio_image_encode(0, 1, again, band_load) != 0 || !writable) return 0;
     const std::uint16_t r = radio_image_decode(1, again, band_load);
-    // An image written from a decoded data set is always read back.
-    if (r != 0 && r != 410) __builtin_trap();
-    // With no frequency twice in the tone table, a second pass changes nothing.
-    if (r == 0 && distinct) {
+    // An image written from a data set that passes the check is read back.
+    if (r != 0) {
+        fprintf(stderr, "written image refused: %u %s\n", r, radio_image_refusal());
+        __builtin_trap();
+    }
+    // With no frequency twice in the tone table, a second pass changes
+    // nothing (unless the selective-call tone table shrank: code_b, cleared
+    // when there is no signalling, no longer sizes it).
+    if (distinct && radio_data().selcall_tone_count == selcall_count) {
         std::array<std::uint8_t, kImageSize> third{};
         if (radio_image_encode(0, 1, third, band_load) == 0 && third != again) {
             for (std::size_t i = 0; i < kImageSize; ++i)
                 if (third[i] != again[i]) fprintf(stderr, "byte %zu: %02X -> %02X\n", i, again[i], third[i]);
-            for (std::size_t i = 0; i < 128; ++i) fprintf(stderr, "%02X%c", again[i], i % 16 == 15 ? '\n' : ' ');
             __builtin_trap();
         }
     }

@@ -50,6 +50,58 @@ Key function_key(int n, int group) {
     return Key{0, n <= 10 ? kFirst[group] + n - 1 : kEleven[group] + n - 11};
 }
 
+// The rest of an escape sequence curses did not decode: CSI parameters up
+// to the final byte, or the one character after SS3. Never more than a
+// sequence can hold. The bytes after the introducer, or "" when cut off.
+std::string skip_sequence(const RawKeyReader& read, unsigned int introducer) {
+    std::string rest;
+    unsigned int ch = 0;
+    for (int i = 0; i < 32; ++i) {
+        if (read(&ch, 25) != OK) return "";
+        rest += static_cast<char>(ch < 0x80 ? ch : '?');
+        if (introducer == 'O' || (ch >= 0x40 && ch <= 0x7E)) return rest;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::optional<RawKeyInput> decode_terminal_input(RawKeyInput raw, const RawKeyReader& read, bool linux_console,
+                                                 std::deque<Key>& keys) {
+    if (raw.kind == KEY_CODE_YES) {
+        const char* name = keyname(static_cast<int>(raw.ch));
+        if (auto key = key_from_curses(static_cast<int>(raw.ch), name ? name : "", linux_console))
+            keys.push_back(*key);
+        return std::nullopt;
+    }
+    if (raw.ch != 27) {
+        if (auto key = key_from_char(raw.ch)) keys.push_back(*key);
+        return std::nullopt;
+    }
+    // ESC: curses has waited its ESC delay before handing over a lone one, so
+    // what belongs to it is already here.
+    RawKeyInput next{};
+    next.kind = read(&next.ch, 0);
+    if (next.kind == ERR) {
+        keys.push_back(Key{27, scan::Esc});
+        return std::nullopt;
+    }
+    if (next.kind == OK) {
+        if (auto alt = alt_key(next.ch)) {
+            keys.push_back(*alt);
+            return std::nullopt;
+        }
+        if (next.ch == '[' || next.ch == 'O') {
+            keys.push_back(Key{0, sequence_key(next.ch, skip_sequence(read, next.ch))});
+            return std::nullopt;
+        }
+    }
+    keys.push_back(Key{27, scan::Esc});
+    return next;
+}
+
+namespace {
+
 // The terminal's keys, decoded.
 class TerminalKeySource final : public KeySource {
 public:
@@ -75,10 +127,7 @@ public:
     }
 
 private:
-    struct Raw {
-        int kind;  // OK or KEY_CODE_YES
-        unsigned int ch;
-    };
+    using Raw = RawKeyInput;
 
     // Reads input until at least one key is decoded or the time is up. A
     // signal (SIGINT, a change of size) ends a wait with a time limit early,
@@ -126,50 +175,9 @@ private:
     }
 
     void decode(TerminalBackend& t, Raw raw) {
-        if (raw.kind == KEY_CODE_YES) {
-            const char* name = keyname(static_cast<int>(raw.ch));
-            if (auto key = key_from_curses(static_cast<int>(raw.ch), name ? name : "", linux_console()))
-                ready_.push_back(*key);
-            return;
-        }
-        if (raw.ch != 27) {
-            if (auto key = key_from_char(raw.ch)) ready_.push_back(*key);
-            return;
-        }
-        // ESC: curses has waited its ESC delay before handing over a lone
-        // one, so what belongs to it is already here.
-        Raw next{};
-        next.kind = t.read_key(&next.ch, 0);
-        if (next.kind == ERR) {
-            ready_.push_back(Key{27, scan::Esc});
-            return;
-        }
-        if (next.kind == OK) {
-            if (auto alt = alt_key(next.ch)) {
-                ready_.push_back(*alt);
-                return;
-            }
-            if (next.ch == '[' || next.ch == 'O') {
-                ready_.push_back(Key{0, sequence_key(next.ch, skip_sequence(t, next.ch))});
-                return;
-            }
-        }
-        ready_.push_back(Key{27, scan::Esc});
-        pending_ = next;
-    }
-
-    // The rest of an escape sequence curses did not decode: CSI parameters
-    // up to the final byte, or the one character after SS3. Never more than
-    // a sequence can hold. The bytes after the introducer, or "" when cut off.
-    std::string skip_sequence(TerminalBackend& t, unsigned int introducer) {
-        std::string rest;
-        unsigned int ch = 0;
-        for (int i = 0; i < 32; ++i) {
-            if (t.read_key(&ch, 25) != OK) return "";
-            rest += static_cast<char>(ch < 0x80 ? ch : '?');
-            if (introducer == 'O' || (ch >= 0x40 && ch <= 0x7E)) return rest;
-        }
-        return "";
+        pending_ = decode_terminal_input(
+            raw, [&t](unsigned int* ch, int timeout_ms) { return t.read_key(ch, timeout_ms); }, linux_console(),
+            ready_);
     }
 
     static bool linux_console() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,24 @@ std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_c
 // The scan code of an escape sequence that curses left undecoded: the bytes
 // after ESC and its introducer ('[' or 'O'). scan::Unknown when none fits.
 int sequence_key(unsigned int introducer, std::string_view rest);
+
+// Raw terminal input as curses get_wch gives it: `kind` OK with a character,
+// KEY_CODE_YES with a key code, ERR for nothing within the time.
+struct RawKeyInput {
+    int kind = 0;
+    unsigned int ch = 0;
+};
+// Gives the next raw input within `timeout_ms` (0: only what is there),
+// or ERR.
+using RawKeyReader = std::function<int(unsigned int* ch, int timeout_ms)>;
+// Decodes one raw input into the keys it stands for, appended to `keys`,
+// as the terminal's key source does: a key code through key_from_curses, a
+// character through key_from_char, ESC with what follows it (read through
+// `read`) as an Alt combination, an escape sequence through sequence_key or
+// a lone Esc. Input read ahead that starts the next key comes back, to be
+// decoded next.
+std::optional<RawKeyInput> decode_terminal_input(RawKeyInput raw, const RawKeyReader& read, bool linux_console,
+                                                 std::deque<Key>& keys);
 
 // The program waited for a key and the script had none left.
 class KeyScriptExhausted : public std::runtime_error {

@@ -88,7 +88,7 @@ TEST(PrimaryE2e, ChangeTheClassAndTheFixedCallThenSave) {
     EXPECT_EQ(show.find("call 12300"), std::string::npos) << show;
     EXPECT_NE(show.find("Acknowledge sequences (0)"), std::string::npos) << show;
     // No channel sends a fixed call: its user function goes with it.
-    EXPECT_NE(show.find("User functions   0 4 0 0"), std::string::npos) << show;
+    EXPECT_NE(show.find("User functions   None, Scan, None, None"), std::string::npos) << show;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-// What the subcommands share: error texts, image files, data files.
+// What the subcommands share: error texts, the command line, image files
+// and data files.
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "diag/memory.h"
 #include "diag/sections.h"
@@ -16,9 +16,9 @@
 #include "forms/resource.h"
 #include "link/transfer.h"
 #include "platform/cp437.h"
+#include "platform/env.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
-#include "radio/tables.h"
 #include "shell/directory.h"
 #include "zaftool.h"
 
@@ -93,34 +93,83 @@ std::string without_extra_blanks(std::string_view text) {
     return out;
 }
 
+// The error file as the programmer finds it, else straight from the system
+// directory; empty when there is none.
+std::string error_file_content() {
+    std::string path;
+    TrackedBlock block;
+    if (mmi_load_error_file(kModule, path, block) == 0 && block) {
+        std::string_view file(reinterpret_cast<const char*>(block.data()), block.size());
+        return std::string(file.substr(0, file.find(static_cast<char>(RESOURCE_END))));
+    }
+    // Not on the search list (INTERACT names other directories): the one
+    // under the system directory.
+    std::string dir;
+    mmi_get_directory(DIR_SYSTEM, dir);
+    if (auto native = platform::native_path(dir + "zafkor\\error\\zafkor.e")) {
+        if (auto found = platform::find_path_nocase(*native)) {
+            std::ifstream in(*found, std::ios::binary);
+            const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return platform::utf8_to_cp437(content);
+        }
+    }
+    return {};
+}
+
+std::string system_directory() {
+    std::string dir;
+    mmi_get_directory(DIR_SYSTEM, dir);
+    return dir;
+}
+
+// The tool's own text for a fault of reading or writing a file named on the
+// command line; empty for the other numbers.
+
+std::string_view own_file_text(int number) {
+    switch (number) {
+        case kErrFileMissing: return "no such file";
+        case kErrIsDirectory: return "is a directory, not a file";
+        case kErrImageForm: return "is neither a 512-byte radio image nor a hex dump of one";
+        case kErrNotDataFile: return "holds no radio data set: it is empty or another kind of file";
+        case write_msg::kNotPermitted: return "cannot be written: the file or its directory is write-protected";
+        case write_msg::kSameAsInput: return "would replace the file it is made from; name another output file";
+        case write_msg::kDiskFull: return "was not written: the disk is full";
+        case write_msg::kNoDirectory: return "cannot be written: its directory does not exist";
+        default: return {};
+    }
+}
+
+bool is_band_file_error(int number) { return number == 309 || (number >= 321 && number <= 325); }
+
 }  // namespace
 
 std::string error_text(int number, std::span<const std::string> fills) {
-    std::string path;
-    TrackedBlock block;
-    std::string text;
-    if (mmi_load_error_file(kModule, path, block) == 0 && block) {
-        std::string_view file(reinterpret_cast<const char*>(block.data()), block.size());
-        std::size_t end = file.find(static_cast<char>(RESOURCE_END));
-        text = platform::cp437_to_utf8(section_text(file.substr(0, end), number));
-    }
-    if (text.empty()) {
-        // Straight from the system directory when the loader finds nothing.
-        std::string dir;
-        mmi_get_directory(DIR_SYSTEM, dir);
-        if (auto native = platform::native_path(dir + "zafkor\\error\\zafkor.e")) {
-            auto found = platform::find_path_nocase(*native);
-            std::ifstream in(found ? *found : *native, std::ios::binary);
-            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            text = section_text(content, number);
-        }
-    }
+    std::string text = platform::cp437_to_utf8(section_text(error_file_content(), number));
     text = without_extra_blanks(section_substitute(text, fills));
-    return text.empty() ? "no text for this error in the error file" : text;
+    if (!text.empty()) return text;
+    const std::string dir = system_directory();
+    return "no text for this number: the error file zafkor\\error\\zafkor.e under " +
+           (dir.empty() ? std::string("SYSTEM") : dir) + " has none";
 }
 
 int fail(int number, std::span<const std::string> fills) {
     std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text(number, fills).c_str());
+    return kExitFailure;
+}
+
+int fail_file(int number, const std::string& name, std::string_view detail) {
+    if (is_band_file_error(number)) return fail(number);
+    std::string text;
+    if (number == kErrFile) {
+        // Reading says why; a write that failed for no particular reason
+        // comes without.
+        text = detail.empty() ? "cannot be written" : std::string(detail);
+    } else {
+        const std::string_view own = own_file_text(number);
+        text = own.empty() ? error_text(number) : std::string(own);
+        if (!detail.empty()) text += " (" + std::string(detail) + ")";
+    }
+    std::fprintf(stderr, "zaftool: error %03d: %s: %s\n", number, name.c_str(), text.c_str());
     return kExitFailure;
 }
 
@@ -135,66 +184,56 @@ int usage_error(std::string_view command, std::string_view message) {
     return kExitUsage;
 }
 
-bool parse_hex_dump(std::string_view text, Image& image) {
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
+bool CommandLine::has(std::string_view name) const {
+    for (const auto& [option, value] : options)
+        if (option == name) return true;
+    return false;
+}
+
+std::optional<std::string> CommandLine::value(std::string_view name) const {
+    std::optional<std::string> found;
+    for (const auto& [option, value] : options)
+        if (option == name) found = value;
+    return found;
+}
+
+std::string parse_command_line(Args args, std::span<const OptionSpec> spec, CommandLine& out) {
+    bool operands_only = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        // "-" alone is an operand (a file of that name), as is all after "--".
+        if (operands_only || a.size() < 2 || a[0] != '-') {
+            out.operands.push_back(a);
             continue;
         }
-        unsigned value = 0;
-        std::size_t digits = 0;
-        while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) {
-            if (++digits > 2) return false;
-            char d = text[i++];
-            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(d))
-                                                            ? d - '0'
-                                                            : std::tolower(static_cast<unsigned char>(d)) - 'a' + 10);
+        if (a == "--") {
+            operands_only = true;
+            continue;
         }
-        if (digits == 0) return false;  // a character that belongs to no value
-        if (count >= image.size()) return false;
-        image[count++] = static_cast<std::uint8_t>(value);
+        const OptionSpec* known = nullptr;
+        for (const OptionSpec& o : spec)
+            if (o.name == a) known = &o;
+        if (!known) return "unknown option " + a;
+        if (!known->takes_value) {
+            out.options.emplace_back(a, "");
+        } else if (i + 1 >= args.size() || args[i + 1].empty()) {
+            return a + " needs a value";
+        } else {
+            out.options.emplace_back(a, args[++i]);
+        }
     }
-    return count == image.size();
+    return {};
 }
 
-std::string hex_dump(std::span<const std::uint8_t, kImageSize> image) {
-    std::string out;
-    char cell[8];
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        std::snprintf(cell, sizeof cell, "%2x ", image[i]);
-        out += cell;
-        if ((i + 1) % 16 == 0) out += "\r\n";
+std::optional<long> parse_identity(const std::string& text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
-    return out;
-}
-
-namespace {
-std::optional<std::string> read_whole(const std::string& path) {
-    auto native = platform::native_path(path);
-    if (!native) return std::nullopt;
-    auto found = platform::find_path_nocase(*native);
-    std::string file = found ? *found : *native;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    // An image or its dump is small; anything far larger is neither.
-    if (st.st_size > 64 * 1024) return std::string(64 * 1024 + 1, '\0');
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-}  // namespace
-
-int read_image_file(const std::string& path, Image& image) {
-    auto bytes = read_whole(path);
-    if (!bytes) return kErrFile;
-    if (bytes->size() == image.size()) {
-        std::copy(bytes->begin(), bytes->end(), image.begin());
-        return 0;
-    }
-    return parse_hex_dump(*bytes, image) ? 0 : kErrImageForm;
+    if (value >= static_cast<long>(kMaxDecoderIds)) return std::nullopt;
+    return value;
 }
 
 namespace {
@@ -207,6 +246,40 @@ std::optional<std::string> host_file(const std::string& path) {
     return native;
 }
 }  // namespace
+
+int read_input(const std::string& path, std::string& bytes, std::string& detail) {
+    detail.clear();
+    const auto file = host_file(path);
+    if (!file) return kErrFileMissing;
+    struct stat st {};
+    if (::stat(file->c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return kErrFileMissing;
+        detail = std::string("cannot be read: ") + std::strerror(errno);
+        return kErrFile;
+    }
+    if (S_ISDIR(st.st_mode)) return kErrIsDirectory;
+    if (!S_ISREG(st.st_mode)) {
+        detail = "is not a regular file";
+        return kErrFile;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        detail = std::string("cannot be read: ") + std::strerror(errno);
+        return kErrFile;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        detail = "cannot be read: read error";
+        return kErrFile;
+    }
+    return 0;
+}
+
+int read_image_file(const std::string& path, Image& image, std::string& detail) {
+    std::string bytes;
+    if (int err = read_input(path, bytes, detail)) return err;
+    return image_from_bytes(bytes, image) ? 0 : kErrImageForm;
+}
 
 int write_file(const std::string& path, std::string_view bytes) {
     const auto target = host_file(path);
@@ -222,11 +295,11 @@ int refuse_output_onto_input(const std::string& input, const std::string& output
 }
 
 int load_data_file(const std::string& path) {
-    // A file without the fixed parameter block is no data file at all; the
-    // programmer would take it as one that changes nothing.
-    auto bytes = read_whole(path);
-    if (!bytes) return kErrFile;
-    if (bytes->find("@B") == std::string::npos) return kErrNoDataFile;
+    // The file is looked at first, so that a missing file, a directory and
+    // an unreadable file are told apart; the reading itself is the
+    // programmer's, with no limit on the length.
+    std::string bytes, detail;
+    if (int err = read_input(path, bytes, detail)) return err;
     radio_data_defaults();
     int result = data_file_read(path);
     if (result != 0) radio_data_defaults();
@@ -240,5 +313,21 @@ int load_image(const Image& image) {
 }
 
 int model_check() { return radio_within_model(radio_data()) ? 0 : kErrModel; }
+
+std::string system_directory_problem() {
+    const std::string dir = system_directory();
+    const bool set = platform::get_env("SYSTEM").value_or("") != "";
+    const std::string what = set ? "SYSTEM names " + dir : "the built-in resource directory " + dir;
+    const std::string advice = set ? "; set SYSTEM to the package's resource directory, or unset it to use the "
+                                     "built-in resources"
+                                   : "; install the package again, or set SYSTEM to its resource directory";
+    const auto native = platform::native_path(dir);
+    if (!native) return what + ", which is on a drive that is not mapped" + advice;
+    const auto found = platform::find_path_nocase(*native);
+    struct stat st {};
+    if (!found || ::stat(found->c_str(), &st) != 0) return what + ", which does not exist" + advice;
+    if (!S_ISDIR(st.st_mode)) return what + ", which is not a directory" + advice;
+    return {};
+}
 
 }  // namespace zaftool

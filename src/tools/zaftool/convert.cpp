@@ -1,6 +1,5 @@
 // decode, encode and check: images to data files and back.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "files/datafile.h"
@@ -12,61 +11,72 @@ namespace zaftool {
 namespace {
 
 int run_decode(Args args) {
-    if (args.size() != 2) return usage_error("decode", "decode needs an image file and a data file");
-    if (int err = refuse_output_onto_input(args[0], args[1])) return fail(err);
+    CommandLine line;
+    if (std::string message = parse_command_line(args, {}, line); !message.empty())
+        return usage_error("decode", message);
+    if (line.operands.size() != 2) return usage_error("decode", "decode needs an image file and a data file");
+    const std::string& in = line.operands[0];
+    const std::string& out = line.operands[1];
+    if (int err = refuse_output_onto_input(in, out)) return fail_file(err, out);
     Image image{};
-    if (int err = read_image_file(args[0], image)) return fail(err);
-    if (int err = load_image(image)) return fail(err);
+    std::string detail;
+    if (int err = read_image_file(in, image, detail)) return fail_file(err, in, detail);
+    if (int err = load_image(image)) return fail_file(err, in);
     // As when reading a radio: this programmer serves the smaller model only.
-    if (int err = model_check()) return fail(err);
-    if (int err = data_file_write(args[1])) return fail(err);
+    if (int err = model_check()) return fail_file(err, in);
+    if (int err = data_file_write(out)) return fail_file(err, out);
     return 0;
 }
 
+constexpr OptionSpec kEncodeOptions[] = {{"--identity", true}, {"--hex", false}};
+
 int run_encode(Args args) {
-    std::string in, out;
+    CommandLine line;
+    if (std::string message = parse_command_line(args, kEncodeOptions, line); !message.empty())
+        return usage_error("encode", message);
+    if (line.operands.size() > 2) return usage_error("encode", "too many arguments");
+    if (line.operands.size() < 2) return usage_error("encode", "encode needs a data file and an image file");
     long identity = 0;
-    bool hex = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--hex") {
-            hex = true;
-        } else if (a == "--identity") {
-            if (i + 1 >= args.size()) return usage_error("encode", "--identity needs a number");
-            const std::string& v = args[++i];
-            char* end = nullptr;
-            identity = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || identity < 0 || identity >= static_cast<long>(kMaxDecoderIds)) {
-                return usage_error("encode", "--identity needs a number from 0 to 99");
-            }
-        } else if (in.empty()) {
-            in = a;
-        } else if (out.empty()) {
-            out = a;
-        } else {
-            return usage_error("encode", "too many arguments");
-        }
+    if (auto text = line.value("--identity")) {
+        const auto value = parse_identity(*text);
+        if (!value) return usage_error("encode", "--identity needs a number from 0 to 99");
+        identity = *value;
     }
-    if (in.empty() || out.empty()) return usage_error("encode", "encode needs a data file and an image file");
-    if (int err = refuse_output_onto_input(in, out)) return fail(err);
-    if (int err = load_data_file(in)) return fail(err);
+    const std::string& in = line.operands[0];
+    const std::string& out = line.operands[1];
+    if (int err = refuse_output_onto_input(in, out)) return fail_file(err, out);
+    if (int err = load_data_file(in)) return fail_file(err, in);
+    // As when reading a data file: what this model cannot hold is refused.
+    if (int err = model_check()) return fail_file(err, in);
     const RadioData& d = radio_data();
     if (d.decoder_id_count > 0 && identity >= d.decoder_id_count) {
         return usage_error("encode", "--identity names an entry beyond the decoder identity list");
     }
-    if (int err = radio_data_check_number()) return fail(err);
+    if (int err = radio_data_check_number()) return fail_file(err, in);
     Image image{};
-    if (int err = radio_image_encode(static_cast<std::uint8_t>(identity), 1, image)) return fail(err);
-    std::string bytes = hex ? hex_dump(image) : std::string(image.begin(), image.end());
-    if (int err = write_file(out, bytes)) return fail(err);
+    if (int err = radio_image_encode(static_cast<std::uint8_t>(identity), 1, image)) return fail_file(err, in);
+    std::string bytes = line.has("--hex") ? hex_dump(image) : std::string(image.begin(), image.end());
+    if (int err = write_file(out, bytes)) return fail_file(err, out);
     return 0;
 }
 
+// A data file or an image: each as the programmer would take it before
+// writing it to a radio.
 int run_check(Args args) {
-    if (args.size() != 1) return usage_error("check", "check needs one data file");
-    if (int err = load_data_file(args[0])) return fail(err);
-    if (int err = radio_data_check_number()) return fail(err);
-    std::printf("%s: consistent, ready to be written to a radio\n", args[0].c_str());
+    CommandLine line;
+    if (std::string message = parse_command_line(args, {}, line); !message.empty())
+        return usage_error("check", message);
+    if (line.operands.size() != 1) return usage_error("check", "check needs one data file or image");
+    const std::string& in = line.operands[0];
+    std::string bytes, detail;
+    if (int err = read_input(in, bytes, detail)) return fail_file(err, in, detail);
+    Image image{};
+    const bool is_image = image_from_bytes(bytes, image);
+    if (int err = is_image ? load_image(image) : load_data_file(in)) return fail_file(err, in);
+    if (int err = model_check()) return fail_file(err, in);
+    if (int err = radio_data_check_number()) return fail_file(err, in);
+    std::printf("%s: %s, consistent, ready to be written to a radio\n", in.c_str(),
+                is_image ? "radio image" : "data file");
     return 0;
 }
 
@@ -77,6 +87,7 @@ ZAFTOOL_SUBCOMMAND(decode, "decode", "IMAGE OUT.ZAF",
 ZAFTOOL_SUBCOMMAND(encode, "encode", "IN.ZAF OUT [--identity N] [--hex]",
                    "check a data file and encode it into an image (raw, or hex dump with --hex)",
                    run_encode);
-ZAFTOOL_SUBCOMMAND(check, "check", "IN.ZAF", "run the consistency check on a data file", run_check);
+ZAFTOOL_SUBCOMMAND(check, "check", "IN.ZAF|IMAGE",
+                   "check a data file or an image as the programmer does before writing a radio", run_check);
 
 }  // namespace zaftool

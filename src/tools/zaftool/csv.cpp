@@ -62,19 +62,24 @@ std::string csv_text() {
     return out;
 }
 
-int run_export(Args args) {
+int run_export(Args command_line) {
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error("export-csv", message);
+    const std::vector<std::string>& args = line.operands;
     if (args.empty() || args.size() > 2)
         return usage_error("export-csv", "export-csv needs a data file or an image, and may name the CSV file");
     if (args.size() == 2) {
-        if (int err = refuse_output_onto_input(args[0], args[1])) return fail(err);
+        if (int err = refuse_output_onto_input(args[0], args[1])) return fail_file(err, args[1]);
     }
-    if (int err = load_data_set(args[0])) return fail(err);
+    std::string detail;
+    if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
     const std::string text = csv_text();
     if (args.size() == 1) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    if (int err = write_file(args[1], text)) return fail(err);
+    if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
     return 0;
 }
 
@@ -381,14 +386,19 @@ int refuse_file(const std::string& file, const Refusal& r) {
     return kExitFailure;
 }
 
-int run_import(Args args) {
+int run_import(Args command_line) {
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error("import-csv", message);
+    const std::vector<std::string>& args = line.operands;
     if (args.size() != 3)
         return usage_error("import-csv", "import-csv needs a data file, a CSV file and the data file to write");
     const std::string& input = args[0];
     const std::string& csv = args[1];
     const std::string& output = args[2];
-    if (int err = refuse_output_onto_input(csv, output)) return fail(err);
-    if (int err = load_data_set(input)) return fail(err);
+    if (int err = refuse_output_onto_input(csv, output)) return fail_file(err, output);
+    std::string detail;
+    if (int err = load_data_set(input, detail)) return fail_file(err, input, detail);
     const RadioData before = radio_data();
     const auto rows_before = channel_rows();
 
@@ -405,7 +415,7 @@ int run_import(Args args) {
     // tables in their order, so a file exported and imported again is the
     // same data file.
     if (channel_rows() == rows_before) radio_data() = before;
-    if (int err = data_file_write(output)) return fail(err);
+    if (int err = data_file_write(output)) return fail_file(err, output);
     std::printf("%s: %u channels from %s\n", output.c_str(), static_cast<unsigned>(radio_data().channel_count),
                 csv.c_str());
     return 0;

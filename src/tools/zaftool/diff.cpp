@@ -33,8 +33,8 @@ struct Side {
     std::map<int, ChannelRow> channels;  // by number
 };
 
-int load_side(const std::string& path, Side& side) {
-    if (int err = load_data_set(path)) return err;
+int load_side(const std::string& path, Side& side, std::string& detail) {
+    if (int err = load_data_set(path, detail)) return err;
     side.data = radio_data();
     for (ChannelRow& row : channel_rows()) {
         const int number = std::stoi(row[channel::kNumber]);
@@ -271,15 +271,20 @@ void diff_tables(const Side& a, const Side& b, std::vector<std::string>& out) {
               [](std::size_t i) { return "line " + number(static_cast<int>(i) + 1); }, out);
 }
 
-int run_diff(Args args) {
+int run_diff(Args command_line) {
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error("diff", message);
+    const std::vector<std::string>& args = line.operands;
     if (args.size() != 2) return usage_error("diff", "diff needs two data files or images");
     Side a, b;
-    if (int err = load_side(args[0], a)) {
-        fail(err);
+    std::string detail;
+    if (int err = load_side(args[0], a, detail)) {
+        fail_file(err, args[0], detail);
         return kExitTrouble;
     }
-    if (int err = load_side(args[1], b)) {
-        fail(err);
+    if (int err = load_side(args[1], b, detail)) {
+        fail_file(err, args[1], detail);
         return kExitTrouble;
     }
     std::vector<std::string> channels, params, tables;

@@ -53,12 +53,11 @@ std::vector<ChannelRow> channel_rows() {
     return rows;
 }
 
-int load_data_set(const std::string& path) {
+int load_data_set(const std::string& path, std::string& detail) {
+    std::string bytes;
+    if (int err = read_input(path, bytes, detail)) return err;
     Image image{};
-    const int err = read_image_file(path, image);
-    if (err == kErrImageForm) return load_data_file(path);
-    if (err != 0) return err;
-    if (int e = load_image(image)) return e;
+    if (int err = image_from_bytes(bytes, image) ? load_image(image) : load_data_file(path)) return err;
     return model_check();
 }
 

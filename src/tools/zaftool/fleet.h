@@ -13,10 +13,11 @@
 
 namespace zaftool {
 
-// The radio data set from a data file or an image (raw or hex dump); an
-// image must lie within this model, as when it is read from a radio.
-// 0 or a message number.
-int load_data_set(const std::string& path);
+// The radio data set from a data file or an image (raw or hex dump); either
+// must lie within this model, as the programmer refuses a radio or a data
+// file beyond it. 0 or a message number, with what went wrong reading the
+// file in `detail` (for fail_file).
+int load_data_set(const std::string& path, std::string& detail);
 
 // The fields of one channel as the channel screen shows them, in field
 // order, as CSV cells ("On", "Rx only", "156.01250", "103.5", "12312").

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,38 @@ bool select_port(const std::string& device) {
     return true;
 }
 
+// What went wrong with the port and what to do, in the terms of this
+// command line (--port), for the device that was tried.
+std::string port_problem_text(const platform::SerialOpenError& error) {
+    const std::string& dev = error.device;
+    switch (error.kind) {
+        case platform::SerialError::none:
+            return {};
+        case platform::SerialError::not_found:
+            return "There is no serial device " + dev +
+                   ". Connect the programming cable, or name the device of your adapter with --port "
+                   "(for example --port /dev/ttyUSB0).";
+        case platform::SerialError::busy:
+            return dev + " is in use by another program. Close that program (a terminal program, a modem "
+                         "manager or a second programmer).";
+        case platform::SerialError::permission: {
+            const std::string group = error.group.empty() ? "dialout" : error.group;
+            return "You may not open " + dev + ". Add your user to the group " + group + " (sudo usermod -aG " +
+                   group + " $USER) and log in again.";
+        }
+        case platform::SerialError::not_a_tty:
+            return dev + " is not a serial device. Name the device of the programming cable with --port "
+                         "(for example --port /dev/ttyUSB0).";
+        case platform::SerialError::unknown_port:
+            return "\"" + dev + "\" is not a programming port. Give --port COM1, COM2 or COM3, or the full "
+                   "path of a device (for example --port /dev/ttyUSB0).";
+        case platform::SerialError::other:
+            return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
+                   "). Check the cable and the adapter.";
+    }
+    return {};
+}
+
 // True while a progress line on a terminal waits for its line end.
 bool g_progress_line_open = false;
 
@@ -65,6 +98,14 @@ int link_fail(int number) {
         g_progress_line_open = false;
     }
     if (number == link_msg::kNoAnswer) {
+        // A port that could not be opened: the tool's own advice, in the
+        // terms of its command line.
+        const LinkFailure kind = radio_last_failure().kind;
+        if ((kind == LinkFailure::port || kind == LinkFailure::none) && !prog_port_is_open() &&
+            prog_port_error().kind != platform::SerialError::none) {
+            std::fprintf(stderr, "zaftool: error %03d: %s\n", number, port_problem_text(prog_port_error()).c_str());
+            return kExitFailure;
+        }
         const std::array<std::string, 1> reason{radio_failure_text()};
         return fail(number, reason);
     }
@@ -97,38 +138,28 @@ struct LinkArgs {
     std::string port;
     std::string file;
     long identity = 0;
-    bool identity_given = false;
 };
+
+constexpr OptionSpec kReadOptions[] = {{"--port", true}};
+constexpr OptionSpec kWriteOptions[] = {{"--port", true}, {"--identity", true}};
 
 // Parses --port DEV FILE [--identity N]; an empty message when they are good.
 std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
-    bool port_given = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--port") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return "--port needs a device";
-            out.port = args[++i];
-            port_given = true;
-        } else if (a == "--identity" && identity_allowed) {
-            if (i + 1 >= args.size()) return "--identity needs a number";
-            const std::string& v = args[++i];
-            char* end = nullptr;
-            out.identity = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || out.identity < 0 ||
-                out.identity >= static_cast<long>(kMaxDecoderIds)) {
-                return "--identity needs a number from 0 to 99";
-            }
-            out.identity_given = true;
-        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-            return "unknown option " + a;
-        } else if (out.file.empty()) {
-            out.file = a;
-        } else {
-            return "too many arguments";
-        }
+    CommandLine line;
+    std::string message =
+        parse_command_line(args, identity_allowed ? std::span<const OptionSpec>(kWriteOptions) : kReadOptions, line);
+    if (!message.empty()) return message;
+    if (line.operands.size() > 1) return "too many arguments";
+    if (auto text = line.value("--identity")) {
+        const auto value = parse_identity(*text);
+        if (!value) return "--identity needs a number from 0 to 99";
+        out.identity = *value;
     }
-    if (!port_given) return "--port DEV is needed: the serial device of the programming cable";
-    if (out.file.empty()) return "a data file is needed";
+    const auto port = line.value("--port");
+    if (!port) return "--port DEV is needed: the serial device of the programming cable";
+    out.port = *port;
+    if (line.operands.empty()) return "a data file is needed";
+    out.file = line.operands[0];
     return {};
 }
 
@@ -146,7 +177,7 @@ int run_read(Args args) {
     };
     hooks.backup = report_backup;
     if (std::uint16_t err = radio_read_sequence(hooks)) return link_fail(err);
-    if (int err = data_file_write(a.file)) return fail(err);
+    if (int err = data_file_write(a.file)) return fail_file(err, a.file);
     std::printf("%s: read from the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
     return 0;
 }
@@ -157,7 +188,11 @@ int run_read(Args args) {
 int run_write(Args args) {
     LinkArgs a;
     if (std::string message = parse_args(args, true, a); !message.empty()) return usage_error("write", message);
-    if (int err = load_data_set(a.file)) return fail(err);
+    // A data file or an image, within the limits of this model (as the
+    // programmer refuses a data file beyond them on reading it), before
+    // anything goes to the radio.
+    std::string detail;
+    if (int err = load_data_set(a.file, detail)) return fail_file(err, a.file, detail);
     // As in the write frame: the identity is one of the list's entries, or
     // entry 0 when the list is empty.
     const int count = radio_data().decoder_id_count;
@@ -174,7 +209,7 @@ int run_write(Args args) {
         // Findings about the data set itself are no failure of the link.
         const bool data_finding = failed == TransferStep::consistency || failed == TransferStep::size ||
                                   failed == TransferStep::encode;
-        return data_finding ? fail(err) : link_fail(err);
+        return data_finding ? fail_file(err, a.file) : link_fail(err);
     }
     std::printf("%s: written to the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
     return 0;

@@ -28,14 +28,17 @@ const std::vector<Subcommand>& subcommands() {
 
 namespace {
 
+constexpr const char* kVersion = "zaftool 1.0 (ZAFKOR radio programming package)";
+
 void print_usage(std::FILE* out) {
-    std::fputs("usage: zaftool COMMAND ARGS...\n", out);
+    std::fputs("usage: zaftool COMMAND ARGS...\n       zaftool --version\n", out);
     for (const Subcommand& c : subcommands()) {
-        std::fprintf(out, "  zaftool %.*s %.*s\n      %.*s\n", static_cast<int>(c.name.size()),
-                     c.name.data(), static_cast<int>(c.usage.size()), c.usage.data(),
+        std::fprintf(out, "  zaftool %.*s%s%.*s\n      %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     c.usage.empty() ? "" : " ", static_cast<int>(c.usage.size()), c.usage.data(),
                      static_cast<int>(c.summary.size()), c.summary.data());
     }
-    std::fputs("Band files and texts come from SYSTEM (the built-in resources when it is not set).\n",
+    std::fputs("Band files and texts come from SYSTEM (the built-in resources when it is not set).\n"
+               "Exit status: 0 done, 1 failed (error NNN on standard error), 2 wrong command line.\n",
                out);
 }
 
@@ -59,15 +62,35 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     if (name == "--help" || name == "-h") return run_help(args);
-    for (const Subcommand& c : subcommands()) {
-        if (c.name == name) {
-            // The directory table as the programmer builds it: SYSTEM gives
-            // the band files and the texts.
-            mmi_build_directory_table();
-            return c.run(args);
-        }
+    if (name == "--version") {
+        std::puts(kVersion);
+        return 0;
     }
-    std::fprintf(stderr, "zaftool: unknown command \"%s\"\n", name.c_str());
+    for (const Subcommand& c : subcommands()) {
+        if (c.name != name) continue;
+        if (c.run == run_help) return run_help(args);
+        // "zaftool COMMAND --help": the usage of that command.
+        const auto operands = std::find(args.begin(), args.end(), "--");
+        if (std::find(args.begin(), operands, "--help") != operands) {
+            std::printf("usage: zaftool %.*s %.*s\n  %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                        static_cast<int>(c.usage.size()), c.usage.data(), static_cast<int>(c.summary.size()),
+                        c.summary.data());
+            return 0;
+        }
+        // The directory table as the programmer builds it: SYSTEM gives
+        // the band files and the texts.
+        mmi_build_directory_table();
+        if (const std::string problem = system_directory_problem(); !problem.empty()) {
+            std::fprintf(stderr, "zaftool: %s\n", problem.c_str());
+            return kExitFailure;
+        }
+        return c.run(args);
+    }
+    if (name.size() > 1 && name[0] == '-') {
+        std::fprintf(stderr, "zaftool: unknown option %s\n", name.c_str());
+    } else {
+        std::fprintf(stderr, "zaftool: unknown command \"%s\"\n", name.c_str());
+    }
     print_usage(stderr);
     return kExitUsage;
 }

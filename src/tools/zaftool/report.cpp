@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens/report.h"
+#include "fleet.h"
 #include "zaftool.h"
 
 namespace zaftool {
@@ -22,31 +23,21 @@ report::Hooks hooks(bool& full) {
     return h;
 }
 
+constexpr OptionSpec kReportOptions[] = {{"--output", true}};
+
 int run_report(Args args) {
-    std::string in, out;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--output") {
-            if (i + 1 >= args.size()) return usage_error("report", "--output needs a file name");
-            out = args[++i];
-        } else if (in.empty()) {
-            in = args[i];
-        } else {
-            return usage_error("report", "too many arguments");
-        }
-    }
-    if (in.empty()) return usage_error("report", "report needs one data file or image");
+    CommandLine line;
+    if (std::string message = parse_command_line(args, kReportOptions, line); !message.empty())
+        return usage_error("report", message);
+    if (line.operands.size() > 1) return usage_error("report", "too many arguments");
+    if (line.operands.empty()) return usage_error("report", "report needs one data file or image");
+    const std::string& in = line.operands[0];
+    const std::string out = line.value("--output").value_or("");
     if (!out.empty()) {
-        if (int err = refuse_output_onto_input(in, out)) return fail(err);
+        if (int err = refuse_output_onto_input(in, out)) return fail_file(err, out);
     }
-    Image image{};
-    const int err = read_image_file(in, image);
-    if (err == 0) {
-        if (int e = load_image(image)) return fail(e);
-    } else if (err == kErrImageForm) {
-        if (int e = load_data_file(in)) return fail(e);
-    } else {
-        return fail(err);
-    }
+    std::string detail;
+    if (int err = load_data_set(in, detail)) return fail_file(err, in, detail);
 
     bool full = false;
     if (out.empty()) {
@@ -57,7 +48,7 @@ int run_report(Args args) {
     }
     report::StringSink sink(true);
     report::print_report(sink, hooks(full));
-    if (int e = write_file(out, sink.text())) return fail(e);
+    if (int e = write_file(out, sink.text())) return fail_file(e, out);
     return 0;
 }
 

@@ -1,6 +1,10 @@
-// show: a data file or an image, printed for a person.
+// show: a data file or an image, printed for a person. The headings carry
+// the units of the values under them; no line ends in blanks.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
@@ -12,6 +16,47 @@
 namespace zaftool {
 
 namespace {
+
+// What show prints, gathered first so that every line can lose the blanks
+// that padding leaves at its end.
+std::string g_out;
+
+[[gnu::format(printf, 1, 2)]] void out(const char* format, ...) {
+    va_list ap, again;
+    va_start(ap, format);
+    va_copy(again, ap);
+    const int n = std::vsnprintf(nullptr, 0, format, ap);
+    va_end(ap);
+    if (n > 0) {
+        std::string text(static_cast<std::size_t>(n) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, again);
+        g_out.append(text.data(), static_cast<std::size_t>(n));
+    }
+    va_end(again);
+}
+
+void print_without_trailing_blanks(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+        line.clear();
+    }
+    std::fputs(line.c_str(), stdout);
+}
+
+// The user function kinds by the names the user function screen gives them.
+std::string user_function_name(std::uint8_t kind) {
+    static constexpr const char* names[] = {"None", "Fixed call", "Group call", "Loudspeaker", "Scan",
+                                            "Scan and loudspeaker", "Status call", "Emergency", "Monitor"};
+    if (kind < std::size(names)) return names[kind];
+    return "kind " + std::to_string(kind);
+}
 
 std::string text_of(const char* cp437, std::size_t capacity) {
     return platform::cp437_to_utf8(std::string(cp437, strnlen(cp437, capacity)));
@@ -60,12 +105,13 @@ std::string signalling_text(const SignallingMode& m) {
 
 void print_channels() {
     const RadioData& d = radio_data();
-    std::printf("Channels (%u)\n", d.channel_count);
-    std::printf("  Ch  Rx MHz     Tx MHz     Offset MHz  Raster  Class  Tone A  Tone B  Signalling\n");
+    out("Channels (%u)\n", d.channel_count);
+    out("  Ch  Rx         Tx         Offset     Raster  Class  Tone A  Tone B  Signalling\n");
+    out("      MHz        MHz        MHz        kHz            Hz      Hz\n");
     for (std::size_t i = 0; i < d.channel_count && i < d.channels.size(); ++i) {
         const Channel& c = d.channels[i];
         if (c.is_scan == 1) {
-            std::printf("  %2u  scan sequence %u\n", c.number, c.scan_index + 1);
+            out("  %2u  scan sequence %u\n", c.number, c.scan_index + 1);
             continue;
         }
         const std::int32_t raster = raster_hz(c.raster_6k25);
@@ -87,7 +133,7 @@ void print_channels() {
             tone_b = tone_text(m.subaudio_b);
             signalling = signalling_text(m);
         }
-        std::printf("  %2u  %-9s  %-9s  %-10s  %-6s  %-5u  %-6s  %-6s  %s\n", c.number,
+        out("  %2u  %-9s  %-9s  %-9s  %-6s  %-5u  %-6s  %-6s  %s\n", c.number,
                     trimmed(freq_to_text(rx)).c_str(), tx.c_str(), offset.c_str(),
                     c.raster_6k25 == 1 ? "6.25" : "5", c.channel_class, tone_a.c_str(), tone_b.c_str(),
                     signalling.c_str());
@@ -97,79 +143,81 @@ void print_channels() {
 void print_data_set() {
     const RadioData& d = radio_data();
     const char* bands[] = {"68 to 88 MHz", "146 to 174 MHz", "400 to 440 MHz", "430 to 470 MHz"};
-    std::printf("Band             %s\n", d.band < 4 ? bands[d.band] : "unknown");
-    if (d.class_summary < 3) std::printf("Channel class    %u on all channels\n", d.class_summary);
-    else std::printf("Channel class    mixed\n");
-    std::printf("Start channel    %u\n", d.fp18_channel);
-    std::printf("Tone length      %d ms\n", fp24_to_ms(d.fp24));
-    std::printf("User functions   %u %u %u %u\n", d.user_function[0], d.user_function[1], d.user_function[2],
-                d.user_function[3]);
-    std::printf("Signalling       %s, sub-audio tones %s\n", d.signalling_used ? "in use" : "not used",
+    out("Band             %s\n", d.band < 4 ? bands[d.band] : "unknown");
+    if (d.class_summary < 3) out("Channel class    %u on all channels\n", d.class_summary);
+    else out("Channel class    mixed\n");
+    out("Start channel    %u\n", d.fp18_channel);
+    out("Tone length      %d ms\n", fp24_to_ms(d.fp24));
+    out("User functions   %s, %s, %s, %s\n", user_function_name(d.user_function[0]).c_str(),
+        user_function_name(d.user_function[1]).c_str(), user_function_name(d.user_function[2]).c_str(),
+        user_function_name(d.user_function[3]).c_str());
+    out("Signalling       %s, sub-audio tones %s\n", d.signalling_used ? "in use" : "not used",
                 d.subaudio_used ? "in use" : "not used");
 
-    std::printf("\nIdentities (%u)\n", d.decoder_id_count);
+    out("\nIdentities (%u)\n", d.decoder_id_count);
     for (std::size_t i = 0; i < d.decoder_id_count && i < d.decoder_ids.size(); ++i) {
         const DecoderId& id = d.decoder_ids[i];
-        std::printf("  %2zu  %-5s  %s\n", i, digits_to_text(id.digits, 5).c_str(),
+        out("  %2zu  %-5s  %s\n", i, digits_to_text(id.digits, 5).c_str(),
                     text_of(id.name.data(), kDecoderNameMax).c_str());
     }
 
-    std::printf("\n");
+    out("\n");
     print_channels();
 
-    std::printf("\nScan sequences (%u)\n", d.scan_seq_count);
+    out("\nScan sequences (%u)\n", d.scan_seq_count);
     for (std::size_t s = 0; s < d.scan_seq_count && s < d.scan_seqs.size(); ++s) {
         const ScanSeq& q = d.scan_seqs[s];
-        std::printf("  %zu  priority ", s + 1);
-        if (q.priority_channel == kNoChannel) std::printf("none");
-        else std::printf("%u", q.priority_channel);
-        std::printf(", channels");
-        for (std::size_t k = 0; k < q.length && k < q.members.size(); ++k) std::printf(" %u", q.members[k]);
-        std::printf("\n");
+        out("  %zu  priority ", s + 1);
+        if (q.priority_channel == kNoChannel) out("none");
+        else out("%u", q.priority_channel);
+        out(", channels");
+        for (std::size_t k = 0; k < q.length && k < q.members.size(); ++k) out(" %u", q.members[k]);
+        out("\n");
     }
 
-    std::printf("\nAcknowledge sequences (%u)\n", d.ack_seq_count);
+    out("\nAcknowledge sequences (%u)\n", d.ack_seq_count);
     for (std::size_t s = 0; s < d.ack_seq_count && s < d.ack_seqs.size(); ++s) {
-        std::printf("  %zu  %s\n", s, sequence_text(d.ack_seqs[s], false).c_str());
+        out("  %zu  %s\n", s, sequence_text(d.ack_seqs[s], false).c_str());
     }
-    std::printf("\nFixed selective calls (%u)\n", d.fixed_call_count);
+    out("\nFixed selective calls (%u)\n", d.fixed_call_count);
     for (std::size_t s = 0; s < d.fixed_call_count && s < d.fixed_calls.size(); ++s) {
-        std::printf("  %zu  %s\n", s, sequence_text(d.fixed_calls[s], true).c_str());
+        out("  %zu  %s\n", s, sequence_text(d.fixed_calls[s], true).c_str());
     }
 
-    std::printf("\nSelective-call tones (%u)", d.selcall_tone_count);
+    out("\nSelective-call tones in Hz (%u)", d.selcall_tone_count);
     for (std::size_t t = 0; t < d.selcall_tone_count && t < d.selcall_tones.size(); ++t) {
-        if (t % 8 == 0) std::printf("\n ");
-        std::printf(" %c=%u", digit_char(static_cast<std::uint8_t>(t)), d.selcall_tones[t]);
+        if (t % 8 == 0) out("\n ");
+        out(" %c=%u", digit_char(static_cast<std::uint8_t>(t)), d.selcall_tones[t]);
     }
-    std::printf("\n");
+    out("\n");
     if (d.user_function[0] == 7 || d.user_function[1] == 7 || d.user_function[2] == 7 ||
         d.user_function[3] == 7) {
-        std::printf("Special tone     %u Hz\n", d.special_tone);
+        out("Special tone     %u Hz\n", d.special_tone);
     }
 
     bool header = false;
     for (std::size_t i = 0; i < kAdminTextCount; ++i) {
         std::string t = text_of(d.admin_text[i].data(), i < kAdminShortCount ? kAdminShortMax : kAdminLongMax);
         if (t.empty()) continue;
-        if (!header) std::printf("\nAdministration\n");
+        if (!header) out("\nAdministration\n");
         header = true;
-        std::printf("  %2zu  %s\n", i + 1, t.c_str());
+        out("  %2zu  %s\n", i + 1, t.c_str());
     }
 }
 
 int run_show(Args args) {
-    if (args.size() != 1) return usage_error("show", "show needs one data file or image");
+    CommandLine line;
+    if (std::string message = parse_command_line(args, {}, line); !message.empty())
+        return usage_error("show", message);
+    if (line.operands.size() != 1) return usage_error("show", "show needs one data file or image");
+    const std::string& in = line.operands[0];
+    std::string bytes, detail;
+    if (int err = read_input(in, bytes, detail)) return fail_file(err, in, detail);
     Image image{};
-    int err = read_image_file(args[0], image);
-    if (err == 0) {
-        if (int e = load_image(image)) return fail(e);
-    } else if (err == kErrImageForm) {
-        if (int e = load_data_file(args[0])) return fail(e);
-    } else {
-        return fail(err);
-    }
+    if (int err = image_from_bytes(bytes, image) ? load_image(image) : load_data_file(in)) return fail_file(err, in);
+    g_out.clear();
     print_data_set();
+    print_without_trailing_blanks(g_out);
     return 0;
 }
 

@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kErrorFixture =
-    "@302\n File cannot be used \nThe file %0 cannot be opened.\n%1\nTry %2 again.\n"
-    "@330\n No answer \n%1 No answer from %0\n";
+    "@342\n Checksum \nThe image %0 has a wrong checksum.\n%1\nRead %2 again.\n";
 
 class ZaftoolErrorTextTest : public ::testing::Test {
 protected:
@@ -47,17 +46,28 @@ protected:
     std::string err_;
 };
 
-TEST_F(ZaftoolErrorTextTest, PlaceholdersAreFilledOrDropped) {
-    // Nothing to fill: every placeholder and the blank it leaves go.
-    EXPECT_EQ(run("show '" + dir_.file("none.bin") + "'"), 1);
-    EXPECT_EQ(err_, "zaftool: error 302: The file cannot be opened. Try again.\n");
+TEST_F(ZaftoolErrorTextTest, PlaceholdersAreDroppedAndAMissingTextIsSaidSo) {
+    const std::string sample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN";
+    std::ifstream in(sample, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(image.size(), 512u);
 
-    // The port that cannot be opened fills %0 with why; %1 has no entry.
-    const std::string missing = dir_.file("no-such-tty");
-    EXPECT_EQ(run("read --port '" + missing + "' '" + dir_.file("OUT.ZAF") + "'"), 1);
-    EXPECT_EQ(err_.rfind("zaftool: error 330: No answer from ", 0), 0u) << err_;
-    EXPECT_NE(err_.find(missing), std::string::npos) << err_;
-    EXPECT_EQ(err_.find('%'), std::string::npos) << err_;
+    // Nothing to fill: every placeholder and the blank it leaves go.
+    image[100] = static_cast<char>(image[100] ^ 1);
+    std::ofstream(dir_.file("bad.bin"), std::ios::binary) << image;
+    EXPECT_EQ(run("check '" + dir_.file("bad.bin") + "'"), 1);
+    EXPECT_EQ(err_, "zaftool: error 342: " + dir_.file("bad.bin") + ": The image has a wrong checksum. Read again.\n");
+
+    // A number the error file has no text for: the line says where the
+    // text was looked for. (More than 100 channels: 410.)
+    image[100] = static_cast<char>(image[100] ^ 1);
+    image[1] = static_cast<char>(image[1] - (0x7F - image[23]));
+    image[23] = 0x7F;
+    std::ofstream(dir_.file("wide.bin"), std::ios::binary) << image;
+    EXPECT_EQ(run("check '" + dir_.file("wide.bin") + "'"), 1);
+    EXPECT_EQ(err_, "zaftool: error 410: " + dir_.file("wide.bin") +
+                        ": no text for this number: the error file zafkor\\error\\zafkor.e under " +
+                        dir_.file("system") + "/ has none\n");
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST_F(ZaftoolFleetTest, DiffListsWhatChangedWithTheStatusOfDiff) {
     }
 
     EXPECT_EQ(run("diff " + q(sample_) + " " + q(file("none.ZAF"))), 2);
-    EXPECT_NE(err_.find("error 302"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("error 301: " + file("none.ZAF") + ": no such file"), std::string::npos) << err_;
     EXPECT_EQ(run("diff " + q(sample_)), 2);
 }
 

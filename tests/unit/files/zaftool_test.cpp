@@ -108,8 +108,6 @@ TEST_F(ZaftoolTest, FailuresGiveOneLineWithNumberAndText) {
     EXPECT_EQ(run("encode " + q(dir_ / "EMPTY.ZAF") + " " + q(dir_ / "e.bin")), 1);
     EXPECT_FALSE(fs::exists(dir_ / "e.bin"));
 
-    EXPECT_EQ(run("show " + q(dir_ / "none.bin")), 1);
-    EXPECT_EQ(err_.rfind("zaftool: error 302: ", 0), 0u) << err_;
     EXPECT_EQ(run("frobnicate"), 2);
     EXPECT_EQ(run("encode only-one-argument"), 2);
 }
@@ -125,11 +123,12 @@ TEST_F(ZaftoolTest, EveryWriterRefusesAWriteProtectedFileWithOneMessage) {
         fs::permissions(dir_ / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     const std::string as_user = test_support::unprivileged_command_prefix();
+    // The same number and text for both outputs, each line naming its file.
+    const std::string refused = ": cannot be written: the file or its directory is write-protected\n";
     EXPECT_EQ(run("encode " + q(samples_ / "WORKS12.ZAF") + " " + q(dir_ / "out.bin"), as_user), 1);
-    const std::string refused = err_;
-    EXPECT_EQ(refused.rfind("zaftool: error 326: This file, or its directory, may not be written.", 0), 0u) << refused;
+    EXPECT_EQ(err_, "zaftool: error 326: " + (dir_ / "out.bin").string() + refused);
     EXPECT_EQ(run("decode " + q(samples_ / "WORKS12.BIN") + " " + q(dir_ / "OUT.ZAF"), as_user), 1);
-    EXPECT_EQ(err_, refused);
+    EXPECT_EQ(err_, "zaftool: error 326: " + (dir_ / "OUT.ZAF").string() + refused);
 
     mmi_put_directory(DIR_SYSTEM, std::string(ZAF_SOURCE_DIR) + "/resources/");
     ASSERT_EQ(data_file_read((samples_ / "WORKS12.ZAF").string()), 0);
@@ -157,11 +156,133 @@ TEST_F(ZaftoolTest, OutputThatIsTheInputIsRefused) {
                                     "encode " + q(dir_ / "link.zaf") + " " + q(dir_ / "X.ZAF"),
                                     "decode " + q(dir_ / "X.BIN") + " " + q(dir_ / "x.bin")}) {
         EXPECT_EQ(run(args), 1) << args;
-        EXPECT_EQ(err_.rfind("zaftool: error 327: The output would replace the file it is made from.", 0), 0u) << args << ": " << err_;
+        EXPECT_EQ(err_.rfind("zaftool: error 327: ", 0), 0u) << args << ": " << err_;
+        EXPECT_NE(err_.find(": would replace the file it is made from"), std::string::npos) << err_;
     }
     EXPECT_EQ(slurp(dir_ / "X.ZAF"), data);
     EXPECT_EQ(slurp(dir_ / "X.BIN"), image);
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.zaf"));
+}
+
+// The sample data file with a seventh channel: more than this model holds.
+std::string seven_channel_data(const std::string& data) {
+    std::string text = data;
+    text.replace(text.find("@C\r\n06"), 6, "@C\r\n07");
+    text.replace(text.find("00 00 00 0000", text.find("06 01 01 0E60")), 13, "07 01 01 0648");
+    return text;
+}
+
+// What the programmer refuses on reading a data file, zaftool refuses
+// wherever it takes one: checking, encoding (and writing a radio, in the
+// link tests). No output is left behind.
+TEST_F(ZaftoolTest, DataSetsBeyondTheModelAreRefused) {
+    std::ofstream(dir_ / "SEVEN.ZAF", std::ios::binary) << seven_channel_data(slurp(samples_ / "WORKS12.ZAF"));
+    for (const std::string& args : {"check " + q(dir_ / "SEVEN.ZAF"),
+                                    "encode " + q(dir_ / "SEVEN.ZAF") + " " + q(dir_ / "seven.bin")}) {
+        EXPECT_EQ(run(args), 1) << args;
+        EXPECT_EQ(err_.rfind("zaftool: error 025: " + (dir_ / "SEVEN.ZAF").string() + ": ", 0), 0u) << err_;
+        EXPECT_FALSE(fs::exists(dir_ / "seven.bin"));
+    }
+}
+
+// Images are checked as images: decoded, held against the model and the
+// consistency check, as before writing them to a radio.
+TEST_F(ZaftoolTest, CheckTakesAnImageAsAnImage) {
+    ASSERT_EQ(run("check " + q(samples_ / "WORKS12.BIN")), 0) << err_;
+    EXPECT_NE(out_.find("radio image, consistent"), std::string::npos) << out_;
+    ASSERT_EQ(run("encode " + q(samples_ / "WORKS12.ZAF") + " " + q(dir_ / "EEPROM.UP") + " --hex"), 0) << err_;
+    ASSERT_EQ(run("check " + q(dir_ / "EEPROM.UP")), 0) << err_;
+    EXPECT_NE(out_.find("radio image"), std::string::npos) << out_;
+
+    std::string image = slurp(samples_ / "WORKS12.BIN");
+    image[100] = static_cast<char>(image[100] ^ 1);
+    std::ofstream(dir_ / "bad.bin", std::ios::binary) << image;
+    EXPECT_EQ(run("check " + q(dir_ / "bad.bin")), 1);
+    EXPECT_EQ(err_.rfind("zaftool: error 342: " + (dir_ / "bad.bin").string() + ": ", 0), 0u) << err_;
+}
+
+// A data file is read whatever its length, as the programmer reads it.
+TEST_F(ZaftoolTest, LongDataFilesAreRead) {
+    std::string padding;
+    while (padding.size() < 70 * 1024) padding += "-- notes of the workshop, kept before the first section\r\n";
+    std::ofstream(dir_ / "LONG.ZAF", std::ios::binary) << padding << slurp(samples_ / "WORKS12.ZAF");
+    EXPECT_EQ(run("check " + q(dir_ / "LONG.ZAF")), 0) << err_;
+    ASSERT_EQ(run("encode " + q(dir_ / "LONG.ZAF") + " " + q(dir_ / "long.bin")), 0) << err_;
+    EXPECT_EQ(slurp(dir_ / "long.bin"), slurp(samples_ / "WORKS12.BIN"));
+}
+
+// Faults of the files on the command line are told apart and name the file;
+// an image that is none is not called a data file.
+TEST_F(ZaftoolTest, FileFaultsNameTheFileAndTheFault) {
+    fs::create_directories(dir_ / "folder");
+    std::ofstream(dir_ / "notes.txt") << "no image here\n";
+    std::ofstream(dir_ / "secret.zaf") << "kept";
+    fs::permissions(dir_ / "secret.zaf", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(dir_, fs::perms::all);
+    struct Case {
+        std::string args;
+        std::string prefix;
+        std::string line;  // the whole line after the prefix
+    };
+    const std::string none = (dir_ / "none.bin").string();
+    const std::string folder = (dir_ / "folder").string();
+    const std::string notes = (dir_ / "notes.txt").string();
+    const Case cases[] = {
+        {"show " + q(none), "", "301: " + none + ": no such file"},
+        {"check " + q(folder), "", "329: " + folder + ": is a directory, not a file"},
+        {"decode " + q(notes) + " " + q(dir_ / "A.ZAF"), "",
+         "344: " + notes + ": is neither a 512-byte radio image nor a hex dump of one"},
+        {"decode " + q(samples_ / "WORKS12.BIN") + " " + q(folder), "",
+         "329: " + folder + ": is a directory, not a file"},
+        {"show " + q(dir_ / "secret.zaf"), test_support::unprivileged_command_prefix(),
+         "302: " + (dir_ / "secret.zaf").string() + ": cannot be read: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args, c.prefix), 1) << c.args;
+        EXPECT_EQ(err_, "zaftool: error " + c.line + "\n") << c.args;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "A.ZAF"));
+}
+
+TEST_F(ZaftoolTest, CommandLineOptionsVersionAndResourceDirectory) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string said;  // on standard error
+    };
+    const std::string data = q(samples_ / "WORKS12.ZAF");
+    const Case cases[] = {
+        {"encode " + data + " " + q(dir_ / "x.bin") + " --frob", 2, "zaftool: unknown option --frob\n"},
+        {"check --hex " + data, 2, "zaftool: unknown option --hex\n"},
+        {"--frob", 2, "zaftool: unknown option --frob\n"},
+        {"encode " + data + " " + q(dir_ / "x.bin") + " --identity", 2, "zaftool: --identity needs a value\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), c.status) << c.args;
+        EXPECT_EQ(err_.rfind(c.said, 0), 0u) << c.args << ": " << err_;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "x.bin"));
+
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(out_.rfind("zaftool 1.0", 0), 0u) << out_;
+
+    // A resource directory that is not there is named as such, before any
+    // text is looked for in it.
+    const std::string nowhere = (dir_ / "nowhere").string();
+    EXPECT_EQ(run("check " + data, "SYSTEM='" + nowhere + "' "), 1);
+    EXPECT_EQ(err_.rfind("zaftool: SYSTEM names " + nowhere + "/, which does not exist; ", 0), 0u) << err_;
+}
+
+// show labels its columns with their units, names the user functions and
+// leaves no blanks at the ends of its lines (an image carries no identity
+// names, which left them before).
+TEST_F(ZaftoolTest, ShowNamesUnitsAndUserFunctions) {
+    ASSERT_EQ(run("show " + q(samples_ / "WORKS12.BIN")), 0) << err_;
+    EXPECT_NE(out_.find("User functions   Fixed call, Scan, None, None\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("      MHz        MHz        MHz        kHz            Hz      Hz\n"), std::string::npos)
+        << out_;
+    EXPECT_NE(out_.find("Selective-call tones in Hz (16)"), std::string::npos) << out_;
+    EXPECT_EQ(out_.find(" \n"), std::string::npos) << out_;
 }
 
 }  // namespace

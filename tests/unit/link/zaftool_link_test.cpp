@@ -174,6 +174,16 @@ TEST_F(ZaftoolLinkTest, WriteFailuresLeaveTheRadioAsItWas) {
     EXPECT_EQ(run("write --port " + q(sim.slave_path()) + " " + q(dir_.file("EMPTY.ZAF"))), 1);
     EXPECT_TRUE(has_error(30)) << err_;
     EXPECT_EQ(image_of("radio.img"), erased_image());
+
+    // Seven channels are more than this model holds: a radio written with
+    // them could not be read back, so nothing is sent.
+    text = slurp(data);
+    text.replace(text.find("@C\r\n06"), 6, "@C\r\n07");
+    text.replace(text.find("00 00 00 0000", text.find("06 01 01 0E60")), 13, "07 01 01 0648");
+    std::ofstream(dir_.file("SEVEN.ZAF"), std::ios::binary) << text;
+    EXPECT_EQ(run("write --port " + q(sim.slave_path()) + " " + q(dir_.file("SEVEN.ZAF"))), 1);
+    EXPECT_TRUE(has_error(25)) << err_;
+    EXPECT_EQ(image_of("radio.img"), erased_image());
 }
 
 TEST_F(ZaftoolLinkTest, WrongEchoesStillSendTheWholeImageAndReport331) {
@@ -235,9 +245,14 @@ TEST_F(ZaftoolLinkTest, PortDataFileAndArgumentErrors) {
     EXPECT_TRUE(has_error(330)) << err_;
     EXPECT_NE(err_.find("/dev/zaf-no-such-tty"), std::string::npos) << err_;
 
+    // The advice is the tool's own: it names the option, not the
+    // programmer's environment variable.
+    EXPECT_NE(err_.find("--port"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("PROG_PORT"), std::string::npos) << err_;
+
     // A data file that cannot be read fails before the port is touched.
     EXPECT_EQ(run("write --port " + q(missing) + " " + q(dir_.file("NONE.ZAF"))), 1);
-    EXPECT_TRUE(has_error(302)) << err_;
+    EXPECT_TRUE(has_error(301)) << err_;
     EXPECT_FALSE(has_error(330)) << err_;
 
     const std::string data = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
@@ -245,6 +260,7 @@ TEST_F(ZaftoolLinkTest, PortDataFileAndArgumentErrors) {
     EXPECT_EQ(run("read --port"), 2);
     EXPECT_EQ(run("read --port /dev/null A.ZAF B.ZAF"), 2);
     EXPECT_EQ(run("read --port /dev/null --identity 1 A.ZAF"), 2);  // write only
+    EXPECT_NE(err_.find("unknown option --identity"), std::string::npos) << err_;
     EXPECT_EQ(run("write --port " + q(missing) + " " + q(data) + " --identity 100"), 2);
     // The sample's identity list is shorter than 99 entries.
     EXPECT_EQ(run("write --port " + q(missing) + " " + q(data) + " --identity 99"), 2);
