@@ -203,6 +203,7 @@ std::string footer_status() {
 constexpr const char* kRecoveryName = "RECOVER.ZAF";
 constexpr const char* kRecoveryLogLine = "Unsaved data set kept in ";
 constexpr int kTextRecovered = 1112;  // %0 the file
+constexpr int kTextNoLogs = 1113;     // %0 the working directory
 
 std::string recovery_path() {
     std::string directory;
@@ -321,6 +322,15 @@ int mmi_startup(const char* program_file) {
         TrackedString text;
         if (mmi_get_text("zafkor\\\\misc", kTextRecovered, text) == 0) {
             const std::array<std::string, 1> subs{recovered};
+            mmi_status_notice(section_substitute(std::string(text.data(), text.size()), subs));
+        }
+    } else if ((saved_logging || flags.dump) && !mmi_log_directory_writable()) {
+        // Asked for logs that cannot be kept: said once, at the start.
+        TrackedString text;
+        std::string working;
+        mmi_get_directory(DIR_WORKING, working);
+        if (mmi_get_text("zafkor\\\\misc", kTextNoLogs, text) == 0) {
+            const std::array<std::string, 1> subs{working};
             mmi_status_notice(section_substitute(std::string(text.data(), text.size()), subs));
         }
     }

@@ -3,6 +3,8 @@
 // next one is written. Without a usable working directory nothing happens.
 #include "shell/debuglog.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
@@ -38,6 +40,14 @@ int mmi_log_delete() {
     if (mmi_log_path(path) != 0) return 1;
     std::remove(path.c_str());
     return 0;
+}
+
+bool mmi_log_directory_writable() {
+    std::string path;
+    if (mmi_log_path(path) != 0) return false;
+    const std::size_t cut = path.find_last_of('/');
+    const std::string directory = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+    return ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
 void mmi_log(const char* format, ...) {

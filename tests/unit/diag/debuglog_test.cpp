@@ -117,6 +117,10 @@ TEST_F(DebugLogTest, ReadOnlyWorkingDirectoryIsSilent) {
               }),
               0);
     EXPECT_FALSE(fs::exists(log_file()));
+    // The start-up asks first, to say once that no logs can be kept.
+    EXPECT_EQ(test_support::as_unprivileged_user([] { return mmi_log_directory_writable() ? 1 : 0; }), 0);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+    EXPECT_EQ(test_support::as_unprivileged_user([] { return mmi_log_directory_writable() ? 1 : 0; }), 1);
 }
 
 }  // namespace
