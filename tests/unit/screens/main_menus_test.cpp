@@ -398,6 +398,21 @@ TEST_F(MenusTest, EditMenuGreysWhatTheDataSetLacks) {
         EXPECT_EQ(option_visibility(9), mattr::HIDDEN);
         EXPECT_EQ(option_visibility(0), mattr::SHOWN);
     }
+    // Scanner and emergency, whose screens would be passed over, are dimmed.
+    RadioData& d = radio_data();
+    d.scan_seq_count = 0;
+    d.user_function.fill(0);
+    load("zafkor\\edit");
+    edit_handler(event::BEFORE);
+    EXPECT_EQ(option_visibility(2), grey);
+    EXPECT_EQ(option_visibility(10), grey);
+    d.scan_seq_count = 1;
+    d.user_function[1] = kUserFunctionSpecialTone;
+    load("zafkor\\edit");
+    edit_handler(event::BEFORE);
+    EXPECT_EQ(option_visibility(2), on);
+    EXPECT_EQ(option_visibility(10), on);
+
     menu_put_save_question(0);
     EXPECT_EQ(edit_handler(event::SAVE), 0);
     EXPECT_EQ(menu_get_save_question(), 1);
