@@ -84,9 +84,8 @@ TEST(ShippedFrames, ParseCleanlyFitTheScreenAndHaveHelp) {
 // headings (under CYAN) are centred on their own.
 TEST(ShippedHelp, TextLinesOfAHelpFileShareOneWidthSoTheyStayAligned) {
     // Being reworded elsewhere; its lines are not padded yet.
-    const std::string not_yet_aligned = "channel.hlp";
     for (const auto& entry : fs::directory_iterator(kResources / "help")) {
-        if (entry.path().extension() != ".hlp" || entry.path().filename() == not_yet_aligned) continue;
+        if (entry.path().extension() != ".hlp") continue;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path(), std::ios::binary);
         std::string line, colour;
