@@ -118,6 +118,7 @@ int data_save() {
             }
             menu_put_unsaved_data(0);
             radio_data_defaults();
+            menu_put_data_set_file("");
             kit::notice(notice_text::kNewDataSet, {radio_band_text(radio_data())});
             menu_put_save_question(1);
             mmi_put_next_frame(kAdminFrame);
