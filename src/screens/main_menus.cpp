@@ -428,9 +428,17 @@ int edit_handler(int ev) {
             if (!special_tone_in_use()) kit::put_menu_option_state(kEditEmergency, kit::greyed);
             for (int option = kEditHiddenFirst; option <= kEditHiddenLast; ++option)
                 kit::put_menu_option_state(option, kit::hidden);
+            // Back from a screen, the menu stands on the screen just left, so
+            // the screens can be walked in turn.
+            int reentered = 0;
+            mmi_get_frame_reentered(reentered);
+            if (reentered) mmi_put_menu_current_option(menu_get_edit_option());
             return 0;
         }
-        case event::SAVE: menu_put_save_question(1); return 0;
+        case event::SAVE:
+            menu_put_edit_option(kit::chosen_option());
+            menu_put_save_question(1);
+            return 0;
         default: return 0;
     }
 }

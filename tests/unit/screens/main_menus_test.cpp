@@ -364,6 +364,18 @@ TEST_F(MenusTest, WalkFromEditingToLeavingTheDiskMenu) {
 
 // ---- Edit menu ---------------------------------------------------------------
 
+// Back from a screen the edit menu stands on it, so Enter opens it again.
+TEST_F(MenusTest, EditMenuStandsOnTheScreenJustLeft) {
+    keys("{Down}{Enter}"  // edit menu: channels
+         "{Esc}"          // channel screen: back, nothing changed
+         "{Enter}"        // edit menu: the channels again
+         "{Esc}{Esc}");
+    runner_.run("zafkor\\edit");
+    const std::vector<std::string> expected = {"zafkor\\edit", "zafkor\\channel", "zafkor\\edit",
+                                               "zafkor\\channel", "zafkor\\edit"};
+    EXPECT_EQ(runner_.frames_entered(), expected);
+}
+
 TEST_F(MenusTest, EditMenuGreysWhatTheDataSetLacks) {
     struct Case {
         const char* name;
