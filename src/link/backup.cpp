@@ -127,6 +127,13 @@ BackupResult image_backup_keep(std::span<const std::uint8_t, kImageSize> image, 
                                                              : platform::WriteError::not_permitted;
         return result;
     }
+    // The name taken by something else than a folder (a file, a dangling link).
+    struct stat folder_status {};
+    if (::stat(folder.c_str(), &folder_status) != 0 || !S_ISDIR(folder_status.st_mode)) {
+        result.path = folder;
+        result.error = platform::WriteError::no_directory;
+        return result;
+    }
 
     // The number within the second follows the backups of that second in
     // either way, so the names sort in the order the images went.

@@ -107,6 +107,7 @@ TEST_F(BackupTest, AFolderThatCannotHoldBackupsIsReportedNotFatal) {
     std::ofstream(folder_) << "not a folder";
     BackupResult r = image_backup_keep(test_support::pattern_image(), BackupWay::read);
     EXPECT_FALSE(r.kept());
+    EXPECT_EQ(r.path, folder_);
     EXPECT_EQ(slurp(folder_), "not a folder");
 
     // A working directory that does not exist.
