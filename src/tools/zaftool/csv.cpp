@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,7 +76,9 @@ int run_export(Args command_line) {
     if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
     const std::string text = csv_text();
     if (args.size() == 1) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        // A pipe or a file that cannot take the table is a failure, not a short table.
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            return fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
         return 0;
     }
     if (int err = write_file(args[1], text)) return fail_file(err, args[1]);

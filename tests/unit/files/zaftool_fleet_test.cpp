@@ -64,13 +64,14 @@ protected:
         mmi_put_directory(DIR_SYSTEM, std::string(ZAF_SOURCE_DIR) + "/resources/");
     }
 
-    int run(const std::string& args) {
+    // Standard output goes to `output`, or is kept in out_.
+    int run(const std::string& args, const std::string& output = {}) {
         const std::string env = "SYSTEM='" + std::string(ZAF_SOURCE_DIR) + "/resources/' WORKING='" + dir_.path() +
                                 "/' DATAFILE='" + dir_.path() + "/' ";
-        const std::string cmd =
-            env + "'" + tool_ + "' " + args + " >'" + file("stdout") + "' 2>'" + file("stderr") + "'";
+        const std::string out = output.empty() ? file("stdout") : output;
+        const std::string cmd = env + "'" + tool_ + "' " + args + " >'" + out + "' 2>'" + file("stderr") + "'";
         const int status = std::system(cmd.c_str());
-        out_ = slurp(file("stdout"));
+        out_ = output.empty() ? slurp(file("stdout")) : std::string();
         err_ = slurp(file("stderr"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -312,6 +313,16 @@ TEST_F(ZaftoolFleetTest, DiffListsWhatChangedWithTheStatusOfDiff) {
     EXPECT_EQ(run("diff " + q(sample_) + " " + q(file("none.ZAF"))), 2);
     EXPECT_NE(err_.find("error 301: " + file("none.ZAF") + ": no such file"), std::string::npos) << err_;
     EXPECT_EQ(run("diff " + q(sample_)), 2);
+}
+
+// A table or a list that does not reach its reader is a failure, never a
+// short table with status 0.
+TEST_F(ZaftoolFleetTest, StandardOutputThatCannotBeWrittenFails) {
+    ASSERT_EQ(run("encode " + q(sample_) + " " + q(file("S.BIN"))), 0) << err_;
+    EXPECT_EQ(run("export-csv " + q(sample_), "/dev/full"), 1);
+    EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
+    EXPECT_EQ(run("diff " + q(sample_) + " " + q(file("S.BIN")), "/dev/full"), 2);
+    EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
 }
 
 }  // namespace
