@@ -156,7 +156,11 @@ BackupResult image_backup_keep(std::span<const std::uint8_t, kImageSize> image, 
         path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
     if (!result.kept()) return result;
 
+    // The oldest go; the one just kept stays even when a clock set back
+    // makes its name sort first.
+    const std::string kept_name = fs::path(path).filename().string();
     std::vector<std::string> all = image_backups(folder);
-    for (std::size_t i = 0; i + kBackupsKept < all.size(); ++i) fs::remove(folder + "/" + all[i], ec);
+    std::erase(all, kept_name);
+    for (std::size_t i = 0; i + kBackupsKept < all.size() + 1; ++i) fs::remove(folder + "/" + all[i], ec);
     return result;
 }
