@@ -323,6 +323,10 @@ TEST_F(ZaftoolFleetTest, StandardOutputThatCannotBeWrittenFails) {
     EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
     EXPECT_EQ(run("diff " + q(sample_) + " " + q(file("S.BIN")), "/dev/full"), 2);
     EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
+    EXPECT_EQ(run("show " + q(sample_), "/dev/full"), 1);
+    EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
+    EXPECT_EQ(run("report " + q(sample_), "/dev/full"), 1);  // the report's own 503: the device is full
+    EXPECT_NE(err_.find("error 503"), std::string::npos) << err_;
 }
 
 }  // namespace
