@@ -228,7 +228,7 @@ int write_radio() {
     wait.hook(hooks);
     hooks.backup = note_backup;
     // The check shows its own finding, in place of the wait window; the
-    // frame then stays for the user.
+    // frame is then left (result 0), so that the user goes to mend the data.
     hooks.consistency = [&wait] {
         if (radio_data_check_number() == 0) return 0;
         wait.remove();

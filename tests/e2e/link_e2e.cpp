@@ -209,11 +209,11 @@ TEST(LinkE2e, RadioThatDoesNotAnswerGivesError330AndTheProgramGoesOn) {
         SCOPED_TRACE(attempt);
         term.send_key("F10");
         ASSERT_TRUE(term.wait_for_text("Press any key to continue")) << term.screen_text();
-        EXPECT_TRUE(shows(term, "No answer from the radio")) << term.screen_text();
+        EXPECT_TRUE(shows(term, "Radio link failed")) << term.screen_text();
         EXPECT_TRUE(shows(term, "The radio does not answer. Check the cable")) << term.screen_text();
         EXPECT_FALSE(shows(term, "Reading the radio.")) << term.screen_text();
         term.send_key("Enter");
-        ASSERT_TRUE(term.wait_until([&] { return !shows(term, "No answer from the radio"); }))
+        ASSERT_TRUE(term.wait_until([&] { return !shows(term, "Radio link failed"); }))
             << term.screen_text();
         EXPECT_TRUE(shows(term, "Enter or F10: read the radio")) << term.screen_text();
     }

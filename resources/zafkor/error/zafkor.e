@@ -352,7 +352,7 @@ Check the name and the directory.
 The colour table could not be written to colours.db.
 Check the directory and the free space on the disk.
 @330
- No answer from the radio 
+ Radio link failed 
 %0
 @331
  Write not verified 

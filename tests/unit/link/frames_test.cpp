@@ -263,7 +263,7 @@ TEST_F(FramesTest, NoAnswerBoxSaysWhatWentWrong) {
             platform::set_env("PROG_PORT", c.prog_port);
         }
         EXPECT_EQ(upload_handler(event::SAVE), 1);
-        const int at = first_showing("No answer from the radio");
+        const int at = first_showing("Radio link failed");
         ASSERT_GE(at, 0);
         // The box's text: the lines between its header rule and its bottom.
         const std::string picture = pictures()[static_cast<std::size_t>(at)];
@@ -368,7 +368,7 @@ TEST_F(FramesTest, DownloadRefusesAConfigurationTooLargeForTheMemory) {
 
 TEST_F(FramesTest, DataSetThatFailsItsCheckIsNeverSent) {
     // The defaults hold no channel: the check refuses them with its own box,
-    // the frame stays (result 0) and the radio keeps its image.
+    // the frame is left (result 0) and the radio keeps its image.
     start(erased_image());
     load_download_frame();
     download_handler(event::BEFORE);
@@ -511,7 +511,7 @@ TEST_F(FramesTest, SquelchAndQueryShowTheirMessages) {
     EXPECT_TRUE(shown("The radio accepted the squelch command."));
     EXPECT_EQ(mask_handler(event::SAVE), 0);
     EXPECT_TRUE(shown("Check digit: 7"));
-    EXPECT_TRUE(shown("Radio kind: 1"));
+    EXPECT_TRUE(shown("Radio kind:  1"));
     EXPECT_FALSE(shown("Error "));
     EXPECT_EQ(squelch_handler(event::BEFORE), 0);
     EXPECT_EQ(mask_handler(event::BEFORE), 0);
