@@ -249,6 +249,9 @@ Outcome completed(View& v, int field, State& s, const Ask& ask) {
             }
             break;
         case kClassSummary: {
+            // Both questions come before either change: a no to the special
+            // tone puts the old class back into the field, so the channels
+            // must still have their old classes then.
             const auto c = static_cast<std::uint8_t>(value);
             const bool other_class = class_check(c) != 0;
             const bool tone = class_special_tone_check(c) != 0;

@@ -88,8 +88,9 @@ Stop printing the report now?
 The pages printed so far are kept.
 @50
  Acknowledge off 
-Some channels send an acknowledge sequence.
-Switching the acknowledge off removes it from every channel.
+Some channels send an acknowledge sequence, which needs
+the call decoder. Switching the acknowledge off removes it
+from every channel.
 Switch it off?
 @51
  Acknowledge on all channels 
@@ -151,8 +152,9 @@ Switching selective calling off clears all of them.
 Switch it off?
 @64
  Change the channel class 
-Some channels have another channel class.
-Changing it gives every channel the class chosen.
+Some channels have a class that does not fit the one chosen.
+Changing the class gives them the class chosen; with mixed
+spacing, 12.5 kHz channels become 20 kHz.
 Change the channel class?
 @65
  Special tone 
