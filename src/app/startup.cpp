@@ -184,7 +184,7 @@ bool data_set_unsaved() {
 std::string footer_status() {
     static const std::string unsaved_form = misc_text(kStatusUnsaved);
     static const std::string unsaved_no_file = misc_text(kStatusUnsavedNoFile);
-    const std::string& path = current_data_file();
+    const std::string& path = menu_get_data_set_file();
     const std::size_t cut = path.find_last_of("\\/");
     const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
     if (!data_set_unsaved()) return name;

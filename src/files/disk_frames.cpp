@@ -26,6 +26,7 @@
 #include "link/transfer.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
+#include "platform/safe_write.h"
 #include "platform/spawn.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
@@ -176,14 +177,17 @@ int rdisk_save() {
             return 1;
         }
         radio_data_defaults();
+        menu_put_data_set_file("");
         return 1;
     }
     if (!radio_within_model(radio_data())) {
         show_error(kOutsideModel);
         radio_data_defaults();
+        menu_put_data_set_file("");
         return 0;
     }
     put_current_data_file(path);
+    menu_put_data_set_file(path);
     kit::notice(notice_text::kFileRead, {existing_name(path), radio_data_summary(radio_data())});
     return 0;
 }
@@ -200,6 +204,7 @@ int wdisk_save() {
         return 1;
     }
     put_current_data_file(path);
+    menu_put_data_set_file(path);
     menu_put_unsaved_data(0);
     kit::notice(notice_text::kFileSaved, {existing_name(path)});
     return 0;
@@ -213,11 +218,14 @@ int ddisk_save() {
     }
     const std::string name = existing_name(path);
     if (!ask(disk_msg::kDeleteQuestion, {name})) return 1;
+    const bool own_file = platform::same_file(menu_get_data_set_file(), path);
     if (data_file_delete(path) != 0) {
         show_error(disk_msg::kDeleteFailed, {base_name(path)});
         return 1;
     }
     put_current_data_file("");
+    // The data set no longer has a file (it stays in the programmer).
+    if (own_file) menu_put_data_set_file("");
     kit::notice(notice_text::kFileDeleted, {name});
     return 0;
 }

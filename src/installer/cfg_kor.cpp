@@ -168,9 +168,10 @@ void finish(const State& state) {
         // it, so it says where the package is and how to start it.
         const std::string directory = native_or_held(state.chosen.installation);
         if (::chdir(directory.c_str()) == 0) {
-            say("\nZAFKOR is installed in %s\n", directory.c_str());
-            say("Start it with %s/zafkor.sh; cfg_kor.sh there changes the configuration, col_kor.sh the colours\n",
-                directory.c_str());
+            say("\nZAFKOR is installed in %s; there\n", directory.c_str());
+            say("  zafkor.sh   starts the programmer\n");
+            say("  cfg_kor.sh  changes the configuration\n");
+            say("  col_kor.sh  starts the programmer on its colour screen\n");
         }
     }
     if (const auto readme = find_kit_file(kReadme)) {

@@ -22,6 +22,9 @@ void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // console line editor of the original system allowed no more. Throws
 // EndOfInput when standard input has ended.
 std::string read_reply(std::size_t max_length);
+// The "\n" printed after a reply; on a terminal that echoes the reply the
+// Enter key has ended the line already and nothing is printed.
+void end_reply();
 // The first word of a reply (blank when there is none).
 std::string first_word(std::string_view reply);
 // Waits for one key; a key typed on a terminal counts without Enter.

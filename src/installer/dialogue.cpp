@@ -41,7 +41,7 @@ std::string ask_complete_path(const char* prompt, const char* complaint) {
     for (;;) {
         say("%s", prompt);
         const std::string word = first_word(read_reply(kDirectoryLength));
-        say("\n");
+        end_reply();
         if (is_complete_path(word)) return held_path(word);
         say("%s", complaint);
     }
@@ -73,7 +73,7 @@ bool ask_yes_no(const std::string& question) {
     for (;;) {
         say("%s [Y/N] ? >>> ", question.c_str());
         const std::string reply = read_reply(kYesNoLength);
-        say("\n");
+        end_reply();
         if (reply.size() == 1) {
             const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(reply[0])));
             if (c == 'Y') return true;
@@ -104,7 +104,7 @@ void ask_option(const OptionTable& table, std::string& value) {
         for (auto entry : table.entries) say("\n   %.*s", static_cast<int>(entry.size()), entry.data());
         say(" >>> ");
         const std::string word = first_word(read_reply(reply_length));
-        say("\n");
+        end_reply();
         // An empty reply keeps the value there was, which is matched again.
         if (!word.empty()) value = word;
         selected = match_option(table, value);

@@ -125,7 +125,9 @@ std::string ask_directory(char drive) {
             std::printf("\n     Character '\\' not allowed, directory can't be created");
             continue;
         }
-        const auto path = package_path(drive, name);
+        // "." and ".." name the drive's root and the directory above it, not
+        // a new directory on the drive.
+        const auto path = name == "." || name == ".." ? std::nullopt : package_path(drive, name);
         if (path && ::mkdir(path->c_str(), 0777) == 0) {
             if (::mkdir((*path + "/" + kDataSubdirectory).c_str(), 0777) == 0) return name;
         } else if (path && errno == EEXIST && is_directory(*path)) {

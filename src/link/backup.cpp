@@ -127,6 +127,13 @@ BackupResult image_backup_keep(std::span<const std::uint8_t, kImageSize> image, 
                                                              : platform::WriteError::not_permitted;
         return result;
     }
+    // The name taken by something else than a folder (a file, a dangling link).
+    struct stat folder_status {};
+    if (::stat(folder.c_str(), &folder_status) != 0 || !S_ISDIR(folder_status.st_mode)) {
+        result.path = folder;
+        result.error = platform::WriteError::no_directory;
+        return result;
+    }
 
     // The number within the second follows the backups of that second in
     // either way, so the names sort in the order the images went.
@@ -149,7 +156,11 @@ BackupResult image_backup_keep(std::span<const std::uint8_t, kImageSize> image, 
         path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
     if (!result.kept()) return result;
 
+    // The oldest go; the one just kept stays even when a clock set back
+    // makes its name sort first.
+    const std::string kept_name = fs::path(path).filename().string();
     std::vector<std::string> all = image_backups(folder);
-    for (std::size_t i = 0; i + kBackupsKept < all.size(); ++i) fs::remove(folder + "/" + all[i], ec);
+    std::erase(all, kept_name);
+    for (std::size_t i = 0; i + kBackupsKept < all.size() + 1; ++i) fs::remove(folder + "/" + all[i], ec);
     return result;
 }

@@ -200,7 +200,10 @@ int read_radio() {
     TransferHooks hooks;
     WaitDuringImage wait(kTextReading);
     // The data set is about to be replaced by the radio's: nothing left to save.
-    wait.hook(hooks, [] { menu_put_unsaved_data(0); });
+    wait.hook(hooks, [] {
+        menu_put_unsaved_data(0);
+        menu_put_data_set_file("");
+    });
     hooks.warning = [](std::uint16_t number) { kit::show_error(number); };
     hooks.backup = note_backup;
     const std::uint16_t error = radio_read_sequence(hooks);

@@ -10,6 +10,8 @@ struct MenuState {
     int go_to_write = 0;
     int variant_index = 0;
     RadioData settled{};  // the data set when the save question was raised
+    int edit_option = 0;
+    std::string data_set_file;
 };
 
 MenuState& state() {
@@ -35,5 +37,10 @@ int menu_get_go_to_write() { return state().go_to_write; }
 void menu_put_go_to_write(int flag) { state().go_to_write = as_flag(flag); }
 int menu_get_variant_index() { return state().variant_index; }
 void menu_put_variant_index(int index) { state().variant_index = index; }
+
+int menu_get_edit_option() { return state().edit_option; }
+void menu_put_edit_option(int option) { state().edit_option = option; }
+const std::string& menu_get_data_set_file() { return state().data_set_file; }
+void menu_put_data_set_file(std::string_view path) { state().data_set_file = path; }
 
 void menu_state_reset() { state() = MenuState{}; }

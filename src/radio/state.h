@@ -10,7 +10,15 @@
 // go-to-write flag    the data menu goes on to the disk-write frame
 // variant index       the entry of decoder_ids the variant frame showed last
 //                     (index i stands for entry i + 1)
+// edit option         the option of the edit menu chosen last, where the
+//                     menu stands again when the user comes back to it
+// data set's file     the data file the data set was last read from or saved
+//                     in (empty after a radio read, a new data set, a failed
+//                     read or the deletion of that file); the footer names it
 #pragma once
+
+#include <string>
+#include <string_view>
 
 int menu_get_unsaved_data();
 void menu_put_unsaved_data(int flag);
@@ -24,6 +32,10 @@ int menu_get_go_to_write();
 void menu_put_go_to_write(int flag);
 int menu_get_variant_index();
 void menu_put_variant_index(int index);
+int menu_get_edit_option();
+void menu_put_edit_option(int option);
+const std::string& menu_get_data_set_file();
+void menu_put_data_set_file(std::string_view path);
 
 // All back to 0 (tests start clean).
 void menu_state_reset();

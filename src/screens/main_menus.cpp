@@ -59,11 +59,13 @@ constexpr int kDataNew = 3;
 constexpr int kDataEdit = 4;
 constexpr int kDataVariant = 5;
 constexpr int kDataCheck = 7;
+constexpr int kEditScanner = 2;
 constexpr int kEditToneSystem = 4;
 constexpr int kEditDecoder = 5;
 constexpr int kEditEncoder = 6;
 constexpr int kEditHiddenFirst = 8;
 constexpr int kEditHiddenLast = 9;
+constexpr int kEditEmergency = 10;
 
 using kit::ask;
 using kit::chosen_option;
@@ -116,6 +118,7 @@ int data_save() {
             }
             menu_put_unsaved_data(0);
             radio_data_defaults();
+            menu_put_data_set_file("");
             kit::notice(notice_text::kNewDataSet, {radio_band_text(radio_data())});
             menu_put_save_question(1);
             mmi_put_next_frame(kAdminFrame);
@@ -418,11 +421,24 @@ int edit_handler(int ev) {
             if (!tone_signalling_present(d)) kit::put_menu_option_state(kEditToneSystem, kit::greyed);
             if (!decoder_signalling_present(d)) kit::put_menu_option_state(kEditDecoder, kit::greyed);
             if (!encoder_signalling_present(d)) kit::put_menu_option_state(kEditEncoder, kit::greyed);
+            // The scanner and emergency screens pass over a data set without
+            // scan sequences or emergency function: dimmed, Enter is not
+            // silently lost on them.
+            if (d.scan_seq_count == 0) kit::put_menu_option_state(kEditScanner, kit::greyed);
+            if (!special_tone_in_use()) kit::put_menu_option_state(kEditEmergency, kit::greyed);
             for (int option = kEditHiddenFirst; option <= kEditHiddenLast; ++option)
                 kit::put_menu_option_state(option, kit::hidden);
+            // Back from a screen, the menu stands on the screen just left, so
+            // the screens can be walked in turn.
+            int reentered = 0;
+            mmi_get_frame_reentered(reentered);
+            if (reentered) mmi_put_menu_current_option(menu_get_edit_option());
             return 0;
         }
-        case event::SAVE: menu_put_save_question(1); return 0;
+        case event::SAVE:
+            menu_put_edit_option(kit::chosen_option());
+            menu_put_save_question(1);
+            return 0;
         default: return 0;
     }
 }

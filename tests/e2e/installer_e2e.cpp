@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,69 @@ TEST(InstallerE2e, TheKitInstallsAndTheInstalledProgrammerStarts) {
     ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(term.restore_problems(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The words of the screen, for reading what stty printed.
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> all;
+    std::string word;
+    for (char c : text + " ") {
+        if (c != ' ' && c != '\n') {
+            word += c;
+        } else if (!word.empty()) {
+            all.push_back(word);
+            word.clear();
+        }
+    }
+    return all;
+}
+
+TEST(InstallerE2e, TheDialogueOnATerminalAndCtrlCAtTheReadme) {
+    test_support::TempDir root;
+    const fs::path zaf = root.file("zaf");
+    fs::create_directory(zaf);
+    std::ofstream(zaf / "vgacol.db") << "vga colours\n";
+    std::ofstream readme(zaf / "README.KOR");
+    for (int i = 1; i <= 30; ++i) readme << "line " << i << "\n";
+    readme.close();
+
+    // A shell that outlives the Ctrl-C and then shows the terminal's modes.
+    e2e::VtermHarness term;
+    ASSERT_TRUE(term.start({"/bin/sh", "-c", "trap : INT; cd \"$1\" && \"$0\" C; stty -a", e2e::bin_path("CFG__KOR"),
+                            zaf.string()},
+                           "xterm-256color",
+                           {"HOME=" + root.path(), "SYSTEM=" + zaf.string(), "SCREEN=VGA", "PRINTER=LPT1",
+                            "PROG_PORT=COM2", "DATAFILE=" + zaf.string() + "/data"}));
+    ASSERT_TRUE(term.wait_for_text("Do you wish to use screen \"VGA\" [Y/N] ? >>> ")) << term.screen_text();
+    term.send("y\r");
+    ASSERT_TRUE(term.wait_for_text("printer port \"LPT1\"")) << term.screen_text();
+    // One blank line between a reply and the next heading, as the dialogue prints it.
+    const int reply = e2e::row_of(term, "screen \"VGA\" [Y/N] ? >>> y");
+    ASSERT_GE(reply, 0) << term.screen_text();
+    EXPECT_EQ(e2e::row_of(term, "PRINTER PORT"), reply + 2) << term.screen_text();
+
+    for (const char* question : {"programming port \"COM2\"", "Data Directory Path \"", "these selections"}) {
+        term.send("y\r");
+        ASSERT_TRUE(term.wait_for_text(question)) << term.screen_text();
+    }
+    term.send("y\r");
+    ASSERT_TRUE(term.wait_for_text("Would you like to read README.KOR")) << term.screen_text();
+    term.send("y\r");
+    ASSERT_TRUE(term.wait_for_text("--- hit a key to continue ---")) << term.screen_text();
+    term.send("\x03");
+    ASSERT_TRUE(term.wait_for_text("speed")) << term.screen_text();
+    term.settle();
+    // Ctrl-C ended the program while it waited for a single key: the
+    // terminal has its line modes back.
+    const auto modes = words(term.screen_text());
+    for (const char* mode : {"icanon", "echo"})
+        EXPECT_TRUE(std::find(modes.begin(), modes.end(), mode) != modes.end()) << mode << "\n" << term.screen_text();
+    int status = -1;
+    EXPECT_TRUE(term.wait_exit(10000, &status));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ The radio accepted the squelch command.
 @340
  Radio query 
 Check digit: %0
-Radio kind: %1 
+ Radio kind: %1
 @3
  Read the radio 
 The data set in the programmer is not saved in a data file.

@@ -4,21 +4,21 @@
 // columns are the fields of the channel screen in its order, with the values
 // as the screen shows them. An import stores every row through the channel
 // screen's own checks and store, so the shared tables stay compact and a row
-// that the screen would refuse is refused with the screen's message.
+// that the screen would refuse is refused with the screen's message. It also
+// takes what spreadsheets write: a byte order mark, LF line ends, semicolons
+// between the fields, empty rows and unnamed columns right of the table.
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 #include "files/datafile.h"
-#include "platform/paths.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
 #include "screens/channel_rules.h"
@@ -76,7 +76,9 @@ int run_export(Args command_line) {
     if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
     const std::string text = csv_text();
     if (args.size() == 1) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        // A pipe or a file that cannot take the table is a failure, not a short table.
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            return fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
         return 0;
     }
     if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
@@ -99,11 +101,28 @@ struct Refusal {
     int number = 0;   // a message of the error file, or 0
 };
 
-// Splits RFC 4180 text into records. Line ends may be CRLF or LF; a quoted
-// field may hold commas, quotes written twice and line ends; blank lines are
-// passed over. nullopt, with the refusal, for a quote out of place.
-std::optional<std::vector<Record>> parse_csv(std::string_view text, Refusal& refusal) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
+// The separator of the fields: a comma, or a semicolon when the header row
+// has semicolons and no comma outside quotes (spreadsheets write that in
+// languages whose decimal mark is a comma).
+char separator_of(std::string_view text) {
+    bool in_quotes = false;
+    bool semicolon = false;
+    for (char c : text) {
+        if (c == '"') in_quotes = !in_quotes;
+        else if (in_quotes) continue;
+        else if (c == ',') return ',';
+        else if (c == ';') semicolon = true;
+        else if (c == '\n') break;
+    }
+    return semicolon ? ';' : ',';
+}
+
+// Splits RFC 4180 text into records, fields separated by `separator`. Line
+// ends may be CRLF or LF; a quoted field may hold separators, quotes written
+// twice and line ends; blank lines and rows of empty fields (as spreadsheets
+// write them) are passed over. nullopt, with the refusal, for a quote out of
+// place.
+std::optional<std::vector<Record>> parse_csv(std::string_view text, char separator, Refusal& refusal) {
     std::vector<Record> records;
     Record current{1, {}};
     std::string field;
@@ -119,7 +138,8 @@ std::optional<std::vector<Record>> parse_csv(std::string_view text, Refusal& ref
     auto end_record = [&] {
         end_field();
         const int next = current.row + 1;
-        const bool blank = current.fields.size() == 1 && current.fields[0].empty();
+        const bool blank = std::all_of(current.fields.begin(), current.fields.end(),
+                                       [](const std::string& f) { return trimmed(f).empty(); });
         if (!blank) records.push_back(std::move(current));
         current = Record{next, {}};
     };
@@ -136,7 +156,7 @@ std::optional<std::vector<Record>> parse_csv(std::string_view text, Refusal& ref
             }
             continue;
         }
-        if (c == ',') {
+        if (c == separator) {
             end_field();
         } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
             if (c == '\r') ++i;
@@ -174,16 +194,20 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+// A column with no name in the header: a spreadsheet writes one for every
+// cell right of the table that was ever touched.
+constexpr int kUnnamed = -1;
+
 // Which field each column holds, from the header row (any order, any case).
 std::optional<std::vector<int>> read_header(const Record& header, Refusal& refusal) {
     std::vector<int> fields;
     std::array<bool, channel::kFieldCount> seen{};
-    if (header.fields.size() == 1 && header.fields[0].find(';') != std::string::npos) {
-        refusal = {1, -1, "the columns are separated by semicolons; separate them by commas", 0};
-        return std::nullopt;
-    }
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const std::string name = lower(trimmed(header.fields[i]));
+        if (name.empty()) {
+            fields.push_back(kUnnamed);
+            continue;
+        }
         const auto at = std::find_if(kChannelColumns.begin(), kChannelColumns.end(),
                                      [&](std::string_view c) { return lower(c) == name; });
         if (at == kChannelColumns.end()) {
@@ -224,13 +248,39 @@ bool is_decimal(std::string_view text) {
            (point == std::string_view::npos || !fraction.empty());
 }
 
+// Why the value of a signalling flag is refused, or nothing. The channel
+// screen lets a flag be set channel by channel only while the primary
+// parameters give that feature to "Some channels"; with "None" or "All
+// channels" every channel has it off or on. Group and status calls are
+// beyond this model.
+std::string flag_refusal(int field, int value) {
+    const RadioData& d = radio_data();
+    std::uint8_t summary = 0;
+    switch (field) {
+        case channel::kM16: summary = d.sum_m16; break;
+        case channel::kAckOn: summary = d.sum_ack_on; break;
+        case channel::kM15: summary = d.sum_m15; break;
+        case channel::kFixedOn: summary = d.sum_fixed_call_on; break;
+        case channel::kM05: summary = d.sum_m05; break;
+        case channel::kM07: summary = d.sum_m07; break;
+        default: return {};
+    }
+    if (summary == 2 || value == (summary == 1 ? 1 : 0)) return {};
+    const std::string name(kChannelColumns[static_cast<std::size_t>(field)]);
+    if (field == channel::kM05 || field == channel::kM07) return "this model has no " + lower(name) + ": Off only";
+    if (d.signalling_used == 0) return "selective calling is \"Not used\" in the primary parameters: Off only";
+    return name + " is \"" + (summary == 1 ? "All channels" : "None") + "\" in the primary parameters: " +
+           (summary == 1 ? "On" : "Off") + " only (choose \"Some channels\" there to set it channel by channel)";
+}
+
 // One row into the values of the screen's fields; false with the refusal.
-bool read_row(const Record& record, const std::vector<int>& columns, Values& v, Refusal& refusal) {
+bool read_row(const Record& record, const std::vector<int>& columns, char separator, Values& v,
+              Refusal& refusal) {
     if (record.fields.size() != columns.size()) {
         refusal = {record.row, -1,
                    "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
                        std::to_string(columns.size()) +
-                       (record.fields.size() > columns.size()
+                       (record.fields.size() > columns.size() && separator == ','
                             ? " (a decimal comma, or a comma in a field without quotes?)"
                             : ""),
                    0};
@@ -239,6 +289,13 @@ bool read_row(const Record& record, const std::vector<int>& columns, Values& v, 
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int field = columns[i];
         const std::string text = trimmed(record.fields[i]);
+        if (field == kUnnamed) {
+            if (text.empty()) continue;
+            refusal = {record.row, -1,
+                       "\"" + text + "\" stands in column " + std::to_string(i + 1) + ", which has no name in the header",
+                       0};
+            return false;
+        }
         auto refuse = [&](std::string why) {
             refusal = {record.row, field, std::move(why), 0};
             return false;
@@ -248,6 +305,7 @@ bool read_row(const Record& record, const std::vector<int>& columns, Values& v, 
             if (l == "on" || l == "1") out = 1;
             else if (l == "off" || l == "0") out = 0;
             else return refuse("\"" + text + "\" is neither On nor Off");
+            if (std::string why = flag_refusal(field, out); !why.empty()) return refuse(std::move(why));
             return true;
         };
         switch (field) {
@@ -317,7 +375,7 @@ bool read_row(const Record& record, const std::vector<int>& columns, Values& v, 
 // Replaces the channels of the radio data set by the rows: every channel
 // deleted as the screen deletes one, then each row checked and stored as the
 // screen stores it. false with the refusal; the data set is then spoilt.
-bool replace_channels(const std::vector<Record>& records, Refusal& refusal) {
+bool replace_channels(const std::vector<Record>& records, char separator, Refusal& refusal) {
     if (records.empty()) {
         refusal = {1, -1, "the file is empty: a header row is needed", 0};
         return false;
@@ -329,7 +387,7 @@ bool replace_channels(const std::vector<Record>& records, Refusal& refusal) {
     std::array<int, 100> row_of_number{};
     for (std::size_t r = 1; r < records.size(); ++r) {
         Values v;
-        if (!read_row(records[r], *columns, v, refusal)) return false;
+        if (!read_row(records[r], *columns, separator, v, refusal)) return false;
         if (v.number <= 99) {
             int& first = row_of_number[static_cast<std::size_t>(v.number)];
             if (first != 0) {
@@ -358,25 +416,19 @@ bool replace_channels(const std::vector<Record>& records, Refusal& refusal) {
             return false;
         }
     }
+    // The screen is not left while the start channel is missing or a scan position.
+    if (const int message = channel::start_channel_check()) {
+        refusal = {0, channel::kNumber, "", message};
+        return false;
+    }
     return true;
 }
 
-std::optional<std::string> read_text_file(const std::string& path) {
-    auto native = platform::native_path(path);
-    if (!native) return std::nullopt;
-    const auto found = platform::find_path_nocase(*native);
-    const std::string file = found ? *found : *native;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxCsvBytes))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 int refuse_file(const std::string& file, const Refusal& r) {
-    std::string where = file + ": row " + std::to_string(r.row);
-    if (r.column >= 0) where += ", column " + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
+    // Row 0: the table as a whole.
+    std::string where = file + (r.row > 0 ? ": row " + std::to_string(r.row) : std::string());
+    if (r.column >= 0)
+        where += (r.row > 0 ? ", column " : ": column ") + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
         std::fprintf(stderr, "zaftool: %s: error %03d: %s\n", where.c_str(), r.number, error_text(r.number).c_str());
     } else {
@@ -402,14 +454,15 @@ int run_import(Args command_line) {
     const RadioData before = radio_data();
     const auto rows_before = channel_rows();
 
-    const auto text = read_text_file(csv);
-    if (!text) {
-        std::fprintf(stderr, "zaftool: %s: the CSV file cannot be read\n", csv.c_str());
-        return kExitFailure;
-    }
+    std::string text;
+    if (int err = read_input(csv, text, detail)) return fail_file(err, csv, detail);
+    if (text.size() > kMaxCsvBytes) return fail_file(kErrFile, csv, "is far too large for a table of channels");
+    std::string_view table = text;
+    if (table.substr(0, 3) == "\xEF\xBB\xBF") table.remove_prefix(3);  // a spreadsheet's byte order mark
+    const char separator = separator_of(table);
     Refusal refusal;
-    const auto records = parse_csv(*text, refusal);
-    if (!records || !replace_channels(*records, refusal)) return refuse_file(csv, refusal);
+    const auto records = parse_csv(table, separator, refusal);
+    if (!records || !replace_channels(*records, separator, refusal)) return refuse_file(csv, refusal);
 
     // The same channels as before: the data set stays as it was read, its
     // tables in their order, so a file exported and imported again is the

@@ -6,6 +6,7 @@
 // the order of their entries does not count. Exit status as diff(1): 0 when
 // equal, 1 when they differ, 2 on an error.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -293,6 +294,11 @@ int run_diff(Args command_line) {
     diff_tables(a, b, tables);
     for (const auto* part : {&channels, &params, &tables})
         for (const std::string& line : *part) std::printf("%s\n", line.c_str());
+    // A list that could not be written all is trouble, as for diff(1).
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
+        return kExitTrouble;
+    }
     return channels.empty() && params.empty() && tables.empty() ? 0 : kExitDiffer;
 }
 

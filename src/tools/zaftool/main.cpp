@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zaftool: %s\n", problem.c_str());
             return kExitFailure;
         }
-        return c.run(args);
+        const int status = c.run(args);
+        // Output that could not be written (a full disk) is no success.
+        if (status == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+            return fail_file(kErrFile, "standard output", "cannot be written");
+        return status;
     }
     if (name.size() > 1 && name[0] == '-') {
         std::fprintf(stderr, "zaftool: unknown option %s\n", name.c_str());

@@ -371,6 +371,40 @@ TEST_F(DiskFramesTest, LongDataDirectoryKeepsTheDefaultNameWhole) {
 
 // ---- Deleting --------------------------------------------------------------
 
+// The footer names the file the data set came from or went to: reading and
+// saving set it, deleting another file or copying leaves it, deleting the
+// file itself or a failed read clears it.
+TEST_F(DiskFramesTest, TheDataSetsFileFollowsReadsSavesAndDeletes) {
+    fs::copy_file(kSample, data_ + "WORKS.ZAF");
+    spill(data_ + "OTHER.ZAF", "x");
+    load("zafkor\\rdisk");
+    ASSERT_EQ(rdisk_handler(event::BEFORE), 0);
+    type_into(0, "WORKS");
+    ASSERT_EQ(rdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(menu_get_data_set_file(), data_ + "WORKS.ZAF");
+
+    load("zafkor\\ddisk");
+    ASSERT_EQ(ddisk_handler(event::BEFORE), 0);
+    type_into(0, "OTHER");
+    keys("y");
+    ASSERT_EQ(ddisk_handler(event::SAVE), 0);
+    EXPECT_EQ(menu_get_data_set_file(), data_ + "WORKS.ZAF");
+
+    load("zafkor\\wdisk");
+    ASSERT_EQ(wdisk_handler(event::BEFORE), 0);
+    type_into(0, "SAVED");
+    ASSERT_EQ(wdisk_handler(event::SAVE), 0);
+    EXPECT_EQ(menu_get_data_set_file(), data_ + "SAVED.ZAF");
+
+    load("zafkor\\ddisk");
+    ASSERT_EQ(ddisk_handler(event::BEFORE), 0);
+    type_into(0, "SAVED");
+    keys("y");
+    ASSERT_EQ(ddisk_handler(event::SAVE), 0);
+    EXPECT_EQ(menu_get_data_set_file(), "");
+    EXPECT_TRUE(all_keys_used());
+}
+
 TEST_F(DiskFramesTest, DeleteAsksQuestion305) {
     spill(data_ + "GONE.ZAF", "x");
     put_current_data_file(data_ + "GONE.ZAF");

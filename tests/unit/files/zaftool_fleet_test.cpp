@@ -64,13 +64,14 @@ protected:
         mmi_put_directory(DIR_SYSTEM, std::string(ZAF_SOURCE_DIR) + "/resources/");
     }
 
-    int run(const std::string& args) {
+    // Standard output goes to `output`, or is kept in out_.
+    int run(const std::string& args, const std::string& output = {}) {
         const std::string env = "SYSTEM='" + std::string(ZAF_SOURCE_DIR) + "/resources/' WORKING='" + dir_.path() +
                                 "/' DATAFILE='" + dir_.path() + "/' ";
-        const std::string cmd =
-            env + "'" + tool_ + "' " + args + " >'" + file("stdout") + "' 2>'" + file("stderr") + "'";
+        const std::string out = output.empty() ? file("stdout") : output;
+        const std::string cmd = env + "'" + tool_ + "' " + args + " >'" + out + "' 2>'" + file("stderr") + "'";
         const int status = std::system(cmd.c_str());
-        out_ = slurp(file("stdout"));
+        out_ = output.empty() ? slurp(file("stdout")) : std::string();
         err_ = slurp(file("stderr"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -87,17 +88,20 @@ protected:
 
     // The sample's settings with six channels that use every field: both
     // kinds, both rasters, mixed classes, the option off, two different
-    // tones, every signalling flag, acknowledge sequences and fixed calls.
+    // tones, every signalling flag this model has (each on some channels, as
+    // the primary parameters then allow), acknowledge sequences and fixed calls.
     void write_full_data_set(const std::string& to) {
         radio_data_defaults();
         ASSERT_EQ(data_file_read(sample_), 0);
         while (radio_data().channel_count > 0) ASSERT_EQ(channel_delete(radio_data().channels[0].number), 0);
-        radio_data().class_summary = 3;
+        RadioData& d = radio_data();
+        d.class_summary = 3;
+        d.sum_m16 = d.sum_ack_on = d.sum_m15 = d.sum_fixed_call_on = 2;
         std::vector<channel::Values> rows;
         channel::Values v = values(1, channel::kWithTx, "156.0125", "160.6125", "67.0", "250.3");
         v.c5 = 0;
         v.channel_class = 2;
-        v.m16 = v.ack_on = v.m15 = v.fixed_on = v.m05 = v.m07 = 1;
+        v.m16 = v.ack_on = v.m15 = v.fixed_on = 1;
         v.ack = "12312";
         v.call = "12399";
         rows.push_back(v);
@@ -119,11 +123,9 @@ protected:
         rows.push_back(v);
         v = values(30, channel::kWithTx, "173.99375", "170.0", "250.3", "67.0");
         v.channel_class = 1;
-        v.m05 = 1;
         rows.push_back(v);
         v = values(99, channel::kRxOnly, "146.0", "", "88.5", "0.0");
         v.channel_class = 2;
-        v.m07 = 1;
         rows.push_back(v);
         for (channel::Values& row : rows) {
             SCOPED_TRACE(row.number);
@@ -153,7 +155,7 @@ TEST_F(ZaftoolFleetTest, CsvRoundTripGivesTheSameDataFile) {
         EXPECT_EQ(slurp(file("NEW.ZAF")), slurp(original));
     }
     const std::string csv = slurp(file("ch.csv"));
-    EXPECT_NE(csv.find("1,Rx and Tx,156.01250,160.61250,Off,2,67.0,250.2,On,On,12312,On,On,12399,On,On\r\n"),
+    EXPECT_NE(csv.find("1,Rx and Tx,156.01250,160.61250,Off,2,67.0,250.2,On,On,12312,On,On,12399,Off,Off\r\n"),
               std::string::npos)
         << csv;
     EXPECT_NE(csv.find("99,Rx only,146.00000,"), std::string::npos) << csv;
@@ -163,23 +165,40 @@ TEST_F(ZaftoolFleetTest, CsvRoundTripGivesTheSameDataFile) {
     EXPECT_EQ(out_, csv);
 }
 
-// What spreadsheets write: a byte order mark, LF line ends, quoted fields
-// with commas and doubled quotes, the columns in another order and case.
+// What spreadsheets write: a byte order mark, LF or CRLF line ends, quoted
+// fields with commas and doubled quotes, the columns in another order and
+// case, semicolons between the fields, rows of empty fields and unnamed
+// columns right of the table. Each form gives the same channels.
 TEST_F(ZaftoolFleetTest, SpreadsheetFormsOfTheTableAreRead) {
     write_without_channels(sample_, file("EMPTY.ZAF"));
-    spill(file("sheet.csv"),
-          "\xEF\xBB\xBF\"Rx MHz\",channel,KIND,\"Tx MHz\",Channel option,Channel class,Tone A Hz,Tone B Hz,"
-          "Call decoder,Acknowledge,Ack sequence,Call encoder,Fixed call,Call digits,Group call,Status call\n"
-          "\"156.0125\",1,Rx and Tx,160.6125,on,1,103.5,103.5,Off,On,\"12312\",Off,Off,,Off,Off\n"
-          "\n"
-          "169.0,2,\"Rx only\",,1,1,0,0,0,0,,0,0,,0,0\n");
-    ASSERT_EQ(run("import-csv " + q(file("EMPTY.ZAF")) + " " + q(file("sheet.csv")) + " " + q(file("OUT.ZAF"))), 0)
-        << err_;
-    ASSERT_EQ(run("export-csv " + q(file("OUT.ZAF"))), 0) << err_;
-    const auto rows = lines_of(out_);
-    ASSERT_EQ(rows.size(), 3u) << out_;
-    EXPECT_EQ(rows[1], "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off\r");
-    EXPECT_EQ(rows[2], "2,Rx only,169.00000,169.00000,On,1,0.0,0.0,Off,Off,,Off,Off,,Off,Off\r");
+    const std::vector<std::pair<const char*, std::string>> sheets = {
+        {"commas, LF",
+         "\xEF\xBB\xBF\"Rx MHz\",channel,KIND,\"Tx MHz\",Channel option,Channel class,Tone A Hz,Tone B Hz,"
+         "Call decoder,Acknowledge,Ack sequence,Call encoder,Fixed call,Call digits,Group call,Status call\n"
+         "\"156.0125\",1,Rx and Tx,160.6125,on,1,103.5,103.5,Off,On,\"12312\",Off,Off,,Off,Off\n"
+         "\n"
+         "169.0,2,\"Rx only\",,1,1,0,0,0,0,,0,0,,0,0\n"},
+        {"semicolons, CRLF, every field quoted, empty rows and columns",
+         "\xEF\xBB\xBF\"Channel\";\"Kind\";\"Rx MHz\";\"Tx MHz\";\"Channel option\";\"Channel class\";\"Tone A Hz\";"
+         "\"Tone B Hz\";\"Call decoder\";\"Acknowledge\";\"Ack sequence\";\"Call encoder\";\"Fixed call\";"
+         "\"Call digits\";\"Group call\";\"Status call\";;\r\n"
+         "\"1\";\"Rx and Tx\";\"156.0125\";\"160.6125\";\"On\";\"1\";\"103.5\";\"103.5\";\"Off\";\"On\";\"12312\";"
+         "\"Off\";\"Off\";\"\";\"Off\";\"Off\";;\r\n"
+         ";;;;;;;;;;;;;;;;;\r\n"
+         "2;Rx only;169;;On;1;0;0;Off;Off;;Off;Off;;Off;Off;;\r\n"},
+    };
+    for (const auto& [name, sheet] : sheets) {
+        SCOPED_TRACE(name);
+        spill(file("sheet.csv"), sheet);
+        ASSERT_EQ(run("import-csv " + q(file("EMPTY.ZAF")) + " " + q(file("sheet.csv")) + " " + q(file("OUT.ZAF"))),
+                  0)
+            << err_;
+        ASSERT_EQ(run("export-csv " + q(file("OUT.ZAF"))), 0) << err_;
+        const auto rows = lines_of(out_);
+        ASSERT_EQ(rows.size(), 3u) << out_;
+        EXPECT_EQ(rows[1], "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off\r");
+        EXPECT_EQ(rows[2], "2,Rx only,169.00000,169.00000,On,1,0.0,0.0,Off,Off,,Off,Off,,Off,Off\r");
+    }
 }
 
 // One bad row refuses the whole file: nothing is written (an existing output
@@ -206,6 +225,18 @@ TEST_F(ZaftoolFleetTest, ABadRowRefusesTheImportAndNamesIt) {
         {"comma without quotes", "156.03750,156.03750", "156,03750,156.03750", "row 4", "decimal comma"},
         {"a quote out of place", "12312", "12\"312", "row 2, column Ack sequence", "quote"},
         {"a character no sequence takes", "12312", "12Q12", "row 2, column Ack sequence", "error 175"},
+        // The primary parameters give the call decoder to no channel, and
+        // this model has no group call: the screen sets neither per channel.
+        {"call decoder while it is on none", "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off",
+         "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,On", "row 5, column Call decoder", "\"None\""},
+        {"group call", "123.0,Off,Off,,Off,Off,,Off,Off", "123.0,Off,Off,,Off,Off,,On,Off", "row 5, column Group call",
+         "no group call"},
+        {"the start channel left out", "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off\r\n",
+         "", ": column Channel: ", "error 031"},
+        {"a value under an unnamed column",
+         "Status call\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off\r\n",
+         "Status call,\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off,x\r\n",
+         "row 2: \"x\" stands in column 17", "no name in the header"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +251,19 @@ TEST_F(ZaftoolFleetTest, ABadRowRefusesTheImportAndNamesIt) {
         EXPECT_NE(err_.find(c.why), std::string::npos) << err_;
         EXPECT_EQ(slurp(file("OUT.ZAF")), "before");
     }
+
+    // With semicolons between the fields a decimal comma needs no quotes,
+    // and is refused all the same.
+    std::string semicolons = good;
+    std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+    semicolons.replace(semicolons.find("156.01250"), 9, "156,01250");
+    spill(file("bad.csv"), semicolons);
+    EXPECT_EQ(run("import-csv " + q(sample_) + " " + q(file("bad.csv")) + " " + q(file("OUT.ZAF"))), 1);
+    EXPECT_NE(err_.find("row 2, column Rx MHz: \"156,01250\" has a decimal comma"), std::string::npos) << err_;
+
+    EXPECT_EQ(run("import-csv " + q(sample_) + " " + q(file("none.csv")) + " " + q(file("OUT.ZAF"))), 1);
+    EXPECT_NE(err_.find("error 301: " + file("none.csv") + ": no such file"), std::string::npos) << err_;
+    EXPECT_EQ(slurp(file("OUT.ZAF")), "before");
 }
 
 TEST_F(ZaftoolFleetTest, DiffListsWhatChangedWithTheStatusOfDiff) {
@@ -269,6 +313,20 @@ TEST_F(ZaftoolFleetTest, DiffListsWhatChangedWithTheStatusOfDiff) {
     EXPECT_EQ(run("diff " + q(sample_) + " " + q(file("none.ZAF"))), 2);
     EXPECT_NE(err_.find("error 301: " + file("none.ZAF") + ": no such file"), std::string::npos) << err_;
     EXPECT_EQ(run("diff " + q(sample_)), 2);
+}
+
+// A table or a list that does not reach its reader is a failure, never a
+// short table with status 0.
+TEST_F(ZaftoolFleetTest, StandardOutputThatCannotBeWrittenFails) {
+    ASSERT_EQ(run("encode " + q(sample_) + " " + q(file("S.BIN"))), 0) << err_;
+    EXPECT_EQ(run("export-csv " + q(sample_), "/dev/full"), 1);
+    EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
+    EXPECT_EQ(run("diff " + q(sample_) + " " + q(file("S.BIN")), "/dev/full"), 2);
+    EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
+    EXPECT_EQ(run("show " + q(sample_), "/dev/full"), 1);
+    EXPECT_NE(err_.find("error 302: standard output: cannot be written"), std::string::npos) << err_;
+    EXPECT_EQ(run("report " + q(sample_), "/dev/full"), 1);  // the report's own 503: the device is full
+    EXPECT_NE(err_.find("error 503"), std::string::npos) << err_;
 }
 
 }  // namespace

@@ -79,4 +79,28 @@ TEST(ShippedFrames, ParseCleanlyFitTheScreenAndHaveHelp) {
     mmi_reset_menu();
 }
 
+// The help window centres every line, so the text lines of a help file (the
+// lines under WHITE) keep their columns only when they all have one width;
+// headings (under CYAN) are centred on their own.
+TEST(ShippedHelp, TextLinesOfAHelpFileShareOneWidthSoTheyStayAligned) {
+    // Being reworded elsewhere; its lines are not padded yet.
+    for (const auto& entry : fs::directory_iterator(kResources / "help")) {
+        if (entry.path().extension() != ".hlp") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line, colour;
+        std::size_t width = 0;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            if (line == "CYAN" || line == "WHITE") {
+                colour = line;
+                continue;
+            }
+            if (colour != "WHITE" || line.find_first_not_of(' ') == std::string::npos) continue;
+            if (width == 0) width = line.size();
+            EXPECT_EQ(line.size(), width) << "'" << line << "'";
+        }
+    }
+}
+
 }  // namespace

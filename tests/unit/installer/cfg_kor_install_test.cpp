@@ -56,8 +56,10 @@ TEST(CfgKorInstall, InstallsTheKitAndConfiguresIt) {
               "Programming Port       = COM2\n"
               "Data Directory Path    = c:\\zaf\\zafkor\\data\n"
               "\nDo you wish to use these selections [Y/N] ? >>> \n"
-              "\nZAFKOR is installed in " + zaf + "\n"
-              "Start it with " + zaf + "/zafkor.sh; cfg_kor.sh there changes the configuration, col_kor.sh the colours\n"
+              "\nZAFKOR is installed in " + zaf + "; there\n"
+              "  zafkor.sh   starts the programmer\n"
+              "  cfg_kor.sh  changes the configuration\n"
+              "  col_kor.sh  starts the programmer on its colour screen\n"
               "\nWould you like to read README.KOR [Y/N] ? >>> \n");
     EXPECT_EQ(run.status, 0);
 

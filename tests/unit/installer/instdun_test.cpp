@@ -76,8 +76,8 @@ TEST(Instdun, InstallsIntoANewDirectoryOnDriveC) {
 TEST(Instdun, RefusesWrongRepliesAndAsksAgain) {
     Site site;
     // 12 is no interface; A (even mapped), B and the unmapped E are no drives;
-    // the names are too long or hold a separator.
-    const auto run = site.run("12\n2\na B e d:\n123456789\na/b\na\\b\nDun2\n");
+    // the names are too long, hold a separator or name no new directory.
+    const auto run = site.run("12\n2\na B e d:\n123456789\na/b\na\\b\n..\n.\nDun2\n");
     EXPECT_EQ(run.out,
               kStart + kInterface + "\n     Illegal interface number, only 1 or 2 !\n     Select serial interface  (1 or 2):  " +
                   kDrive +
@@ -90,12 +90,17 @@ TEST(Instdun, RefusesWrongRepliesAndAsksAgain) {
                   "\n     ZAFDUN will be installed on drive d: \n" +
                   kDirectory + "\n     You can enter max. 8 characters, directory can't be created" + kAskDirectory +
                   "\n     Character '/' not allowed, directory can't be created" + kAskDirectory +
-                  "\n     Character '\\' not allowed, directory can't be created" + kAskDirectory + copy_lines() +
+                  "\n     Character '\\' not allowed, directory can't be created" + kAskDirectory +
+                  "\n     Illegal path name, directory can't be created" + kAskDirectory +
+                  "\n     Illegal path name, directory can't be created" + kAskDirectory + copy_lines() +
                   kCompleted);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(fs::is_directory(site.path("d/Dun2/zaf.dat")));
     EXPECT_EQ(read_file(site.path("d/Dun2/setup.zaf")), setup_bytes("D:\\Dun2\\zaf.dat\\", 2));
     EXPECT_FALSE(fs::exists(site.path("a/Dun2")));
+    // Nothing landed in the drive's root or the directory above it.
+    EXPECT_FALSE(fs::exists(site.path("d/setup.zaf")));
+    EXPECT_FALSE(fs::exists(site.path("setup.zaf")));
 }
 
 TEST(Instdun, AnExistingDirectoryIsUsedOnlyWhenTheUserSaysSo) {

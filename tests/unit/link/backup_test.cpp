@@ -100,6 +100,16 @@ TEST_F(BackupTest, TheTwoHundredAndFirstRemovesTheOldestAndNothingElse) {
     EXPECT_TRUE(fs::exists(folder_ + "/notes.txt"));
     EXPECT_TRUE(fs::exists(folder_ + "/2026-12-24T10-31-07-read.txt"));
     EXPECT_TRUE(fs::exists(folder_ + "/1999-01-01T00-00-00-copy.bin"));
+
+    // A clock set back: the new backup sorts first, and stays; the oldest of the others goes.
+    const std::string oldest_left = folder_ + "/" + image_backups(folder_).front();
+    platform::VirtualClock day_before{kChristmasEve - 86400};
+    platform::set_clock(&day_before);
+    const BackupResult early = image_backup_keep(test_support::pattern_image(251), BackupWay::write);
+    ASSERT_TRUE(early.kept());
+    EXPECT_TRUE(fs::exists(early.path));
+    EXPECT_FALSE(fs::exists(oldest_left));
+    EXPECT_EQ(image_backups(folder_).size(), kBackupsKept);
 }
 
 TEST_F(BackupTest, AFolderThatCannotHoldBackupsIsReportedNotFatal) {
@@ -107,6 +117,7 @@ TEST_F(BackupTest, AFolderThatCannotHoldBackupsIsReportedNotFatal) {
     std::ofstream(folder_) << "not a folder";
     BackupResult r = image_backup_keep(test_support::pattern_image(), BackupWay::read);
     EXPECT_FALSE(r.kept());
+    EXPECT_EQ(r.path, folder_);
     EXPECT_EQ(slurp(folder_), "not a folder");
 
     // A working directory that does not exist.

@@ -224,6 +224,17 @@ TEST_F(ZaftoolLinkTest, ReadAndWriteKeepTheirImagesAndABackupWritesBack) {
     ASSERT_EQ(kept.size(), 2u);
     const fs::path written = kept[0].filename().string().find("-write") != std::string::npos ? kept[0] : kept[1];
     EXPECT_EQ(slurp(written), slurp(dir_.file("target.img")));
+
+    // A folder name taken by a file: the read goes on, and says no backup was kept.
+    fs::remove_all(dir_.file("images"));
+    std::ofstream(dir_.file("images")) << "a file";
+    ASSERT_EQ(run("read --port " + q(source.slave_path()) + " " + q(dir_.file("AGAIN.ZAF"))), 0) << err_;
+    EXPECT_NE(err_.find("zaftool: note: no backup of this image was kept in " + dir_.file("images") +
+                        " (directory not found)\n"),
+              std::string::npos)
+        << err_;
+    EXPECT_EQ(slurp(dir_.file("AGAIN.ZAF")), slurp(dir_.file("RADIO.ZAF")));
+    EXPECT_EQ(slurp(dir_.file("images")), "a file");
 }
 
 TEST_F(ZaftoolLinkTest, PortDataFileAndArgumentErrors) {

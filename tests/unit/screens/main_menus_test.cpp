@@ -364,6 +364,18 @@ TEST_F(MenusTest, WalkFromEditingToLeavingTheDiskMenu) {
 
 // ---- Edit menu ---------------------------------------------------------------
 
+// Back from a screen the edit menu stands on it, so Enter opens it again.
+TEST_F(MenusTest, EditMenuStandsOnTheScreenJustLeft) {
+    keys("{Down}{Enter}"  // edit menu: channels
+         "{Esc}"          // channel screen: back, nothing changed
+         "{Enter}"        // edit menu: the channels again
+         "{Esc}{Esc}");
+    runner_.run("zafkor\\edit");
+    const std::vector<std::string> expected = {"zafkor\\edit", "zafkor\\channel", "zafkor\\edit",
+                                               "zafkor\\channel", "zafkor\\edit"};
+    EXPECT_EQ(runner_.frames_entered(), expected);
+}
+
 TEST_F(MenusTest, EditMenuGreysWhatTheDataSetLacks) {
     struct Case {
         const char* name;
@@ -398,6 +410,21 @@ TEST_F(MenusTest, EditMenuGreysWhatTheDataSetLacks) {
         EXPECT_EQ(option_visibility(9), mattr::HIDDEN);
         EXPECT_EQ(option_visibility(0), mattr::SHOWN);
     }
+    // Scanner and emergency, whose screens would be passed over, are dimmed.
+    RadioData& d = radio_data();
+    d.scan_seq_count = 0;
+    d.user_function.fill(0);
+    load("zafkor\\edit");
+    edit_handler(event::BEFORE);
+    EXPECT_EQ(option_visibility(2), grey);
+    EXPECT_EQ(option_visibility(10), grey);
+    d.scan_seq_count = 1;
+    d.user_function[1] = kUserFunctionSpecialTone;
+    load("zafkor\\edit");
+    edit_handler(event::BEFORE);
+    EXPECT_EQ(option_visibility(2), on);
+    EXPECT_EQ(option_visibility(10), on);
+
     menu_put_save_question(0);
     EXPECT_EQ(edit_handler(event::SAVE), 0);
     EXPECT_EQ(menu_get_save_question(), 1);

@@ -318,22 +318,20 @@ TEST_F(ScannerTest, AFailedSaveStoresNothing) {
     EXPECT_TRUE(radio_data() == before);
 }
 
-// Without scan positions the screen is passed over: chosen in the edit menu,
-// it leaves the user in the edit menu.
-TEST_F(ScannerTest, WithoutScanPositionsTheEditMenuStays) {
+// Without scan positions the screen is passed over, and the edit menu shows
+// its option dimmed: the arrows go past it to the next screen.
+TEST_F(ScannerTest, WithoutScanPositionsTheScreenIsPassedOverAndDimmedInTheEditMenu) {
     radio_data_defaults();
     add_channel(1);
-    keys("{Down}{Down}{Enter}"  // Scanner
-         "{Enter}"              // Primary parameters: the edit menu still answers
+    EXPECT_EQ(scanner_handler(event::BEFORE), 1);
+    keys("{Down}{Down}{Enter}"  // past the dimmed Scanner to User functions
          "{Esc}{Esc}");
     runner_.run("zafkor\\edit");
     const std::vector<std::string> entered = runner_.frames_entered();
-    ASSERT_GE(entered.size(), 4u);
+    ASSERT_GE(entered.size(), 2u);
     EXPECT_EQ(entered[0], "zafkor\\edit");
-    EXPECT_EQ(entered[1], "zafkor\\scanner");
-    EXPECT_EQ(entered[2], "zafkor\\edit");
-    EXPECT_EQ(entered[3], "zafkor\\primary");
-    EXPECT_EQ(runner_.events_of("zafkor\\scanner"), std::vector<int>{event::BEFORE});
+    EXPECT_EQ(entered[1], "zafkor\\user");
+    EXPECT_TRUE(runner_.events_of("zafkor\\scanner").empty());
     EXPECT_TRUE(runner_.system_errors().empty());
     EXPECT_EQ(radio_data().channel_count, 1);
 }
