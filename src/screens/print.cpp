@@ -2,6 +2,8 @@
 // data set goes to the printer device that PRINTER names (report.h has the
 // report itself, print_device.h the device). A wait message stays up while
 // it prints; Esc asks whether to cancel.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "diag/memory.h"
@@ -21,8 +23,11 @@ namespace {
 constexpr int kErrorNoPrinter = 500;
 constexpr int kQuestionCancel = 502;
 constexpr int kErrorPrinterFull = 503;
-// Text of "zafkor\\\\misc": the wait message while printing.
+// Texts of "zafkor\\\\misc": the wait message while printing and the
+// notices on the title line when it is over.
 constexpr int kTextPrinting = 501;
+constexpr int kNoticePrinted = 504;  // %0 the device
+constexpr int kNoticeStopped = 505;
 
 // The wait message, up while the report prints, gone with the object.
 class PrintingMessage {
@@ -67,6 +72,8 @@ int print_data_set() {
         kit::show_error(kErrorNoPrinter, {device_text(name, device)});
         return 1;
     }
+    report::Outcome outcome;
+    int failure = 0;
     {
         PrintingMessage message;
         report::StreamSink sink(device.stream());
@@ -75,9 +82,22 @@ int print_data_set() {
         hooks.cancel = cancel_asked;
         hooks.device_full = [] { kit::show_error(kErrorPrinterFull); };
         hooks.footnote = report::footnote_path();
-        report::print_report(sink, hooks);
+        outcome = report::print_report(sink, hooks);
+        failure = sink.error();
     }
-    if (!device.close()) kit::show_error(kErrorNoPrinter, {device_text(name, device)});
+    const bool taken = device.close();
+    if (failure == ENOSPC) return 0;  // error 503 has said it
+    if (!taken) {
+        kit::show_error(kErrorNoPrinter, {device_text(name, device)});
+    } else if (failure != 0) {
+        // A device that stopped taking the report (a printer gone off line,
+        // the reader of a pipe that ended): the report is not on paper.
+        kit::show_error(kErrorNoPrinter, {name + " (" + std::strerror(failure) + ")"});
+    } else if (outcome.cancelled) {
+        kit::notice(kNoticeStopped);
+    } else {
+        kit::notice(kNoticePrinted, {name});
+    }
     return 0;
 }
 

@@ -49,7 +49,9 @@ bool Device::open(const std::string& name) {
         std::string path = *native;
         if (auto found = platform::find_path_nocase(path)) path = *found;
         stream_ = std::fopen(path.c_str(), "w");
-        return stream_ != nullptr;
+        if (!stream_) return false;
+        ignore_broken_pipe();
+        return true;
     }
 
     const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -73,21 +75,25 @@ bool Device::open(const std::string& name) {
         problem_ = start_problem(platform::SpawnError::other);
         return false;
     }
+    ignore_broken_pipe();
+    return true;
+}
+
+void Device::ignore_broken_pipe() {
     struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
     ::sigemptyset(&ignore.sa_mask);
     pipe_ignored_ = ::sigaction(SIGPIPE, &ignore, &old_pipe_action_) == 0;
-    return true;
 }
 
 bool Device::close() {
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
+    if (pipe_ignored_) ::sigaction(SIGPIPE, &old_pipe_action_, nullptr);
+    pipe_ignored_ = false;
     if (spooler_ <= 0) return true;
     const int status = platform::wait_program(spooler_);
     spooler_ = 0;
-    if (pipe_ignored_) ::sigaction(SIGPIPE, &old_pipe_action_, nullptr);
-    pipe_ignored_ = false;
     if (status == 0) return true;
     problem_ = "the print spooler \"lp\" did not take the report";
     return false;

@@ -40,8 +40,11 @@ private:
     std::FILE* stream_ = nullptr;
     pid_t spooler_ = 0;
     std::string problem_;
-    // SIGPIPE is ignored while the spooler's pipe is open: a spooler that
-    // ends early gives a failed write, not the end of the program.
+
+    void ignore_broken_pipe();
+    // SIGPIPE is ignored while the device is open: a spooler, or the reader
+    // of a pipe that PRINTER names, that ends early gives a failed write, not
+    // the end of the program.
     struct sigaction old_pipe_action_{};
     bool pipe_ignored_ = false;
 };

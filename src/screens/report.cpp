@@ -103,6 +103,13 @@ private:
     }
     bool fits(int lines) const { return kPageLines - line_ >= lines + footer_lines_; }
 
+    // True when the device has no space left; the hook is told the first time.
+    bool device_full() {
+        if (sink_.error() != kDeviceFull) return false;
+        if (!full_reported_ && hooks_.device_full) hooks_.device_full();
+        full_reported_ = true;
+        return true;
+    }
     void start_page();
     void end_page();
     void form_feed() { sink_.write(std::string{kFormFeed, '\n'}); }
@@ -152,11 +159,7 @@ void Report::start_page() {
         else
             sink_.write("\n");
         sink_.flush();
-        if (sink_.error() == kDeviceFull) {
-            cancelled_ = true;
-            if (!full_reported_ && hooks_.device_full) hooks_.device_full();
-            full_reported_ = true;
-        }
+        if (device_full()) cancelled_ = true;
     }
     const RadioData& d = radio_data();
     print(fill_template(header_, [&](int p) { return p == 0 ? admin_string(d, 0) : std::string(); }));
@@ -544,6 +547,9 @@ Outcome Report::run() {
     footnote();
     if (cancelled_) form_feed();
     sink_.flush();
+    // The device may fill up after the last page started: the report is not
+    // whole then, and says so.
+    if (device_full()) cancelled_ = true;
     return Outcome{cancelled_, page_};
 }
 

@@ -96,8 +96,8 @@ struct Hooks {
     TextSource text;
     // The cancel test, asked while the report is not cancelled: true cancels it.
     std::function<bool()> cancel;
-    // Told once when the device is full while a page starts; the report is
-    // cancelled then.
+    // Told once when the device is full while a page starts (the report is
+    // cancelled then) or when the report ends.
     std::function<void()> device_full;
     // The footnote file copied after the last page; empty or missing: none.
     std::string footnote;

@@ -5,7 +5,9 @@
 // "Error N" and "Question N" and show their substitutions.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,8 @@
 
 #include "files/datafile.h"
 #include "radio/radio_data.h"
+#include "screen/render.h"
+#include "screens/print_device.h"
 #include "screens/report.h"
 #include "shell/directory.h"
 #include "shell/dispatch.h"
@@ -76,6 +80,22 @@ TEST_F(PrintTest, TheReportGoesToTheFileThatPrinterNames) {
     EXPECT_NE(text.find("Northgate Water"), std::string::npos);
     EXPECT_NE(text.find("NOTES"), std::string::npos) << "the footnote file of the system directory";
     EXPECT_EQ(runner_.screen().find("Printing the data set"), std::string::npos) << "the wait message is gone";
+    EXPECT_EQ(mmi_get_status_notice(), "Report printed: " + out_);
+}
+
+TEST_F(PrintTest, APipeWhoseReaderEndedGivesAFailedWriteNotTheEndOfTheProgram) {
+    const std::string fifo = runner_.directory() + "/printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    printer::Device device;
+    ASSERT_TRUE(device.open(fifo));
+    ::close(reader);
+    std::fputs("report", device.stream());
+    errno = 0;
+    EXPECT_NE(std::fflush(device.stream()), 0);
+    EXPECT_EQ(errno, EPIPE);
+    device.close();
 }
 
 TEST_F(PrintTest, DosPrinterNamesGoThroughTheSpooler) {
@@ -156,6 +176,7 @@ TEST_F(PrintTest, EscWhilePrintingAsksAndYesStopsTheReport) {
     EXPECT_EQ(text.find("ADMINISTRATION"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\f\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
+    EXPECT_EQ(mmi_get_status_notice(), "Printing stopped: the report is not complete");
 }
 
 }  // namespace

@@ -313,6 +313,36 @@ TEST_F(ReportTest, TheFootnoteFollowsTheLastPageAndAFullDeviceCancels) {
     EXPECT_EQ(sink.text(), "\n\f\n") << "after the first line only the final form feed";
 }
 
+// A device that has room for `room` bytes: its flushes fail once more was written.
+class FillingSink : public report::StringSink {
+public:
+    explicit FillingSink(std::size_t room) : room_(room) {}
+    void flush() override {
+        if (text().size() > room_) fail_with(ENOSPC);
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST_F(ReportTest, ADeviceThatFillsOnTheLastPageIsToldAsFull) {
+    footnote_ = runner_.directory() + "/footnote.txt";
+    std::ofstream(footnote_) << std::string(1300, 'n');
+    const std::size_t whole = print().size();
+
+    FillingSink sink(whole - 600);  // full while the footnote is copied
+    report::Hooks hooks;
+    hooks.text = [this](std::string_view module, int number) -> std::optional<std::string> {
+        auto found = texts_.find({std::string(module), number});
+        return found == texts_.end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
+    int full = 0;
+    hooks.device_full = [&] { ++full; };
+    hooks.footnote = footnote_;
+    EXPECT_TRUE(report::print_report(sink, hooks).cancelled) << "the report is not whole";
+    EXPECT_EQ(full, 1);
+}
+
 // ---- The shipped templates -----------------------------------------------------------
 
 // A data set that prints every section, with the longest texts it holds.
