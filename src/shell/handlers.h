@@ -1,7 +1,7 @@
 // The frame handlers of the library "zafkor", one per screen. Each takes an
 // event code and answers with a 16-bit result whose meaning depends on the
-// event. A screen whose handler is not written yet has an empty handler that
-// answers 0 (src/app/handlers_default.cpp); the real one replaces it.
+// event. The handlers are defined by the link, disk and screen modules and
+// bound to their frame names by the application's frame table.
 #pragma once
 
 int admin_handler(int event);
