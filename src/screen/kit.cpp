@@ -140,6 +140,24 @@ int chosen_option() {
     return option;
 }
 
+// ---- A typed character -----------------------------------------------------------
+
+int typed_character() {
+    int character = 0;
+    mmi_get_verify_character(character);
+    return character;
+}
+
+int verify_character(const std::function<int(char& c)>& rule) {
+    char c = static_cast<char>(typed_character());
+    if (const int error = rule(c)) {
+        show_error(error);
+        return 1;
+    }
+    mmi_put_verify_character(static_cast<unsigned char>(c));
+    return 0;
+}
+
 // ---- Pass-over -------------------------------------------------------------------
 
 int pass_over() {

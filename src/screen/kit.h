@@ -12,6 +12,7 @@
 // empty text, 0 or option 0.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -84,6 +85,15 @@ void put_menu_option_state(int option, int state);
 int menu_option_state(int option);
 // The option of the frame's menu that the cursor is on.
 int chosen_option();
+
+// ---- A typed character (VERIFY) ------------------------------------------------
+// The character the user has just typed into a field.
+int typed_character();
+// The answer to VERIFY for a rule over one typed character: `rule` gets the
+// character and rewrites it into the form the field keeps ("f" becomes "F").
+// A message number from the rule is shown as an error box and the character
+// refused (1); 0 lets the rewritten character in (0).
+int verify_character(const std::function<int(char& c)>& rule);
 
 // ---- Pass-over ---------------------------------------------------------------
 // BEFORE of a frame that has nothing to show: when the frame was reached by

@@ -339,8 +339,7 @@ int on_step(bool up) {
 
 int on_verify() {
     const int field = kit::current_field();
-    int typed = 0;
-    mmi_get_verify_character(typed);
+    const int typed = kit::typed_character();
     if (field == kNumber) {
         if (typed == '+' || typed == '-') {
             on_step(typed == '+');
@@ -349,13 +348,7 @@ int on_verify() {
         return 0;
     }
     if (field != kAck && field != kCall) return 0;
-    char c = static_cast<char>(typed);
-    if (int err = verify_sequence_character(field, c)) {
-        kit::show_error(err);
-        return 1;
-    }
-    mmi_put_verify_character(static_cast<unsigned char>(c));
-    return 0;
+    return kit::verify_character([field](char& c) { return verify_sequence_character(field, c); });
 }
 
 int on_delete() {

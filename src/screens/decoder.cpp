@@ -81,15 +81,7 @@ int before() {
 int verify() {
     const int field = kit::current_field();
     if (field != kCodeBField && field != kIdentityField) return 0;
-    int key = 0;
-    mmi_get_verify_character(key);
-    char canonical = 0;
-    if (const int err = decoder_key_check(field, static_cast<char>(key), canonical)) {
-        kit::show_error(err);
-        return 1;
-    }
-    mmi_put_verify_character(static_cast<unsigned char>(canonical));
-    return 0;
+    return kit::verify_character([field](char& c) { return decoder_key_check(field, c, c); });
 }
 
 int completed() {

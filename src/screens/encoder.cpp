@@ -44,15 +44,7 @@ int before() {
 
 int verify() {
     if (kit::current_field() != kEncoderCallField) return 0;
-    int key = 0;
-    mmi_get_verify_character(key);
-    char canonical = 0;
-    if (const int err = fixed_call_key_check(static_cast<char>(key), canonical)) {
-        kit::show_error(err);
-        return 1;
-    }
-    mmi_put_verify_character(static_cast<unsigned char>(canonical));
-    return 0;
+    return kit::verify_character([](char& c) { return fixed_call_key_check(c, c); });
 }
 
 int completed() {

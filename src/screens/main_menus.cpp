@@ -232,24 +232,15 @@ int variant_before() {
 // character is stored in its canonical form ("f" becomes "F").
 int variant_verify() {
     if (kit::current_field() != kCodeField) return 0;
-    int character = 0;
-    mmi_get_verify_character(character);
-    std::uint8_t code = 0;
-    if (const std::uint16_t error = char_to_digit(static_cast<char>(character), code)) {
-        show_error(error);
-        return 1;
-    }
-    if (code >= 10 && code != 15) {
-        show_error(kBadCharacter);
-        return 1;
-    }
-    const RadioData& d = radio_data();
-    if (d.sum_m16 != 0 && code == (d.fp03_b6 != 0 ? 10 : 0)) {
-        show_error(kReservedDigit);
-        return 1;
-    }
-    mmi_put_verify_character(static_cast<unsigned char>(digit_char(code)));
-    return 0;
+    return kit::verify_character([](char& c) {
+        std::uint8_t code = 0;
+        if (const std::uint16_t error = char_to_digit(c, code)) return static_cast<int>(error);
+        if (code >= 10 && code != 15) return kBadCharacter;
+        const RadioData& d = radio_data();
+        if (d.sum_m16 != 0 && code == (d.fp03_b6 != 0 ? 10 : 0)) return kReservedDigit;
+        c = digit_char(code);
+        return 0;
+    });
 }
 
 int variant_completed() {

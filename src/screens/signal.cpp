@@ -103,8 +103,7 @@ void step_tone(int step) {
 }
 
 int verify() {
-    int key = 0;
-    mmi_get_verify_character(key);
+    const int key = kit::typed_character();
     if (key != '+' && key != '-') return 0;
     step_tone(key == '+' ? 1 : -1);
     return 1;

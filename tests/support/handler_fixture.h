@@ -21,25 +21,33 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/frame_runner.h"
 
 namespace test_support {
 
+// The source tree's resources, ending in '/'.
+inline const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
+
+// The bytes of a file; empty when it cannot be read.
+std::string slurp(const std::string& path);
+// The section numbers ("@N" lines) of a section file, in file order.
+std::vector<int> section_numbers(const std::string& path);
+
 // A box file: one box per number, headed " WORD N ", with one line that shows
 // `substitutions` substitutions as "[%0] [%1] ...".
-std::string numbered_boxes(std::string_view word, std::initializer_list<int> numbers, int substitutions = 1);
+std::string numbered_boxes(std::string_view word, const std::vector<int>& numbers, int substitutions = 1);
 
 class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
     // The error and message files of "zafkor\\\\zafkor".
-    void error_boxes(std::initializer_list<int> numbers, int substitutions = 1);
-    void question_boxes(std::initializer_list<int> numbers, int substitutions = 1);
+    void error_boxes(const std::vector<int>& numbers, int substitutions = 1);
+    void question_boxes(const std::vector<int>& numbers, int substitutions = 1);
 
     // Parses the frame file, which must parse without a report.
     void load(const char* frame);

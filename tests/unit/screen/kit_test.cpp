@@ -1,5 +1,6 @@
 // The screen kit on the real engine: windows of a screen, the pass-over of a
-// frame, and fields and options by number on a shipped frame.
+// frame, the answer to a typed character, and fields and options by number on
+// a shipped frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +84,24 @@ TEST_F(KitTest, PassOverGoesBackOnlyWhenTheFrameWasReentered) {
         EXPECT_EQ(kit::pass_over(), 1);
         EXPECT_EQ(runner_.next_frame(), reentered ? "return" : "zafkor\\data");
     }
+}
+
+TEST_F(KitTest, VerifyCharacterShowsTheRulesRefusalOrLetsTheRewrittenCharacterIn) {
+    error_boxes({175});
+    const auto hex_upper = [](char& c) {
+        if (c < 'a' || c > 'f') return 175;
+        c = static_cast<char>(c - 'a' + 'A');
+        return 0;
+    };
+    mmi_put_verify_character('x');
+    keys("{Esc}");
+    EXPECT_EQ(kit::verify_character(hex_upper), 1);
+    EXPECT_TRUE(shown("Error 175"));
+    EXPECT_TRUE(all_keys_used());
+    EXPECT_EQ(kit::typed_character(), 'x');  // refused as typed
+    mmi_put_verify_character('b');
+    EXPECT_EQ(kit::verify_character(hex_upper), 0);
+    EXPECT_EQ(kit::typed_character(), 'B');
 }
 
 TEST_F(KitTest, FieldsAndOptionsByNumberRoundTrip) {

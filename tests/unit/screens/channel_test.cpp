@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -28,59 +26,27 @@
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
-#include "support/frame_runner.h"
+#include "support/handler_fixture.h"
 
-namespace fs = std::filesystem;
 using namespace channel;
 
 namespace {
 
-const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
-
-std::string boxes(const char* word, std::initializer_list<int> numbers) {
-    std::string text;
-    for (int n : numbers) text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0]\n";
-    return text;
-}
-
-class ChannelTest : public ::testing::Test {
+class ChannelTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
-        mmi_run_flags().debug = 1;
-        const std::string root = runner_.directory();
-        fs::create_directories(root + "/zafkor/error");
-        fs::create_directories(root + "/zafkor/message");
-        std::ofstream(root + "/zafkor/error/zafkor.e", std::ios::binary)
-            << boxes("Error", {31, 35, 70, 71, 72, 73, 74, 75, 76, 77, 170, 171, 172, 173, 174, 175, 177, 178,
-                               179, 183, 271, 272, 278, 370, 371, 372, 373});
-        std::ofstream(root + "/zafkor/message/zafkor.m", std::ios::binary)
-            << boxes("Question", {271, 272, 275, 279});
-        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
-            fs::copy_file(kResources + band, root + "/" + band);
-        radio_data_defaults();
+        HandlerTest::SetUp();
+        error_boxes({31, 35, 70, 71, 72, 73, 74, 75, 76, 77, 170, 171, 172, 173, 174, 175, 177, 178, 179, 183, 271,
+                     272, 278, 370, 371, 372, 373});
+        question_boxes({271, 272, 275, 279});
         state_reset();
     }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
-        state_reset();
-    }
+    void TearDown() override { state_reset(); }
 
     void open() {
-        const std::size_t before = runner_.reports().size();
-        ASSERT_EQ(mmi_parse_frame("zafkor\\channel"), 0);
-        ASSERT_EQ(runner_.reports().size(), before) << runner_.reports().back();
+        load("zafkor\\channel");
         ASSERT_EQ(channel_handler(event::BEFORE), 0);
     }
-    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
-    bool shown(const std::string& text) const {
-        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
-            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
-
-    test_support::FrameRunner runner_;
 };
 
 int add(int number, const char* rx, const char* tx, Values v) {
@@ -288,7 +254,7 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
         const RadioData before = radio_data();
         const Outcome out = store(v, state());
         EXPECT_EQ(out.message, c.expected);
-        EXPECT_EQ(std::memcmp(&before, &radio_data(), sizeof(RadioData)), 0);
+        EXPECT_TRUE(radio_data() == before);
     }
 }
 // 73 (Tx offset table full) cannot arise through a store: the offsets of

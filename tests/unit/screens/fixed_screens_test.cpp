@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,19 +23,11 @@
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
-#include "support/frame_runner.h"
-
-namespace fs = std::filesystem;
+#include "support/handler_fixture.h"
 
 namespace {
 
-const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
-
-std::string boxes(const char* word, std::initializer_list<int> numbers) {
-    std::string text;
-    for (int n : numbers) text += "@" + std::to_string(n) + "\n " + word + " " + std::to_string(n) + " \n[%0]\n";
-    return text;
-}
+using test_support::kResources;
 
 // Row r (from 1) of a screen dump.
 std::string row_of(const std::string& screen, int r) {
@@ -50,49 +40,21 @@ std::string row_of(const std::string& screen, int r) {
     return screen.substr(at, screen.find('\n', at) - at);
 }
 
-// The whole radio data set as bytes, to show that nothing in it changed.
-using Snapshot = std::array<unsigned char, sizeof(RadioData)>;
-Snapshot snapshot() {
-    Snapshot s;
-    std::memcpy(s.data(), &radio_data(), sizeof(RadioData));
-    return s;
-}
 
-class FixedScreensTest : public ::testing::Test {
+class FixedScreensTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
-        mmi_run_flags().debug = 1;
-        const std::string root = runner_.directory();
-        fs::create_directories(root + "/zafkor/error");
-        fs::create_directories(root + "/zafkor/message");
-        std::ofstream(root + "/zafkor/error/zafkor.e", std::ios::binary)
-            << boxes("Error", {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 40, 41, 42, 43, 44, 46, 100, 104, 105});
-        std::ofstream(root + "/zafkor/message/zafkor.m", std::ios::binary) << boxes("Question", {54, 58, 66, 103});
-        for (const char* band : {"68-88.db", "146-174.db", "400-440.db", "430-470.db"})
-            fs::copy_file(kResources + band, root + "/" + band);
-        radio_data_defaults();
+        HandlerTest::SetUp();
+        error_boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 40, 41, 42, 43, 44, 46, 100, 104, 105});
+        question_boxes({54, 58, 66, 103});
         user_screen::reset();
         config_screen::reset();
     }
     void TearDown() override {
         user_screen::reset();
-        mmi_free_form();
-        radio_data_defaults();
         config_screen::reset();
     }
 
-    void load(const char* frame) {
-        const std::size_t before = runner_.reports().size();
-        ASSERT_EQ(mmi_parse_frame(frame), 0);
-        ASSERT_EQ(runner_.reports().size(), before) << runner_.reports().back();
-    }
-    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
-    bool shown(const std::string& text) const {
-        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
-            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool all_keys_used() { return runner_.key_script().keys_left() == 0; }
     static int text_windows() {
         int count = 0;
         for (int w = 0; w < 10; ++w) {
@@ -103,8 +65,6 @@ protected:
         }
         return count;
     }
-
-    test_support::FrameRunner runner_;
 };
 
 // A mode with the given flags, used by one new channel.
@@ -121,15 +81,6 @@ void add_channel(std::uint8_t number, const SignallingMode& mode, std::uint8_t i
 
 // ---- Shipped texts ---------------------------------------------------------------
 
-std::vector<int> sections(const std::string& path) {
-    std::vector<int> numbers;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.size() > 1 && line[0] == '@') numbers.push_back(std::stoi(line.substr(1)));
-    return numbers;
-}
-
 TEST(FixedScreensTexts, EveryNumberTheScreensUseIsShippedOnce) {
     const struct {
         const char* file;
@@ -141,7 +92,7 @@ TEST(FixedScreensTexts, EveryNumberTheScreensUseIsShippedOnce) {
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
-        const std::vector<int> found = sections(kResources + f.file);
+        const std::vector<int> found = test_support::section_numbers(kResources + f.file);
         for (int n : f.numbers) EXPECT_EQ(std::count(found.begin(), found.end(), n), 1) << "section " << n;
     }
 }
@@ -280,7 +231,7 @@ TEST_F(FixedScreensTest, UserSaveRefusedStoresNothing) {
     d.user_function = {1, 0, 0, 0};
     load("zafkor\\user");
     ASSERT_EQ(user_handler(event::BEFORE), 0);
-    const Snapshot before = snapshot();
+    const RadioData before = radio_data();
 
     kit::put_field_option(FUNCTION_1, 0);  // the fixed-call key goes
     keys("y");                              // 58: yes, switch m05 off
@@ -288,22 +239,22 @@ TEST_F(FixedScreensTest, UserSaveRefusedStoresNothing) {
     EXPECT_TRUE(shown("Question 58"));
     EXPECT_TRUE(shown("Error 41"));
     EXPECT_EQ(kit::current_field(), FUNCTION_1);
-    EXPECT_TRUE(snapshot() == before);
+    EXPECT_TRUE(radio_data() == before);
     EXPECT_EQ(text_windows(), 1);  // the picture stays with the form
 
     keys("n");  // 58: no refuses at once
     EXPECT_EQ(user_handler(event::SAVE), 1);
-    EXPECT_TRUE(snapshot() == before);
+    EXPECT_TRUE(radio_data() == before);
 
     // No room for the special tone.
     d.selcall_tone_count = 31;
-    const Snapshot full = snapshot();
+    const RadioData full = radio_data();
     kit::put_field_option(FUNCTION_1, 1);
     kit::put_field_option(FUNCTION_2, 7);
     EXPECT_EQ(user_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Error 42"));
     EXPECT_EQ(kit::current_field(), FUNCTION_2);
-    EXPECT_TRUE(snapshot() == full);
+    EXPECT_TRUE(radio_data() == full);
     EXPECT_TRUE(all_keys_used());
 }
 

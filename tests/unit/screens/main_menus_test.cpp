@@ -37,22 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The section numbers of a section file, in file order.
-std::vector<int> sections(const std::string& path) {
-    std::vector<int> numbers;
-    std::istringstream in(slurp(path));
-    std::string line;
-    while (std::getline(in, line))
-        if (line.size() > 1 && line[0] == '@') numbers.push_back(std::stoi(line.substr(1)));
-    return numbers;
-}
+using test_support::kResources;
 
 class MenusTest : public test_support::HandlerTest {
 protected:
@@ -141,7 +126,7 @@ TEST_F(MenusTest, ShippedTextsHoldEverySectionTheseScreensUse) {
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
-        const std::vector<int> found = sections(kResources + f.file);
+        const std::vector<int> found = test_support::section_numbers(kResources + f.file);
         const std::set<int> unique(found.begin(), found.end());
         EXPECT_EQ(unique.size(), found.size()) << "a section number appears twice";
         for (int n : f.numbers) EXPECT_TRUE(unique.count(n)) << "no section " << n;

@@ -96,11 +96,7 @@ protected:
         v_ = view_of_data();
         state().accepted = v_.value;
     }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
-        state().reset();
-    }
+    void TearDown() override { state().reset(); }
     // Field `field` set to `value` and completed.
     Outcome complete(int field, int value, Answers& a) {
         v_.value[static_cast<std::size_t>(field)] = value;

@@ -31,12 +31,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::kResources;
+using test_support::slurp;
 
 class PrintTest : public test_support::HandlerTest {
 protected:

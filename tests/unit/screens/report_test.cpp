@@ -24,12 +24,8 @@
 
 namespace {
 
-const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::kResources;
+using test_support::slurp;
 
 // The pages of a report: the text between form feeds. Each begins with the
 // line feed that follows its form feed (the first with its own); the piece
@@ -92,8 +88,6 @@ class ReportTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        mmi_put_directory(DIR_SYSTEM, runner_.directory() + "/");
-        radio_data_defaults();
         texts_[{std::string(report::kHeaderFooter), 1}] = "H %0  |\n";
         texts_[{std::string(report::kHeaderFooter), 2}] = "F %0 |\n";
     }

@@ -91,11 +91,7 @@ protected:
         three_positions();
         state().reset();
     }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
-        state().reset();
-    }
+    void TearDown() override { state().reset(); }
     void open() {
         load("zafkor\\scanner");
         ASSERT_EQ(scanner_handler(event::BEFORE), 0);

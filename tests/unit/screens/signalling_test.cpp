@@ -7,9 +7,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,42 +21,25 @@
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
-#include "support/frame_runner.h"
+#include "support/handler_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace signalling;
 
 namespace {
 
-const std::string kResources = std::string(ZAF_SOURCE_DIR) + "/resources/";
+using test_support::kResources;
 
 // Every message the three screens show, their own and those of the readers.
 const std::vector<int> kMessages = {70,  71,  72,  80,  83,  84,  85,  87,  88,  89,  93,  94,  110, 111, 113,
                                     114, 115, 116, 117, 118, 175, 180, 181, 182, 370, 371, 372, 373};
 
-// The bytes of the radio data set, to show that a refused store changed nothing.
-using Snapshot = std::array<unsigned char, sizeof(RadioData)>;
-Snapshot snapshot() {
-    Snapshot s;
-    std::memcpy(s.data(), &radio_data(), sizeof(RadioData));
-    return s;
-}
-bool unchanged(const Snapshot& s) { return std::memcmp(s.data(), &radio_data(), sizeof(RadioData)) == 0; }
-
-class SignallingTest : public ::testing::Test {
+class SignallingTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
-        mmi_run_flags().debug = 1;
-        const std::string root = runner_.directory();
-        fs::create_directories(root + "/zafkor/error");
-        std::ofstream errors(root + "/zafkor/error/zafkor.e", std::ios::binary);
-        for (int n : kMessages) errors << "@" << n << "\n Error " << n << " \n.\n";
-        errors.close();
+        HandlerTest::SetUp();
+        error_boxes(kMessages);
         with_signalling();
-    }
-    void TearDown() override {
-        mmi_free_form();
-        radio_data_defaults();
     }
 
     // A data set that uses acknowledge sequences and the decoder: standard
@@ -83,18 +64,6 @@ protected:
         d.ack_seqs[0].digits = {1, 2, 3, 1, 2};
         d.decoder_id_count = 1;
         d.decoder_ids[0].digits = {1, 2, 3, 1, 2};
-    }
-
-    void load(const char* frame) {
-        const std::size_t before = runner_.reports().size();
-        ASSERT_EQ(mmi_parse_frame(frame), 0);
-        ASSERT_EQ(runner_.reports().size(), before) << runner_.reports().back();
-    }
-    void keys(const char* script) { ASSERT_TRUE(runner_.keys(script)); }
-    bool shown(const std::string& text) const {
-        for (std::size_t i = 0; i < runner_.keys_read(); ++i)
-            if (runner_.screen_at(i).find(text) != std::string::npos) return true;
-        return false;
     }
 
     static std::string content(int field) {
@@ -135,8 +104,6 @@ protected:
         mmi_put_field_content(0, field, text);
         return handler(event::COMPLETED_FIELD);
     }
-
-    test_support::FrameRunner runner_;
 };
 
 TEST_F(SignallingTest, FramesParseAndHoldTheFieldsTheHandlersUse) {
@@ -177,17 +144,8 @@ TEST_F(SignallingTest, FramesParseAndHoldTheFieldsTheHandlersUse) {
     EXPECT_EQ(pattern_text(14), "X-X--");
 
     std::set<int> sections;
-    std::istringstream in([&] {
-        std::ifstream f(kResources + "zafkor/error/zafkor.e");
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }());
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() > 1 && line[0] == '@') {
-            EXPECT_TRUE(sections.insert(std::stoi(line.substr(1))).second) << line;
-        }
-    }
+    for (int n : test_support::section_numbers(kResources + "zafkor/error/zafkor.e"))
+        EXPECT_TRUE(sections.insert(n).second) << "@" << n;
     for (int n : kMessages) EXPECT_TRUE(sections.count(n)) << "no message " << n;
 }
 
@@ -268,7 +226,7 @@ TEST_F(SignalTest, StandardSetIsShownOnlyAndSavedWithItsLength) {
 }
 
 TEST_F(SignalTest, AbandonedWorkingSetKeepsTheDataSetAndComesBackAsACopy) {
-    const Snapshot before = snapshot();
+    const RadioData before = radio_data();
     open();
     choose(signal_handler, 0, 4);
     EXPECT_EQ(access(2), 1);
@@ -279,7 +237,7 @@ TEST_F(SignalTest, AbandonedWorkingSetKeepsTheDataSetAndComesBackAsACopy) {
     choose(signal_handler, 0, 4);
     EXPECT_EQ(content(12), "1234");
     EXPECT_EQ(signal_handler(event::ABANDON), 0);
-    EXPECT_TRUE(unchanged(before));
+    EXPECT_TRUE(radio_data() == before);
 
     mmi_free_form();
     open();
@@ -311,12 +269,12 @@ TEST_F(SignalTest, DeletedToneMovesTheLaterOnesDownAndSaveWantsAllSixteen) {
     EXPECT_EQ(content(15), "2600");
     EXPECT_EQ(content(16), "   0");
     EXPECT_EQ(content(17), "");
-    const Snapshot before = snapshot();
+    const RadioData before = radio_data();
     keys("{Esc}");
     EXPECT_EQ(signal_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Error 110"));
     EXPECT_EQ(current(), 17);
-    EXPECT_TRUE(unchanged(before));
+    EXPECT_TRUE(radio_data() == before);
 
     // Inserting at code 5 again makes room; the empty field now is code 5.
     at(7);
@@ -371,12 +329,12 @@ TEST_F(SignalTest, ExtraTonesAreSavedWithoutGapsAndTwiceIsRefused) {
     open();
     EXPECT_EQ(content(19), "1200");
     EXPECT_EQ(enter(signal_handler, 20, "1060"), 0);  // the tone of digit code 1
-    const Snapshot before = snapshot();
+    const RadioData before = radio_data();
     keys("{Esc}");
     EXPECT_EQ(signal_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Error 111"));
     EXPECT_EQ(current(), 20);
-    EXPECT_TRUE(unchanged(before));
+    EXPECT_TRUE(radio_data() == before);
 }
 
 TEST_F(SignalTest, TableIsNotShortenedBelowDigitsInUse) {
@@ -406,11 +364,11 @@ TEST_F(SignalTest, TableIsNotShortenedBelowDigitsInUse) {
         at(19);
         EXPECT_EQ(signal_handler(event::DELETE_ITEM), 0);  // digit code 17 goes
         EXPECT_EQ(content(19), "");
-        const Snapshot before = snapshot();
+        const RadioData before = radio_data();
         keys("{Esc}");
         EXPECT_EQ(signal_handler(event::SAVE), 1);
         EXPECT_TRUE(shown("Error " + std::to_string(c.message)));
-        EXPECT_TRUE(unchanged(before));
+        EXPECT_TRUE(radio_data() == before);
         mmi_free_form();
     }
 }
@@ -436,11 +394,11 @@ TEST_F(SignalTest, ThirtyTwoTonesOfAnImageAreShownAndKeptWithoutOverrun) {
     open();
     at(32);
     signal_handler(event::DELETE_ITEM);
-    const Snapshot before = snapshot();
+    const RadioData before = radio_data();
     keys("{Esc}");
     EXPECT_EQ(signal_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Error 118"));
-    EXPECT_TRUE(unchanged(before));
+    EXPECT_TRUE(radio_data() == before);
 }
 
 // The column of extra tones on its own: the gap rules keep the tones together
@@ -639,12 +597,12 @@ TEST_F(EncoderTest, RefusedSaveLeavesTheDataSetAsItWas) {
         SCOPED_TRACE(c.call);
         open();
         mmi_put_field_content(0, 5, c.call);
-        const Snapshot before = snapshot();
+        const RadioData before = radio_data();
         keys("{Esc}");
         EXPECT_EQ(encoder_handler(event::SAVE), 1);
         EXPECT_TRUE(shown("Error " + std::to_string(c.message)));
         EXPECT_EQ(current(), 5);
-        EXPECT_TRUE(unchanged(before));
+        EXPECT_TRUE(radio_data() == before);
         mmi_free_form();
     }
 }
@@ -769,12 +727,12 @@ TEST_F(DecoderTest, RefusedSaveShowsWhyAndLeavesTheDataSetAsItWas) {
         mmi_put_field_option(0, 2, c.selection_2);
         mmi_put_field_option(0, 5, c.pattern);
         mmi_put_field_option(0, 0, c.repeat);
-        const Snapshot before = snapshot();
+        const RadioData before = radio_data();
         keys("{Esc}");
         EXPECT_EQ(decoder_handler(event::SAVE), 1);
         EXPECT_TRUE(shown("Error " + std::to_string(c.message)));
         EXPECT_EQ(current(), c.field);
-        EXPECT_TRUE(unchanged(before));
+        EXPECT_TRUE(radio_data() == before);
         mmi_free_form();
     }
 }
