@@ -261,9 +261,10 @@ TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
                                    {"PROG_PORT=" + shop.radio.slave_path(), "HOME=" + shop.root.file("home"),
                                     "WORKING=" + shop.root.file("work") + "/", "DATAFILE=" + shop.data,
                                     "SYSTEM=" + shop.system}));
-            // The title line names the file instead of the menu's title.
+            // The title line names the file, whole, instead of the menu's title.
             ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
-            const bool named = term.row_text(0).find("Unsaved data of the last run kept in") != std::string::npos;
+            const bool named = term.row_text(0).find("Unsaved data of the last run: ") != std::string::npos &&
+                               term.row_text(0).find("RECOVER.ZAF") != std::string::npos;
             EXPECT_EQ(named, start == 0) << term.row_text(0);
             term.kill(SIGTERM);
             int status = -1;

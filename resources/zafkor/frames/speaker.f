@@ -3,14 +3,15 @@ Form
 1
 return
 "Loudspeaker"
-7 4
+8 4
 "After a call the loudspeaker opens" 3 3
 "for the time set here." 4 3
 "The key settings need a function key" 9 3
 "set to Loudspeaker (User functions)." 10 3
 "Left/Right: choose a value" 18 3
 "F10: keep the settings" 19 3
-"Esc: go back without keeping them" 20 3
+"F8: throw the changes away" 20 3
+"Esc: go back when nothing is changed" 21 3
 "Open for           :" 6 5 OVG 64
   "No time limit" "4 s" "8 s" "12 s" "16 s" "20 s" "24 s" "28 s"
   "32 s" "36 s" "40 s" "44 s" "48 s" "52 s" "56 s" "60 s"
