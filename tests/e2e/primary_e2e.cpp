@@ -85,7 +85,7 @@ TEST(PrimaryE2e, ChangeTheClassAndTheFixedCallThenSave) {
     const std::string& show = shown.out;
     EXPECT_NE(show.find("Channel class    2 on all channels"), std::string::npos) << show;
     EXPECT_NE(show.find("Fixed selective calls (0)"), std::string::npos) << show;
-    EXPECT_EQ(show.find("call 12300"), std::string::npos) << show;
+    EXPECT_EQ(show.find("fixed call 12300"), std::string::npos) << show;
     EXPECT_NE(show.find("Acknowledge sequences (0)"), std::string::npos) << show;
     // No channel sends a fixed call: its user function goes with it.
     EXPECT_NE(show.find("User functions   None, Scan, None, None"), std::string::npos) << show;

@@ -89,17 +89,19 @@ std::string signalling_text(const SignallingMode& m) {
         if (!out.empty()) out += ", ";
         out += part;
     };
+    // Named and ordered as on the channel screen.
+    if (m.flag_m16 == 1) add("call decoder");
     if (m.ack_on == 1) {
-        add("ack " + (m.ack_index < d.ack_seq_count ? sequence_text(d.ack_seqs[m.ack_index], false) : "?"));
+        add("acknowledge " + (m.ack_index < d.ack_seq_count ? sequence_text(d.ack_seqs[m.ack_index], false) : "?"));
     }
+    if (m.flag_m15 == 1) add("call encoder");
     if (m.fixed_call_on == 1) {
-        add("call " + (m.fixed_call_index < d.fixed_call_count ? sequence_text(d.fixed_calls[m.fixed_call_index], true)
-                                                                : "?"));
+        add("fixed call " + (m.fixed_call_index < d.fixed_call_count
+                                 ? sequence_text(d.fixed_calls[m.fixed_call_index], true)
+                                 : "?"));
     }
-    if (m.flag_m05 == 1) add("m05");
-    if (m.flag_m07 == 1) add("m07");
-    if (m.flag_m15 == 1) add("m15");
-    if (m.flag_m16 == 1) add("m16");
+    if (m.flag_m05 == 1) add("group call");
+    if (m.flag_m07 == 1) add("status call");
     return out.empty() ? "-" : out;
 }
 

@@ -83,7 +83,23 @@ TEST_F(ZaftoolTest, CheckAndShow) {
     ASSERT_EQ(run("show " + q(samples_ / "WORKS12.BIN")), 0) << err_;
     EXPECT_NE(out_.find("156.01250  160.61250  +4.60000"), std::string::npos) << out_;
     EXPECT_NE(out_.find("103.5"), std::string::npos);
-    EXPECT_NE(out_.find("ack 12312"), std::string::npos);
+    EXPECT_NE(out_.find("acknowledge 12312"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("fixed call 12300"), std::string::npos) << out_;
+}
+
+TEST_F(ZaftoolTest, ShowNamesEverySignallingFeatureAsTheChannelScreen) {
+    // The sample with every feature switched on in signalling mode 2.
+    std::string text = slurp(samples_ / "WORKS12.ZAF");
+    const std::string mode2 = "01 01 00 00 00 00 00 00 00 00";
+    const std::size_t at = text.find(mode2, text.find("@M"));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, mode2.size(), "01 01 00 00 01 01 01 01 01 01");
+    std::ofstream(dir_ / "ALL.ZAF", std::ios::binary) << text;
+    ASSERT_EQ(run("show " + q(dir_ / "ALL.ZAF")), 0) << err_;
+    EXPECT_NE(out_.find("call decoder, acknowledge 12312, call encoder, fixed call 12300, group call, status call"),
+              std::string::npos)
+        << out_;
+    for (const char* internal : {"m05", "m07", "m15", "m16"}) EXPECT_EQ(out_.find(internal), std::string::npos) << out_;
 }
 
 TEST_F(ZaftoolTest, FailuresGiveOneLineWithNumberAndText) {
