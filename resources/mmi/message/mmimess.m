@@ -69,7 +69,8 @@ There is nothing to scroll down.
 This key has no use here.
 @1039
  No such option 
-No option begins with "%0".
+No option that can be chosen begins with "%0".
+Options shown dimmed cannot be chosen.
 @1040
  Field full 
 The field is full: no more characters can be inserted.

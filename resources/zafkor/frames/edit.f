@@ -9,7 +9,7 @@ Menu
 "Tone system"                    zafkor\signal
 "Decoder"                        zafkor\decoder
 "Encoder"                        zafkor\encoder
-"Speaker"                        zafkor\speaker
+"Loudspeaker"                    zafkor\speaker
 "Not used by this model"         none  I
 "Not used by this model"         none  I
 "Emergency"                      zafkor\emerge

@@ -976,7 +976,7 @@ TEST_F(EditKeysTest, AnOptionNoTextBeginsWithNamesTheTypedText) {
     mmi_put_field_option_text(0, 0, 1, "High");
     script("hq{Enter}");
     run();
-    EXPECT_TRUE(shows(screen_at(2), "No option begins with \"hq\"."));
+    EXPECT_TRUE(shows(screen_at(2), "No option that can be chosen begins with \"hq\"."));
     int option = -1;
     mmi_get_field_option(0, 0, option);
     EXPECT_EQ(option, 1);
