@@ -152,6 +152,14 @@ std::string error_text(int number, std::span<const std::string> fills) {
            (dir.empty() ? std::string("SYSTEM") : dir) + " has none";
 }
 
+std::string admin_text_name(std::size_t index) {
+    static constexpr std::array<const char*, kAdminShortCount> names = {
+        "Customer",  "Fleet",     "Vehicle", "Unit", "Date",       "Programmed by", "Order number", "Call sign",
+        "Contact",   "Telephone", "Address", "Town", "Radio type", "Serial number", "Licence",      "Radio site"};
+    if (index < names.size()) return names[index];
+    return "Notes line " + std::to_string(index - names.size() + 1);
+}
+
 int fail(int number, std::span<const std::string> fills) {
     std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text(number, fills).c_str());
     return kExitFailure;

@@ -269,7 +269,7 @@ void diff_tables(const Side& a, const Side& b, std::vector<std::string>& out) {
     diff_list("Scan sequences", scan_sequences(a.data), scan_sequences(b.data),
               [](std::size_t i) { return "sequence " + number(static_cast<int>(i) + 1); }, out);
     diff_list("Administration", admin_texts(a.data), admin_texts(b.data),
-              [](std::size_t i) { return "line " + number(static_cast<int>(i) + 1); }, out);
+              [](std::size_t i) { return admin_text_name(i); }, out);
 }
 
 int run_diff(Args command_line) {

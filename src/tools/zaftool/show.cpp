@@ -203,7 +203,7 @@ void print_data_set() {
         if (t.empty()) continue;
         if (!header) out("\nAdministration\n");
         header = true;
-        out("  %2zu  %s\n", i + 1, t.c_str());
+        out("  %-14s %s\n", (admin_text_name(i) + ":").c_str(), t.c_str());
     }
 }
 

@@ -57,6 +57,9 @@ inline constexpr int kErrIsDirectory = 329;  // the name is a directory's
 // that leaves doubled or at either end. When the error file has no such
 // text, a sentence that says where the file was looked for.
 std::string error_text(int number, std::span<const std::string> fills = {});
+// The name of administration text `index` as the administration screen labels
+// it: "Customer" ... "Radio site" for the short texts, "Notes line 1" to 5.
+std::string admin_text_name(std::size_t index);
 // Prints "zaftool: error NNN: TEXT" to standard error; returns kExitFailure.
 int fail(int number, std::span<const std::string> fills = {});
 // A failure about the file `name` of the command line: "zaftool: error NNN:

@@ -305,6 +305,9 @@ TEST_F(ZaftoolFleetTest, DiffListsWhatChangedWithTheStatusOfDiff) {
     // A data file and the image it encodes to hold the same channels and parameters.
     EXPECT_EQ(run("encode " + q(sample_) + " " + q(file("S.BIN"))), 0) << err_;
     EXPECT_EQ(run("diff " + q(sample_) + " " + q(file("S.BIN"))), 1);  // the texts stay behind
+    // Each text is named as the administration screen labels it.
+    EXPECT_NE(out_.find("Administration, Customer: \"Northgate Water\" -> \"\"\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("Administration, Notes line 2: \"Channel 6 receives"), std::string::npos) << out_;
     for (const std::string& line : lines_of(out_)) {
         EXPECT_NE(line.rfind("channel ", 0), 0u) << line;
         EXPECT_NE(line.rfind("Primary", 0), 0u) << line;

@@ -85,6 +85,9 @@ TEST_F(ZaftoolTest, CheckAndShow) {
     EXPECT_NE(out_.find("103.5"), std::string::npos);
     EXPECT_NE(out_.find("acknowledge 12312"), std::string::npos) << out_;
     EXPECT_NE(out_.find("fixed call 12300"), std::string::npos) << out_;
+    ASSERT_EQ(run("show " + q(samples_ / "WORKS12.ZAF")), 0) << err_;
+    EXPECT_NE(out_.find("  Customer:      Northgate Water\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("  Notes line 1:  Repeater pair"), std::string::npos) << out_;
 }
 
 TEST_F(ZaftoolTest, ShowNamesEverySignallingFeatureAsTheChannelScreen) {
