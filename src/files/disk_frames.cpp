@@ -429,10 +429,13 @@ int chdir_save() {
             return 1;
         }
         mmi_put_directory(DIR_DATAFILE, mmi_with_separator(typed));
+        kit::notice(notice_text::kDirectoryChanged, {data_directory()});
         return 0;
     }
-    if (checked != directory && !ask(disk_msg::kChangeQuestion, {checked})) return 0;
+    if (checked == directory) return 0;
+    if (!ask(disk_msg::kChangeQuestion, {checked})) return 0;
     mmi_put_directory(DIR_DATAFILE, checked);
+    kit::notice(notice_text::kDirectoryChanged, {data_directory()});
     return 0;
 }
 

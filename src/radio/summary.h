@@ -18,6 +18,7 @@ inline constexpr int kNewDataSet = 1106;    // %0 the band
 inline constexpr int kOneChannel = 1107;    // %1 the band
 inline constexpr int kChannels = 1108;      // %0 the count, %1 the band
 inline constexpr int kBand = 1109;          // %0 "146-174"
+inline constexpr int kDirectoryChanged = 1114;  // %0 the new data directory
 }  // namespace notice_text
 
 // "146-174 MHz": the band of the data set.

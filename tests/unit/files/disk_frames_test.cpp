@@ -598,6 +598,7 @@ TEST_F(DiskFramesTest, ChangeOfDirectoryAsks425And426) {
     // The directory in use again: nothing to ask.
     EXPECT_EQ(chdir_handler(event::SAVE), 0);
     EXPECT_EQ(data_directory(), old);
+    EXPECT_EQ(mmi_get_status_notice(), "");
 
     // Another existing directory: question 425; no keeps the old one.
     type_into(0, other_ + "///");
@@ -606,9 +607,12 @@ TEST_F(DiskFramesTest, ChangeOfDirectoryAsks425And426) {
     EXPECT_TRUE(shown("Question 425"));
     EXPECT_TRUE(shown("[" + other_ + "]"));
     EXPECT_EQ(data_directory(), old);
+    EXPECT_EQ(mmi_get_status_notice(), "");
     keys("y");
     EXPECT_EQ(chdir_handler(event::SAVE), 0);
     EXPECT_EQ(data_directory(), other_);
+    // The title line confirms the change.
+    EXPECT_EQ(mmi_get_status_notice(), "Data directory changed to " + other_);
 
     // A directory that does not exist: question 426; no restores the field.
     const std::string missing = runner_.directory() + "/new";
@@ -626,6 +630,7 @@ TEST_F(DiskFramesTest, ChangeOfDirectoryAsks425And426) {
     EXPECT_EQ(chdir_handler(event::SAVE), 0);
     EXPECT_EQ(runner_.keys_read(), asked + 1);
     EXPECT_EQ(data_directory(), missing + "/");
+    EXPECT_EQ(mmi_get_status_notice(), "Data directory changed to " + missing + "/");
     EXPECT_TRUE(all_keys_used());
 }
 
