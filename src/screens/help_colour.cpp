@@ -44,6 +44,7 @@ constexpr int LAST = 9;
 
 constexpr int kForegroundOptions = 9;  // 0-7 and 8, normal white
 constexpr int kBackgroundOptions = 8;
+constexpr int kColoursSavedText = 1115;  // the title-line notice, "zafkor\\misc"
 
 int chosen_entry() {
     const int entry = kit::field_option(colour_field::ENTRY);
@@ -137,7 +138,9 @@ int colour_handler(int event) {
         case event::SAVE: {
             int answer = 0;
             mmi_ask_question(answer, "Save colours", "Do you wish to save the colour table\nto disc ?");
-            if (answer == 1 && mmi_save_colours() != 0) kit::show_error(mmi_colours_save_message());
+            if (answer != 1) return 0;
+            if (mmi_save_colours() != 0) kit::show_error(mmi_colours_save_message());
+            else kit::notice(kColoursSavedText);
             return 0;
         }
         default:

@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "platform/screen.h"
 #include "screen/colour.h"
+#include "screen/render.h"
 #include "screen/window.h"
 #include "shell/dispatch.h"
 #include "support/frame_runner.h"
@@ -148,6 +149,8 @@ TEST_F(ColourFrame, FieldContentsTurnRedAtOnceAndTheSavedFileHoldsTheWord) {
     ASSERT_EQ(bytes.size(), COLOUR_FILE_SIZE);
     EXPECT_EQ(bytes[12] | (bytes[13] << 8), 0x0001);  // the seventh word
     EXPECT_TRUE(shows(runner.screen_at(14), "Do you wish to save the colour table"));
+    // The title line confirms it.
+    EXPECT_EQ(mmi_get_status_notice(), "Colours saved: the programmer starts with them next time");
 }
 
 // A save that fails tells why in the error box every writer shows for it.
@@ -158,12 +161,14 @@ TEST_F(ColourFrame, SaveThatCannotBeWrittenSaysWhy) {
     ASSERT_EQ(runner.keys_read(), 3u);
     EXPECT_TRUE(shows(runner.screen_at(2), "Name of a directory")) << runner.screen_at(2);
     EXPECT_TRUE(std::filesystem::is_directory(runner.directory() + "/" + COLOUR_FILE_NAME));
+    EXPECT_EQ(mmi_get_status_notice(), "");  // nothing was saved
 }
 
 TEST_F(ColourFrame, SavingAnsweredNoWritesNothing) {
     runner.keys("{Down}{Right}{F10}N");
     ASSERT_TRUE(runner.run(kColour));
     EXPECT_FALSE(std::ifstream(runner.directory() + "/" + COLOUR_FILE_NAME).good());
+    EXPECT_EQ(mmi_get_status_notice(), "");
     // The change itself stays in the table for this run.
     int foreground = -1, background = -1;
     mmi_get_colour_entry(0, foreground, background);
