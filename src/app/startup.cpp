@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app.h"
@@ -248,6 +250,19 @@ std::string recovered_by_last_run() {
     return found;
 }
 
+// The title-line notice of the file the run before kept; a path too long for
+// the line loses its beginning, so that the file's own name stays readable.
+std::string recovery_notice(std::string_view text, const std::string& path) {
+    std::array<std::string, 1> subs{path};
+    std::string notice = section_substitute(text, subs);
+    if (notice.size() > kTitleLength) {
+        const std::size_t cut = std::min(path.size(), notice.size() - kTitleLength + 3);
+        subs[0] = "..." + path.substr(cut);
+        notice = section_substitute(text, subs);
+    }
+    return notice;
+}
+
 void application_init() {
     mmi_build_directory_table();
     mmi_enable_hot_keys(1);
@@ -320,10 +335,8 @@ int mmi_startup(const char* program_file) {
     mmi_log_delete();                                   // 22.
     if (!recovered.empty()) {
         TrackedString text;
-        if (mmi_get_text("zafkor\\\\misc", kTextRecovered, text) == 0) {
-            const std::array<std::string, 1> subs{recovered};
-            mmi_status_notice(section_substitute(std::string(text.data(), text.size()), subs));
-        }
+        if (mmi_get_text("zafkor\\\\misc", kTextRecovered, text) == 0)
+            mmi_status_notice(recovery_notice(std::string_view(text.data(), text.size()), recovered));
     } else if ((saved_logging || flags.dump) && !mmi_log_directory_writable()) {
         // Asked for logs that cannot be kept: said once, at the start.
         TrackedString text;

@@ -274,4 +274,32 @@ TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
     }
 }
 
+// A working directory whose path does not fit the title line: the notice
+// keeps the end of the path, the file's own name.
+TEST(WalkE2e, ALongWorkingDirectoryStillShowsTheRecoveryFileName) {
+    Workshop shop(Workshop::Radio::sample);
+    const std::string work = shop.root.file("a-working-directory-with-a-name-long-enough-to-overflow") + "/";
+    fs::create_directory(work);
+    {
+        VtermHarness term;
+        ASSERT_TRUE(shop.start(term, {"WORKING=" + work}));
+        read_the_radio(term);
+        if (HasFatalFailure()) return;
+        term.kill(SIGTERM);
+        ASSERT_TRUE(term.wait_exit(10000, nullptr)) << term.screen_text();
+    }
+    ASSERT_TRUE(fs::exists(work + "RECOVER.ZAF"));
+    ASSERT_GT(("Unsaved data of the last run: " + work + "RECOVER.ZAF").size(), 80u);
+    VtermHarness term;
+    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color",
+                           {"PROG_PORT=" + shop.radio.slave_path(), "HOME=" + shop.root.file("home"),
+                            "WORKING=" + work, "DATAFILE=" + shop.data, "SYSTEM=" + shop.system}));
+    ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
+    const std::string title = term.row_text(0);
+    EXPECT_EQ(title.rfind("Unsaved data of the last run: ...", 0), 0u) << title;
+    EXPECT_NE(title.find("-to-overflow/RECOVER.ZAF"), std::string::npos) << title;
+    term.kill(SIGTERM);
+    ASSERT_TRUE(term.wait_exit(10000, nullptr)) << term.screen_text();
+}
+
 }  // namespace
