@@ -19,6 +19,8 @@ inline constexpr int kOneChannel = 1107;    // %1 the band
 inline constexpr int kChannels = 1108;      // %0 the count, %1 the band
 inline constexpr int kBand = 1109;          // %0 "146-174"
 inline constexpr int kDirectoryChanged = 1114;  // %0 the new data directory
+inline constexpr int kMainEsc = 1116;      // Esc on the main menu: how to leave
+inline constexpr int kDiskMenuEsc = 1117;  // Esc on the disk menu: how to go back
 }  // namespace notice_text
 
 // "146-174 MHz": the band of the data set.

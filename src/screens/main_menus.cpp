@@ -362,7 +362,10 @@ int main_handler(int ev) {
             mmi_put_frame_returnable(0);
             banner().open_text(kit::kMisc, kBannerText, 0, 0);
             return 0;
-        case event::ABANDON: return 1;
+        case event::ABANDON:
+            // Esc does not leave the first menu: say how to, not nothing.
+            kit::notice(notice_text::kMainEsc);
+            return 1;
         case event::SAVE:
             banner().close();
             // Leaving the program loses a data set that no data file holds.
@@ -384,7 +387,9 @@ int mainm_handler(int ev) {
             mmi_put_frame_returnable(0);
             kit::put_menu_option_state(kMainmFormat, diskette_drive_mapped() ? kit::shown : kit::greyed);
             return 0;
-        case event::ABANDON: return 1;
+        case event::ABANDON:
+            kit::notice(notice_text::kDiskMenuEsc);
+            return 1;
         case event::SAVE:
             if (chosen_option() == kMainmLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving))
                 mmi_put_next_frame(kWriteFrame);

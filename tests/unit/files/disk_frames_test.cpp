@@ -790,7 +790,7 @@ TEST_F(DiskFramesTest, ReadAndSaveThroughTheDiskMenu) {
          "{PgDn}{F4}{Enter}"   // the second file of the list, read
          "{Down}{Enter}"       // disk menu: save in a data file
          "{F3}copy{Enter}"     // the offered name replaced
-         "{Esc}");             // the disk menu stays
+         "{Esc}");             // the disk menu stays and says how to go back
     runner_.run("zafkor\\mainm");
     EXPECT_EQ(runner_.frames_entered(),
               (std::vector<std::string>{"zafkor\\mainm", "zafkor\\rdisk", "zafkor\\mainm", "zafkor\\wdisk",
@@ -806,7 +806,7 @@ TEST_F(DiskFramesTest, ReadAndSaveThroughTheDiskMenu) {
     EXPECT_NE(top(4).find("Data file WORKS.ZAF read: 6 channels, 146-174 MHz"), std::string::npos) << top(4);
     EXPECT_NE(top(5).find("Disk menu"), std::string::npos) << top(5);
     EXPECT_NE(top(12).find("Saved as copy.ZAF"), std::string::npos) << top(12);
-    EXPECT_NE(top(13).find("Disk menu"), std::string::npos) << top(13);
+    EXPECT_NE(top(13).find("To go back choose Back to the programmer menu"), std::string::npos) << top(13);
 }
 
 }  // namespace

@@ -146,7 +146,9 @@ TEST_F(MenusTest, MainMenuIsARootWithItsBanner) {
     EXPECT_NE(first.find("RADIO PROGRAMMER"), std::string::npos) << first;
     EXPECT_NE(first.find("Programme a radio"), std::string::npos);
     EXPECT_EQ(runner_.returnable(), 0);
-    // Esc does not leave it; the last option ends the program.
+    // Esc does not leave it but says how to; the last option ends the program.
+    EXPECT_NE(runner_.screen_at(1).find("To end the program choose Leave the program"), std::string::npos)
+        << runner_.screen_at(1);
     EXPECT_EQ(runner_.frames_entered(), std::vector<std::string>{"zafkor\\main"});
     EXPECT_EQ(runner_.history().size(), 0u);
     int window = -1;
@@ -165,6 +167,7 @@ TEST_F(MenusTest, LeavingWithUnsavedDataAsksQuestion18) {
         mmi_get_frame_returnable(returnable);
         EXPECT_EQ(returnable, 0);
         EXPECT_EQ(handler(event::ABANDON), 1);
+        EXPECT_NE(mmi_get_status_notice().find("To "), std::string::npos) << mmi_get_status_notice();
 
         menu_put_unsaved_data(0);
         choose(3, "exit");
