@@ -7,7 +7,7 @@ return
 "on a 5 kHz or 6.25 kHz raster" 8 23
 "+ -: step  F4: take from the list" 22 3
 "F6: delete the channel   F2: help" 23 3
-"F10: keep and leave   Esc: leave" 24 3
+"F10: keep   F8: undo   Esc: back" 24 3
 "Channel number:" 3 6 IVG 2
 "Kind:" 4 16 OVG 3 "Rx and Tx"
   "Rx only"

@@ -6,7 +6,7 @@ return
 3 39
 "F4: take from the list   F2: help" 22 3
 "F5: insert   F6: delete a member" 23 3
-"F10: keep and leave   Esc: leave" 24 3
+"F10: keep   F8: undo   Esc: back" 24 3
 "Priority channels:" 3 3 OVG 2 "Used" "Not used"
 "Scan level:" 4 10 OVG 3 "Low" "Middle" "High"
 "Scan delay:" 5 10 OVG 16 "Step 0" "Step 1" "Step 2" "Step 3" "Step 4" "Step 5" "Step 6" "Step 7" "Step 8" "Step 9" "Step 10" "Step 11" "Step 12" "Step 13" "Step 14" "Step 15"
