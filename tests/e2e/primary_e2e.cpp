@@ -53,12 +53,17 @@ TEST(PrimaryE2e, ChangeTheClassAndTheFixedCallThenSave) {
     ASSERT_TRUE(term.wait_for_text("Change the channel class?")) << term.screen_text();
     ASSERT_TRUE(term.press_until("y", [&] { return row_of(term, "Change the channel class?") < 0; }));
 
-    // The sample's channel 1 acknowledges without the call decoder, which the
-    // screen shows as no acknowledge: leaving the decoder field asks to clear it.
+    // The call decoder off: channel 1, which acknowledges with it, loses both,
+    // one question for each.
     ASSERT_TRUE(go_to_field(term, "Call decoder:"));
-    term.send_key("Down");
+    term.send("N");
+    ASSERT_TRUE(term.wait_for_text("Call decoder:  None")) << term.screen_text();
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_for_text("Some channels use the call decoder.")) << term.screen_text();
+    ASSERT_TRUE(term.press_until("y", [&] { return row_of(term, "Some channels use the call decoder.") < 0; }));
     ASSERT_TRUE(term.wait_for_text("Switching the acknowledge off")) << term.screen_text();
     ASSERT_TRUE(term.press_until("y", [&] { return row_of(term, "Switching the acknowledge off") < 0; }));
+    ASSERT_TRUE(term.wait_for_text("Acknowledge:  None")) << term.screen_text();
 
     // The fixed call off: the one channel that sends one loses it.
     ASSERT_TRUE(go_to_field(term, "Fixed call:"));
@@ -87,8 +92,9 @@ TEST(PrimaryE2e, ChangeTheClassAndTheFixedCallThenSave) {
     EXPECT_NE(show.find("Fixed selective calls (0)"), std::string::npos) << show;
     EXPECT_EQ(show.find("fixed call 12300"), std::string::npos) << show;
     EXPECT_NE(show.find("Acknowledge sequences (0)"), std::string::npos) << show;
+    EXPECT_EQ(show.find("call decoder"), std::string::npos) << show;
     // No channel sends a fixed call: its user function goes with it.
-    EXPECT_NE(show.find("User functions   None, Scan, None, None"), std::string::npos) << show;
+    EXPECT_NE(show.find("User functions   None, Loudspeaker, None, None"), std::string::npos) << show;
 }
 
 }  // namespace

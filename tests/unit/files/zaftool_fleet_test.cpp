@@ -225,17 +225,17 @@ TEST_F(ZaftoolFleetTest, ABadRowRefusesTheImportAndNamesIt) {
         {"comma without quotes", "156.03750,156.03750", "156,03750,156.03750", "row 4", "decimal comma"},
         {"a quote out of place", "12312", "12\"312", "row 2, column Ack sequence", "quote"},
         {"a character no sequence takes", "12312", "12Q12", "row 2, column Ack sequence", "error 175"},
-        // The primary parameters give the call decoder to no channel, and
+        // The primary parameters give the call encoder to no channel, and
         // this model has no group call: the screen sets neither per channel.
-        {"call decoder while it is on none", "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off",
-         "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,On", "row 5, column Call decoder", "\"None\""},
+        {"call encoder while it is on none", "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off,Off,,Off",
+         "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off,Off,,On", "row 5, column Call encoder", "\"None\""},
         {"group call", "123.0,Off,Off,,Off,Off,,Off,Off", "123.0,Off,Off,,Off,Off,,On,Off", "row 5, column Group call",
          "no group call"},
-        {"the start channel left out", "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off\r\n",
+        {"the start channel left out", "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off\r\n",
          "", ": column Channel: ", "error 031"},
         {"a value under an unnamed column",
-         "Status call\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off\r\n",
-         "Status call,\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off,x\r\n",
+         "Status call\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off\r\n",
+         "Status call,\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off,x\r\n",
          "row 2: \"x\" stands in column 17", "no name in the header"},
     };
     for (const Case& c : cases) {

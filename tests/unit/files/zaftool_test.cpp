@@ -297,7 +297,7 @@ TEST_F(ZaftoolTest, CommandLineOptionsVersionAndResourceDirectory) {
 // names, which left them before).
 TEST_F(ZaftoolTest, ShowNamesUnitsAndUserFunctions) {
     ASSERT_EQ(run("show " + q(samples_ / "WORKS12.BIN")), 0) << err_;
-    EXPECT_NE(out_.find("User functions   Fixed call, Scan, None, None\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("User functions   Fixed call, Loudspeaker, None, None\n"), std::string::npos) << out_;
     EXPECT_NE(out_.find("      MHz        MHz        MHz        kHz            Hz      Hz\n"), std::string::npos)
         << out_;
     EXPECT_NE(out_.find("Selective-call tones in Hz (16)"), std::string::npos) << out_;
