@@ -205,7 +205,7 @@ std::optional<std::string> CommandLine::value(std::string_view name) const {
     return found;
 }
 
-std::string parse_command_line(Args args, std::span<const OptionSpec> spec, CommandLine& out) {
+std::string parse_command_line(Args args, std::span<const OptionSpec> known_options, CommandLine& out) {
     bool operands_only = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -219,7 +219,7 @@ std::string parse_command_line(Args args, std::span<const OptionSpec> spec, Comm
             continue;
         }
         const OptionSpec* known = nullptr;
-        for (const OptionSpec& o : spec)
+        for (const OptionSpec& o : known_options)
             if (o.name == a) known = &o;
         if (!known) return "unknown option " + a;
         if (!known->takes_value) {

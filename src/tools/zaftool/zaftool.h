@@ -85,10 +85,10 @@ struct CommandLine {
     // The value of the option given last; nullopt when it is not given.
     std::optional<std::string> value(std::string_view name) const;
 };
-// Splits `args` by the options of `spec`. An argument after "--" is an
+// Splits `args` by the options of `known_options`. An argument after "--" is an
 // operand whatever it looks like. Returns the message of a usage error
 // ("unknown option -x", "--port needs a value") or an empty string.
-std::string parse_command_line(Args args, std::span<const OptionSpec> spec, CommandLine& out);
+std::string parse_command_line(Args args, std::span<const OptionSpec> known_options, CommandLine& out);
 // An identity entry number 0 to 99; nullopt for anything else.
 std::optional<long> parse_identity(const std::string& text);
 
