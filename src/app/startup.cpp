@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,14 +204,35 @@ std::string footer_status() {
 // and names the file on the title line, once.
 
 constexpr const char* kRecoveryName = "RECOVER.ZAF";
+constexpr const char* kRecoveryStem = "RECOVER";
+constexpr const char* kRecoveryExtension = ".ZAF";
+constexpr int kRecoveryFiles = 10;
 constexpr const char* kRecoveryLogLine = "Unsaved data set kept in ";
 constexpr int kTextRecovered = 1112;  // %0 the file
 constexpr int kTextNoLogs = 1113;     // %0 the working directory
 
+// RECOVER.ZAF, or RECOVER1.ZAF to RECOVER9.ZAF when the file of an earlier
+// run is still there (nobody may have looked at it yet); with all ten taken,
+// the oldest of them is replaced.
 std::string recovery_path() {
     std::string directory;
     mmi_get_directory(DIR_WORKING, directory);
-    return directory + kRecoveryName;
+    std::string oldest;
+    std::filesystem::file_time_type oldest_time = std::filesystem::file_time_type::max();
+    for (int n = 0; n < kRecoveryFiles; ++n) {
+        const std::string name = n == 0 ? std::string(kRecoveryName)
+                                        : std::string(kRecoveryStem) + std::to_string(n) + kRecoveryExtension;
+        const std::string path = directory + name;
+        const auto native = platform::native_path(path);
+        std::error_code error;
+        if (!native || !std::filesystem::exists(*native, error)) return path;
+        const auto written = std::filesystem::last_write_time(*native, error);
+        if (!error && written < oldest_time) {
+            oldest_time = written;
+            oldest = path;
+        }
+    }
+    return oldest.empty() ? directory + kRecoveryName : oldest;
 }
 
 void log_always(const std::string& line) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -300,6 +301,27 @@ TEST(WalkE2e, ALongWorkingDirectoryStillShowsTheRecoveryFileName) {
     EXPECT_NE(title.find("-to-overflow/RECOVER.ZAF"), std::string::npos) << title;
     term.kill(SIGTERM);
     ASSERT_TRUE(term.wait_exit(10000, nullptr)) << term.screen_text();
+}
+
+// A recovery file of an earlier run that is still there is not replaced: the
+// next one takes the next free name.
+TEST(WalkE2e, AnEarlierRecoveryFileIsKept) {
+    Workshop shop(Workshop::Radio::sample);
+    const std::string earlier = shop.root.file("work") + "/RECOVER.ZAF";
+    {
+        std::ofstream(earlier) << "earlier run";
+    }
+    VtermHarness term;
+    ASSERT_TRUE(shop.start(term));
+    read_the_radio(term);
+    if (HasFatalFailure()) return;
+    term.kill(SIGTERM);
+    int status = -1;
+    ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
+    EXPECT_EQ(read_file(earlier), "earlier run");
+    const std::string next = shop.root.file("work") + "/RECOVER1.ZAF";
+    ASSERT_TRUE(fs::exists(next));
+    EXPECT_EQ(data_block(read_file(next), 'C'), data_block(read_file(kSamples + "/WORKS12.ZAF"), 'C'));
 }
 
 }  // namespace
