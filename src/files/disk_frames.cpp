@@ -30,7 +30,7 @@
 #include "platform/spawn.h"
 #include "platform/terminal.h"
 #include "radio/radio_data.h"
-#include "radio/summary.h"
+#include "screen/data_notices.h"
 #include "screen/paint.h"
 #include "screen/kit.h"
 #include "screen/render.h"

@@ -23,7 +23,7 @@
 #include "platform/safe_write.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
-#include "radio/summary.h"
+#include "screen/data_notices.h"
 #include "radio/tables.h"
 #include "screen/keywait.h"
 #include "screen/kit.h"

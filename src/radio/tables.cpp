@@ -4,13 +4,10 @@
 #include <array>
 #include <string>
 
-#include "diag/message.h"
 #include "radio/codes.h"
 #include "radio/values.h"
 
 namespace {
-
-constexpr const char* kModule = "zafkor\\\\zafkor";
 
 RadioData& rd() { return radio_data(); }
 
@@ -632,9 +629,3 @@ int check_number() {
 }  // namespace
 
 int radio_data_check_number() { return check_number(); }
-
-int radio_data_check() {
-    int number = check_number();
-    if (number != 0) mmi_error_window(kModule, {}, number);
-    return number;
-}

@@ -68,8 +68,6 @@ std::uint8_t summary_get(SummaryFlag which);
 // fp09_b67 and fp10_b67 from 3 to 0, code_b, code_c and decoder_id_count 0.
 int decoder_off();
 
-// Consistency check before writing: 0 or the number of the first finding.
-// radio_data_check shows the finding in an error window of "zafkor\\zafkor";
-// radio_data_check_number only returns it.
-int radio_data_check();
+// Consistency check before writing: 0 or the number of the first finding
+// (shown in a box by radio_data_check, screen/data_notices.h).
 int radio_data_check_number();

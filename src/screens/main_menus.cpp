@@ -22,7 +22,7 @@
 #include "platform/paths.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
-#include "radio/summary.h"
+#include "screen/data_notices.h"
 #include "radio/tables.h"
 #include "radio/state.h"
 #include "screen/kit.h"

@@ -1,5 +1,7 @@
-// A data set in a few words, for the notices that confirm what an operation
-// did with it: "6 channels, 146-174 MHz" (texts of "zafkor\\\\misc").
+// The data set in the words of the screens: a few words for the notices that
+// confirm what an operation did with it ("6 channels, 146-174 MHz", texts of
+// "zafkor\\\\misc"), and the consistency check with its finding in a box.
+// The radio model below knows no texts; it gives numbers, these give words.
 #pragma once
 
 #include <string>
@@ -27,3 +29,8 @@ inline constexpr int kDiskMenuEsc = 1117;  // Esc on the disk menu: how to go ba
 std::string radio_band_text(const RadioData& data);
 // "6 channels, 146-174 MHz".
 std::string radio_data_summary(const RadioData& data);
+
+// Consistency check before writing (radio_data_check_number, radio/tables.h):
+// 0 or the number of the first finding, shown in an error window of
+// "zafkor\\zafkor".
+int radio_data_check();

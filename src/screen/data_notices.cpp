@@ -1,8 +1,10 @@
-#include "radio/summary.h"
+#include "screen/data_notices.h"
 
 #include <string_view>
 
+#include "diag/message.h"
 #include "radio/band.h"
+#include "radio/tables.h"
 #include "screen/kit.h"
 
 std::string radio_band_text(const RadioData& data) {
@@ -18,4 +20,10 @@ std::string radio_data_summary(const RadioData& data) {
     const int count = data.channel_count;
     return kit::misc_text(count == 1 ? notice_text::kOneChannel : notice_text::kChannels,
                           {std::to_string(count), radio_band_text(data)});
+}
+
+int radio_data_check() {
+    const int number = radio_data_check_number();
+    if (number != 0) mmi_error_window("zafkor\\\\zafkor", {}, number);
+    return number;
 }
