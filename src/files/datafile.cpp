@@ -13,6 +13,7 @@
 #include "platform/safe_write.h"
 #include "radio/band.h"
 #include "radio/band_scan.h"
+#include "radio/fixed_block.h"
 
 namespace {
 
@@ -74,6 +75,27 @@ std::uint8_t pair_value(const RadioData& d, int odd) {
     return band_n_group(d.class_summary)[2 * std::min<std::uint8_t>(d.pair_index, 2) + odd];
 }
 
+// The @B section: the values of the fixed parameter block in the order of
+// its table (radio/fixed_block.h), bytes as two hex digits, words as four.
+void write_fixed_block(Out& out, const RadioData& d) {
+    using fixed_block::FileValue;
+    for (std::size_t position = 0; position < fixed_block::kFileCount; ++position) {
+        const fixed_block::Field& f = fixed_block::kFields[fixed_block::kFileOrder[position]];
+        switch (f.in_file) {
+            case FileValue::byte: out.put("%.2hX", static_cast<unsigned short>(f.get(d))); break;
+            case FileValue::level_value: out.put("%.2hX", static_cast<unsigned short>(level_value(d))); break;
+            case FileValue::pair_odd: out.put("%.2hX", static_cast<unsigned short>(pair_value(d, 1))); break;
+            case FileValue::pair_even: out.put("%.2hX", static_cast<unsigned short>(pair_value(d, 0))); break;
+            case FileValue::word: out.put("%.4X", d.*f.word); break;
+            case FileValue::reserved_word: out.put("%.4X", 0u); break;
+            case FileValue::none: break;
+        }
+        const bool line_end = std::find(std::begin(fixed_block::kFileLineEnds), std::end(fixed_block::kFileLineEnds),
+                                        static_cast<int>(position)) != std::end(fixed_block::kFileLineEnds);
+        out.raw(line_end ? "\r\n" : " ");
+    }
+}
+
 }  // namespace
 
 std::string data_file_format() {
@@ -86,32 +108,7 @@ std::string data_file_format() {
     }
 
     section(out, "Fixed parameter block", 'B');
-    const std::uint8_t b1[] = {d.band, d.class_summary, d.fp08_b5, d.fp04_b7, d.fp04_b6, d.fp14_b67,
-                               d.signalling_used, d.fp15_mode, d.sum_ack_on, d.sum_m15, d.sum_m16,
-                               d.sum_fixed_call_on, d.sum_m05, d.sum_m07, d.subaudio_used,
-                               d.scan_no_priority,
-                               level_value(d), d.fp25_low, d.user_function[0], d.user_function[1],
-                               d.user_function[2], d.user_function[3], d.fp03_b7, d.fp05_b6, d.fp06_b7,
-                               d.fp05_b7, d.fp08_b6, d.fp03_b6, d.code_b[0], d.code_b[1], d.code_b[2],
-                               d.code_b[3],
-                               d.code_b[4], d.fp09_b67, d.fp10_b67, d.fp24, d.fp07_b6, d.fp12_b67,
-                               d.fp06_b6, d.fp13_b67, d.code_c[0], d.code_c[1], d.code_c[2], d.code_c[3],
-                               d.code_c[4], d.speaker_mode, d.fp12_low, d.fp18_channel,
-                               d.fp09_b5, d.fp19_channel, d.fp02_b7, d.fp02_b6};
-    for (std::size_t i = 0; i < std::size(b1); ++i) {
-        out.put("%.2hX", static_cast<unsigned short>(b1[i]));
-        out.raw((i + 1) % 16 == 0 ? "\r\n" : " ");
-    }
-    out.put("%.4X ", d.special_tone);
-    out.put("%.2hX ", static_cast<unsigned short>(d.fp07_b7));
-    out.put("%.2hX ", static_cast<unsigned short>(d.reserved_b55));
-    for (std::uint8_t w : d.id_wildcard) out.put("%.2hX ", static_cast<unsigned short>(w));
-    out.put("%.4X ", 0u);
-    out.put("%.4X\r\n", 0u);
-    out.put("%.2hX ", static_cast<unsigned short>(pair_value(d, 1)));
-    out.put("%.2hX ", static_cast<unsigned short>(pair_value(d, 0)));
-    out.put("%.2hX ", static_cast<unsigned short>(d.first_tone));
-    out.put("%.2hX\r\n", static_cast<unsigned short>(d.first_sub));
+    write_fixed_block(out, d);
 
     section(out, "Decoder-ID block", 'I');
     out.put("%.2X\r\n", d.decoder_id_count);
@@ -254,34 +251,46 @@ int read_r(TextScanner& in, RadioData& d) {
     return 0;
 }
 
+// One value of the @B section into the data set (or the band values kept
+// for later); false when it cannot be converted.
+bool read_fixed_value(TextScanner& in, const fixed_block::Field& f, RadioData& d, RawBand& raw) {
+    using fixed_block::FileValue;
+    auto v = in.read_hex();
+    if (!v) return false;
+    const auto byte = static_cast<std::uint8_t>(*v);
+    switch (f.in_file) {
+        case FileValue::byte: f.ref(d) = byte; break;
+        case FileValue::level_value: raw.level = byte; break;
+        case FileValue::pair_odd: raw.pair_odd = byte; break;
+        case FileValue::pair_even: raw.pair_even = byte; break;
+        case FileValue::word: d.*f.word = static_cast<std::uint16_t>(*v); break;
+        case FileValue::reserved_word:
+        case FileValue::none: break;
+    }
+    return true;
+}
+
+bool read_fixed_values(TextScanner& in, std::size_t from, std::size_t to, RadioData& d, RawBand& raw) {
+    for (std::size_t position = from; position < to; ++position)
+        if (!read_fixed_value(in, fixed_block::kFields[fixed_block::kFileOrder[position]], d, raw)) return false;
+    return true;
+}
+
+// The position of the first word of the section: the values before it are
+// checked before any word is read.
+constexpr std::size_t kFirstWord = [] {
+    std::size_t position = 0;
+    while (fixed_block::kFields[fixed_block::kFileOrder[position]].in_file != fixed_block::FileValue::word) ++position;
+    return position;
+}();
+
 int read_b(TextScanner& in, RadioData& d, RawBand& raw) {
-    std::uint8_t* first[] = {&d.band, &d.class_summary, &d.fp08_b5, &d.fp04_b7, &d.fp04_b6,
-                             &d.fp14_b67, &d.signalling_used, &d.fp15_mode, &d.sum_ack_on,
-                             &d.sum_m15, &d.sum_m16, &d.sum_fixed_call_on, &d.sum_m05, &d.sum_m07,
-                             &d.subaudio_used, &d.scan_no_priority,
-                             &raw.level, &d.fp25_low, &d.user_function[0], &d.user_function[1],
-                             &d.user_function[2], &d.user_function[3], &d.fp03_b7, &d.fp05_b6,
-                             &d.fp06_b7, &d.fp05_b7, &d.fp08_b6, &d.fp03_b6, &d.code_b[0],
-                             &d.code_b[1], &d.code_b[2], &d.code_b[3],
-                             &d.code_b[4], &d.fp09_b67, &d.fp10_b67, &d.fp24, &d.fp07_b6,
-                             &d.fp12_b67, &d.fp06_b6, &d.fp13_b67, &d.code_c[0], &d.code_c[1],
-                             &d.code_c[2], &d.code_c[3], &d.code_c[4], &d.speaker_mode, &d.fp12_low,
-                             &d.fp18_channel,
-                             &d.fp09_b5, &d.fp19_channel, &d.fp02_b7, &d.fp02_b6};
-    if (!read_bytes(in, first, std::size(first))) return ERR_B;
+    if (!read_fixed_values(in, 0, kFirstWord, d, raw)) return ERR_B;
     // The tone set is one of six; a larger value would index past the
     // tables that use it and could not be written as the radio's three bits.
     if (d.fp15_mode > 5) return ERR_B;
     if (d.speaker_mode == 2) d.speaker_mode = 0;
-    auto special = read_word(in);
-    if (!special) return ERR_B;
-    d.special_tone = *special;
-    std::uint8_t* middle[] = {&d.fp07_b7, &d.reserved_b55, &d.id_wildcard[0], &d.id_wildcard[1],
-                              &d.id_wildcard[2], &d.id_wildcard[3], &d.id_wildcard[4]};
-    if (!read_bytes(in, middle, std::size(middle))) return ERR_B;
-    if (!in.read_hex() || !in.read_hex()) return ERR_B;  // two reserved words
-    std::uint8_t* last[] = {&raw.pair_odd, &raw.pair_even, &d.first_tone, &d.first_sub};
-    if (!read_bytes(in, last, std::size(last))) return ERR_B;
+    if (!read_fixed_values(in, kFirstWord, fixed_block::kFileCount, d, raw)) return ERR_B;
     raw.read = true;
     return 0;
 }

@@ -12,8 +12,8 @@
 // every index taken from the image is checked before it addresses a table.
 //
 // Each block has one function per direction; the plain bit fields of the
-// fixed parameter block and of the signalling mode entries are tables that
-// serve both. Two fields are read narrower than they are written, as the
+// fixed parameter block (its table in radio/fixed_block.h) and of the
+// signalling mode entries are tables that serve both. Two fields are read narrower than they are written, as the
 // radio has it: fp12_low (5 bits read, 6 written) and channel_count (7 bits
 // read, the whole byte written).
 #include "radio/radio_data.h"
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "radio/band.h"
+#include "radio/fixed_block.h"
 #include "radio/values.h"
 #include "shell/trace.h"
 
@@ -159,29 +160,17 @@ void write_fields(const BitField<Struct> (&fields)[N], const Struct& from, std::
         bytes[f.offset] = static_cast<std::uint8_t>(bytes[f.offset] | (from.*f.member & f.mask) << f.shift);
 }
 
-// The plain bits of the fixed parameter block. Not in the table: the
-// identity and code digits (tone positions), fp15_mode (spread over three
-// bits), byte 8 bit 7 (computed), fp12_low and channel_count (read narrower
-// than written), the channel positions, the user function nibbles and the
-// band table values.
-using RD = RadioData;
-constexpr BitField<RadioData> kFixedFields[] = {
-    {2, 7, 1, &RD::fp02_b7},  {2, 6, 1, &RD::fp02_b6},
-    {3, 7, 1, &RD::fp03_b7},  {3, 6, 1, &RD::fp03_b6},
-    {4, 7, 1, &RD::fp04_b7},  {4, 6, 1, &RD::fp04_b6},
-    {5, 7, 1, &RD::fp05_b7},  {5, 6, 1, &RD::fp05_b6},
-    {6, 7, 1, &RD::fp06_b7},  {6, 6, 1, &RD::fp06_b6},
-    {7, 7, 1, &RD::fp07_b7},  {7, 6, 1, &RD::fp07_b6},  {7, 5, 1, &RD::scan_no_priority},
-    {8, 6, 1, &RD::fp08_b6},  {8, 5, 1, &RD::fp08_b5},
-    {9, 6, 3, &RD::fp09_b67}, {9, 5, 1, &RD::fp09_b5},
-    {10, 6, 3, &RD::fp10_b67},
-    {11, 6, 3, &RD::band},
-    {12, 6, 3, &RD::fp12_b67},
-    {13, 6, 3, &RD::fp13_b67},
-    {14, 6, 3, &RD::fp14_b67},
-    {24, 0, 0xFF, &RD::fp24},
-    {25, 0, 0x0F, &RD::fp25_low},
-};
+// The plain bits of the fixed parameter block, from its one table
+// (radio/fixed_block.h); the codec handles the other fields itself.
+void read_plain_fields(std::span<const std::uint8_t, kImageSize> img, RadioData& d) {
+    for (const fixed_block::Field& f : fixed_block::kFields)
+        if (f.plain()) f.ref(d) = static_cast<std::uint8_t>((img[f.byte] >> f.shift) & f.mask);
+}
+
+void write_plain_fields(const RadioData& d, std::span<std::uint8_t, kImageSize> img) {
+    for (const fixed_block::Field& f : fixed_block::kFields)
+        if (f.plain()) img[f.byte] = static_cast<std::uint8_t>(img[f.byte] | (f.get(d) & f.mask) << f.shift);
+}
 
 // A signalling mode entry, 3 bytes, but for the two sub-audio tone positions
 // in bits 0 to 4 of bytes 0 and 1.
@@ -229,9 +218,8 @@ std::uint16_t decode_fixed_block(ImageIn img, std::span<const std::uint8_t> tone
                                  FixedRaw& raw) {
     d.decoder_id_count = 1;
     decode_user_functions(img, d);
-    read_fields(kFixedFields, img, d);
+    read_plain_fields(img, d);
     for (int i = 0; i < 5; ++i) {
-        d.id_wildcard[i] = bit(img[2 + i], 5);
         d.decoder_ids[0].digits[i] = img[2 + i] & 0x1F;
         d.code_b[i] = tone_code_adjust(img[7 + i]);
         d.code_c[i] = bit(img[13 + i], 5) ? kDigitUnset : tone_code_adjust(img[13 + i]);
@@ -624,10 +612,10 @@ bool encode_code_c(const RadioData& d, ImageOut img) {
 // Bytes 2 to 33 into an image of zeros; false when a digit's tone has no
 // position.
 bool encode_fixed_block(const RadioData& d, std::uint8_t identity_entry, ImageOut img) {
-    write_fields(kFixedFields, d, img);
+    write_plain_fields(d, img);
     const DecoderId& identity = d.decoder_ids[identity_entry < kMaxDecoderIds ? identity_entry : 0];
     for (int i = 0; i < 5; ++i) {
-        img[2 + i] |= static_cast<std::uint8_t>(b1(d.id_wildcard[i]) << 5 | (identity.digits[i] & 0x1F));
+        img[2 + i] |= static_cast<std::uint8_t>(identity.digits[i] & 0x1F);
         std::uint8_t position = 0;
         if (!selcall_position(d, d.code_b[i], position)) return false;
         img[7 + i] |= position;

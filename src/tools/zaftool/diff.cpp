@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "radio/codes.h"
+#include "radio/fixed_block.h"
 #include "radio/values.h"
 #include "screens/signalling_rules.h"
 #include "fleet.h"
@@ -132,81 +133,43 @@ std::pair<std::string, std::string> tone_lengths(const RadioData& d) {
     return {number(first) + " ms", number(following) + " ms"};
 }
 
-struct Parameter {
-    const char* name;  // the screen, then the setting
-    std::function<std::string(const RadioData&)> text;
-};
-
-const std::vector<Parameter>& parameters() {
-    using D = const RadioData&;
-    static const std::vector<Parameter> list = {
-        {"Primary: band", [](D d) { return band_text(d.band); }},
-        {"Primary: channel class", [](D d) { return d.class_summary == 3 ? std::string("mixed") : number(d.class_summary); }},
-        {"Primary: start channel", [](D d) { return number(d.fp18_channel); }},
-        {"Primary: start channel fixed or last used", [](D d) { return number(d.fp09_b5); }},
-        {"Primary: radio option 1", [](D d) { return number(d.fp04_b7); }},
-        {"Primary: radio option 3", [](D d) { return number(d.fp04_b6); }},
-        {"Primary: Y groups", [](D d) { return number(d.fp08_b5); }},
-        {"Primary: radio option 2", [](D d) { return number(d.fp14_b67); }},
-        {"Primary: signalling", [](D d) { return d.signalling_used ? std::string("in use") : std::string("off"); }},
-        {"Primary: call decoder", [](D d) { return summary_text(d.sum_m16); }},
-        {"Primary: acknowledge", [](D d) { return summary_text(d.sum_ack_on); }},
-        {"Primary: call encoder", [](D d) { return summary_text(d.sum_m15); }},
-        {"Primary: fixed call", [](D d) { return summary_text(d.sum_fixed_call_on); }},
-        {"Primary: group call", [](D d) { return summary_text(d.sum_m05); }},
-        {"Primary: status call", [](D d) { return summary_text(d.sum_m07); }},
-        {"Primary: sub-audio tones", [](D d) { return d.subaudio_used ? std::string("in use") : std::string("off"); }},
-        {"Primary: sub-audio option", [](D d) { return number(d.fp07_b7); }},
-        {"Tone system: tone set", [](D d) { return number(d.fp15_mode); }},
-        {"Tone system: tone length", [](D d) { return number(fp24_to_ms(d.fp24)) + " ms"; }},
-        {"Encoder: encoder option 1", [](D d) { return number(d.fp06_b6); }},
-        {"Encoder: encoder option 2", [](D d) { return number(d.fp07_b6); }},
-        {"Encoder: encoder option 3", [](D d) { return number(d.fp12_b67); }},
-        {"Encoder: encoder option 4", [](D d) { return number(d.fp13_b67); }},
-        {"Encoder: code C", [](D d) { return codes_text(d.code_c); }},
-        {"Decoder: repeat digit", [](D d) { return d.fp03_b6 ? std::string("A") : std::string("0"); }},
-        {"Decoder: decoder selection 1", [](D d) { return number(d.fp09_b67); }},
-        {"Decoder: decoder selection 2", [](D d) { return number(d.fp10_b67); }},
-        {"Decoder: code B", [](D d) { return codes_text(d.code_b); }},
-        {"Decoder: wildcard digits", [](D d) {
-             std::string out;
-             for (std::uint8_t w : d.id_wildcard) out += w ? 'X' : '-';
-             return out;
-         }},
-        {"Decoder: tone lengths set by hand", [](D d) { return (d.first_tone & 0x80) ? std::string("Yes") : std::string("No"); }},
-        // As the decoder screen shows them: set by hand, or as writing the image computes them.
-        {"Decoder: first tone", [](D d) { return tone_lengths(d).first; }},
-        {"Decoder: following tones", [](D d) { return tone_lengths(d).second; }},
-        {"User functions: key 1", [](D d) { return number(d.user_function[0]); }},
-        {"User functions: key 2", [](D d) { return number(d.user_function[1]); }},
-        {"User functions: key 3", [](D d) { return number(d.user_function[2]); }},
-        {"User functions: key 4", [](D d) { return number(d.user_function[3]); }},
-        {"Speaker: key holds or switches", [](D d) { return number(d.speaker_mode); }},
-        {"Emergency: special tone", [](D d) { return number(d.special_tone) + " Hz"; }},
-        {"Scanner: no priority channel", [](D d) { return number(d.scan_no_priority); }},
-        {"Emergency: emergency channel", [](D d) { return number(d.fp19_channel); }},
-        {"Emergency: send a selective call", [](D d) { return number(d.fp02_b7); }},
-        {"Emergency: repeat the call", [](D d) { return number(d.fp02_b6); }},
-        {"User functions: call tone", [](D d) { return number(d.fp03_b7); }},
-        {"User functions: busy channel lockout", [](D d) { return number(d.fp05_b7); }},
-        {"User functions: transmit time limit", [](D d) { return number(d.fp05_b6); }},
-        {"User functions: key beep", [](D d) { return number(d.fp06_b7); }},
-        {"User functions: low battery warning", [](D d) { return number(d.fp08_b6); }},
-        {"Speaker: open for", [](D d) { return number(d.fp12_low); }},
-        {"Scanner: scan delay", [](D d) { return number(d.fp25_low); }},
-        {"Scanner: scan level", [](D d) { return number(d.level_index); }},
-        {"Speaker: volume", [](D d) { return number(d.pair_index); }},
-        {"Other: band identity", [](D d) { return number(d.band_id1) + " " + number(d.band_id2); }},
-        {"Other: reserved byte", [](D d) { return number(d.reserved_b55); }},
-    };
-    return list;
+std::string wildcards_text(const RadioData& d) {
+    std::string out;
+    for (std::uint8_t w : d.id_wildcard) out += w ? 'X' : '-';
+    return out;
 }
 
+// A value of the fixed parameter block as a person reads it.
+std::string parameter_text(const fixed_block::Field& f, const RadioData& d) {
+    using fixed_block::Shown;
+    switch (f.shown) {
+        case Shown::number: return number(f.get(d));
+        case Shown::band: return band_text(f.get(d));
+        case Shown::channel_class: return f.get(d) == 3 ? std::string("mixed") : number(f.get(d));
+        case Shown::in_use: return f.get(d) ? std::string("in use") : std::string("off");
+        case Shown::summary: return summary_text(f.get(d));
+        case Shown::milliseconds: return number(fp24_to_ms(f.get(d))) + " ms";
+        case Shown::code_c: return codes_text(d.code_c);
+        case Shown::code_b: return codes_text(d.code_b);
+        case Shown::repeat_digit: return f.get(d) ? std::string("A") : std::string("0");
+        case Shown::wildcards: return wildcards_text(d);
+        case Shown::by_hand: return (f.get(d) & 0x80) ? std::string("Yes") : std::string("No");
+        case Shown::first_tone: return tone_lengths(d).first;
+        case Shown::following_tones: return tone_lengths(d).second;
+        case Shown::hertz: return number(d.*f.word) + " Hz";
+        case Shown::band_identity: return number(d.band_id1) + " " + number(d.band_id2);
+    }
+    return {};
+}
+
+// The labelled values of the fixed parameter block, in the table's order:
+// by the screen that sets them.
 void diff_parameters(const Side& a, const Side& b, std::vector<std::string>& out) {
-    for (const Parameter& p : parameters()) {
-        const std::string was = p.text(a.data);
-        const std::string now = p.text(b.data);
-        if (was != now) out.push_back(std::string(p.name) + ": " + was + " -> " + now);
+    for (const fixed_block::Field& f : fixed_block::kFields) {
+        if (!f.label) continue;
+        const std::string was = parameter_text(f, a.data);
+        const std::string now = parameter_text(f, b.data);
+        if (was != now) out.push_back(std::string(f.label) + ": " + was + " -> " + now);
     }
 }
 
