@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "forms/resource.h"
 #include "platform/cp437.h"
 #include "screen/help.h"

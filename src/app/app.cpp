@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "screen/keywait.h"

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "shell/debuglog.h"
-#include "diag/hooks.h"
-#include "diag/message.h"
+#include "shell/hooks.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
 
@@ -74,9 +73,10 @@ void memory_trace(const char* format, ...) {
         // The wait itself must not be traced.
         flags.memory_debugging = 0;
         std::string shown = mmi_get_module_name() + ": " + line;
-        mmi_diag_show_top_line(shown, -1);
-        mmi_diag_wait_key();
-        mmi_diag_restore_top_line();
+        const ShellHooks& hooks = mmi_shell_hooks();
+        if (hooks.top_line_prompt) hooks.top_line_prompt(shown, -1);
+        if (hooks.box_key) hooks.box_key();
+        if (hooks.restore_top_line) hooks.restore_top_line();
         flags.memory_debugging = 1;
     }
 }
@@ -99,15 +99,15 @@ void record_block(void* address, std::size_t size) {
     Tracker& t = tracker();
     if (checking()) {
         if (find_entry(address) >= 0) {
-            mmi_derror_message("Already allocated %p", address);
+            mmi_report_internal_error("Already allocated %p", address);
         } else {
             int free_index = find_entry(nullptr);
             if (free_index < 0) {
                 try {
                     t.table.push_back(Entry{});
                 } catch (const std::bad_alloc&) {
-                    mmi_derror_message("Not enough memory for the list");
-                    mmi_system_error(1, 1, 20);
+                    mmi_report_internal_error("Not enough memory for the list");
+                    mmi_report_system_error(1, 1, 20);
                     return;
                 }
                 free_index = static_cast<int>(t.table.size() - 1);
@@ -130,7 +130,7 @@ bool release_record(void* address) {
     if (checking()) {
         int index = find_entry(address);
         if (index < 0) {
-            mmi_derror_message("Cannot find block %p to remove", address);
+            mmi_report_internal_error("Cannot find block %p to remove", address);
             return false;
         }
         Entry& e = t.table[static_cast<std::size_t>(index)];
@@ -152,7 +152,7 @@ int mmi_memory_allocate(std::size_t size, void** address) {
     if (!raw) {
         memory_trace("mmi_memory_allocate: OUT OF MEMORY: Attempt to allocate %d bytes",
                      static_cast<int>(size));
-        mmi_system_error(1, 1, 21);
+        mmi_report_system_error(1, 1, 21);
         return 1;
     }
     static_cast<Header*>(raw)->size = size;
@@ -173,7 +173,7 @@ int mmi_memory_reallocate(std::size_t size, void** address) {
     if (!raw) {
         memory_trace("mmi_memory_reallocate: OUT OF MEMORY: Attempt to reallocate %d bytes",
                      static_cast<int>(size));
-        mmi_system_error(1, 1, 22);
+        mmi_report_system_error(1, 1, 22);
         // Still ours: account for it again so the counters stay true.
         record_block(old, old_size);
         return 1;
@@ -189,7 +189,7 @@ int mmi_memory_reallocate(std::size_t size, void** address) {
 void mmi_memory_free(void* address) {
     if (!address) return;
     if (checking() && find_entry(address) < 0) {
-        mmi_derror_message("mmi_memory_free: Attempt to free un-allocated memory - %p", address);
+        mmi_report_internal_error("mmi_memory_free: Attempt to free un-allocated memory - %p", address);
         return;
     }
     if (release_record(address)) std::free(header_of(address));

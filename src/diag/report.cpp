@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/hooks.h"
+
 namespace {
 FormsReportSink g_sink = nullptr;
 }  // namespace
@@ -24,7 +26,8 @@ int forms_report(const char* format, ...) {
         g_sink(FormsReport::Internal, text);
         return 1;
     }
-    return mmi_derror_message("%s", text);
+    if (auto report = mmi_shell_hooks().internal_error) report(text);
+    return 0;
 }
 
 int forms_error_window(std::string_view module, Substitutions subs, int number) {
@@ -34,7 +37,8 @@ int forms_error_window(std::string_view module, Substitutions subs, int number) 
         g_sink(FormsReport::ErrorWindow, text);
         return 0;
     }
-    return mmi_error_window(module, subs, number);
+    auto window = mmi_shell_hooks().error_window;
+    return window ? window(module, subs, number) : 0;
 }
 
 int forms_system_error(int identifier, int fatal) {
@@ -42,5 +46,5 @@ int forms_system_error(int identifier, int fatal) {
         g_sink(FormsReport::SystemError, std::to_string(identifier));
         return 1;
     }
-    return mmi_system_error(fatal, 1, identifier);
+    return mmi_report_system_error(fatal, 1, identifier);
 }

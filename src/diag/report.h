@@ -1,12 +1,12 @@
 // The report sink: internal errors, numbered error boxes and system errors of
 // the engine go through here, so that tests and the fuzzer may divert them all
-// to a sink of their own. Without a sink they go to mmi_derror_message,
-// mmi_error_window and mmi_system_error (module 1).
+// to a sink of their own. Without a sink they go up through the hooks
+// (shell/hooks.h: internal_error, error_window, system_error of module 1).
 #pragma once
 
 #include <string_view>
 
-#include "diag/message.h"
+#include "diag/sections.h"
 
 enum class FormsReport { Internal, ErrorWindow, SystemError };
 using FormsReportSink = void (*)(FormsReport kind, std::string_view text);

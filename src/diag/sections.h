@@ -5,10 +5,12 @@
 
 #include <cctype>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "diag/message.h"
+// The substitution list of a section: %0, %1, ... in order.
+using Substitutions = std::span<const std::string>;
 
 // The byte that ends every loaded resource block (forms/resource.h).
 inline constexpr unsigned char RESOURCE_END = 0xFF;

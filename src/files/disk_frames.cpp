@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diag/message.h"
+#include "screen/message.h"
 #include "files/datafile.h"
 #include "files/disk.h"
 #include "forms/form.h"

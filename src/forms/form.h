@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "diag/memory.h"
-#include "diag/message.h"
 #include "diag/report.h"
 
 inline constexpr int FORM_PAGES_MAX = 1;

@@ -1,15 +1,8 @@
-// The frame model's hooks, and its own part in the shell's: the dispatcher
-// finds the current frame and canonical names through the model.
-#include "forms/hooks.h"
-
+// The frame model's part in the hooks: the dispatcher finds the current
+// frame and canonical names through the model.
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "shell/hooks.h"
-
-FormsScreenHooks& forms_screen_hooks() {
-    static FormsScreenHooks hooks;
-    return hooks;
-}
 
 namespace {
 

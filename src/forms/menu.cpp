@@ -7,6 +7,7 @@
 
 #include "forms/form.h"
 #include "forms/resource.h"
+#include "shell/hooks.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ int mmi_put_menu_option_attribute(int option, int attribute) {
         o->flags = (o->flags & 1) | (code_of(attribute) << 1);
         if (attribute & mattr::LOCK) o->lock = 1;
     }
-    mmi_menu_put_option(option, -1, -1);
+    if (auto changed = mmi_shell_hooks().menu_option_changed) changed(option);
     return 0;
 }
 
@@ -218,7 +219,7 @@ int mmi_put_menu_option_text(int option, const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     o->text.assign(std::string_view(text).substr(0, MENU_OPTION_TEXT_MAX));
-    mmi_menu_put_option(option, -1, -1);
+    if (auto changed = mmi_shell_hooks().menu_option_changed) changed(option);
     return 0;
 }
 

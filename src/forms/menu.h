@@ -99,6 +99,3 @@ const Menu& mmi_menu_model();
 TrackedPtr<Menu> mmi_menu_save();
 void mmi_menu_restore(TrackedPtr<Menu> saved);
 
-// Puts one option's line into the menu window (the window painting's); -1 for
-// line or visibility means: take it from the model.
-int mmi_menu_put_option(int option, int line, int visibility);

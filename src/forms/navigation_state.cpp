@@ -4,9 +4,9 @@
 #include <string>
 
 #include "forms/form.h"
-#include "forms/hooks.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
+#include "shell/hooks.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int mmi_get_frame_kind(int& value) {
 
 int mmi_put_frame_kind(int value) {
     state().frame_kind = value;
-    if (auto repaint_all = forms_screen_hooks().repaint_all) repaint_all();
+    if (auto repaint_all = mmi_shell_hooks().repaint_all) repaint_all();
     return 0;
 }
 

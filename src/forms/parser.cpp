@@ -7,10 +7,10 @@
 #include <string>
 
 #include "forms/form.h"
-#include "forms/hooks.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
+#include "shell/hooks.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ public:
         }
         kind_ = kind;
         mmi_put_frame_kind(kind);
-        if (auto repaint_all = forms_screen_hooks().repaint_all) repaint_all();
+        if (auto repaint_all = mmi_shell_hooks().repaint_all) repaint_all();
         mmi_put_frame_returnable(1);
         if (kind & FRAME_FORM) form_section();
         if (kind & FRAME_MENU) menu_section();
@@ -500,7 +500,7 @@ private:
 
 void prepare() {
     mmi_put_verify_input(0);
-    if (auto clear_screen_flags = forms_screen_hooks().clear_screen_flags) clear_screen_flags();
+    if (auto clear_screen_flags = mmi_shell_hooks().clear_screen_flags) clear_screen_flags();
 }
 
 }  // namespace

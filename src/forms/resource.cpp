@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "diag/message.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
 #include "shell/directory.h"
+#include "shell/hooks.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ int load_resource(std::string_view name, const Kind& kind, std::string& path, Tr
         if (too_long) {
             // Ends the program outside debug mode; in debug mode the load
             // gives no block.
-            mmi_system_error(0, 1, 34);
+            mmi_report_system_error(0, 1, 34);
             return 1;
         }
         if (!bytes) continue;

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "diag/sections.h"
 #include "forms/form.h"
 #include "link/backup.h"

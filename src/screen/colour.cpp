@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "diag/message.h"
+#include "screen/message.h"
 #include "diag/write_message.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "diag/message.h"
+#include "screen/message.h"
 #include "radio/band.h"
 #include "radio/tables.h"
 #include "screen/kit.h"

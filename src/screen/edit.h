@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "diag/message.h"
+#include "screen/message.h"
 
 // Codes the engine uses between fields; no key produces them. They are
 // treated like DOWN_ARROW and UP_ARROW.

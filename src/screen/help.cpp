@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "diag/hooks.h"
 #include "diag/sections.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"

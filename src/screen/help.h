@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "diag/message.h"
+#include "screen/message.h"
 
 inline constexpr int HELP_SUBSTITUTIONS_MAX = 10;
 inline constexpr int HELP_SUBSTITUTION_LENGTH = 20;

@@ -14,9 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "diag/hooks.h"
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
@@ -24,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
+#include "screen/help.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "shell/program.h"
@@ -468,17 +468,13 @@ int mmi_wait_box_key() {
     return mmi_get_key(0, 0);
 }
 
-// The boxes and the memory trace (src/diag) read their keys here, translated
-// through the key table and watching for an outside Ctrl-C. A key script
-// that runs dry (tests) closes the box with "N" rather than waiting forever.
-int mmi_diag_wait_key() {
+// The boxes and the memory trace read their keys here, translated through
+// the key table and watching for an outside Ctrl-C. A key script that runs
+// dry (tests) closes the box with "N" rather than waiting forever.
+int mmi_box_key() {
     try {
         return mmi_wait_box_key();
     } catch (const platform::KeyScriptExhausted&) {
         return 'N';
     }
 }
-
-int mmi_diag_key_pressed() { return mmi_key_pressed(); }
-
-void mmi_diag_flush_keys() { mmi_flush_keys(); }

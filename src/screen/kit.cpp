@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "diag/sections.h"
 #include "forms/navigation.h"
 #include "screen/render.h"

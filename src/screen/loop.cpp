@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "diag/message.h"
+#include "screen/message.h"
 #include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/menu.h"

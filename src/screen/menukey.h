@@ -4,7 +4,7 @@
 // whose text begins with what was typed.
 #pragma once
 
-#include "diag/message.h"
+#include "screen/message.h"
 
 // Handles one key of a menu (a key code as the key wait delivers it, 0 to
 // 255, or its signed form, -51 to -1). Returns 1 when the frame is to be left

@@ -1,7 +1,7 @@
 // Numbered message, error, help, query and question boxes from the section
 // files of a module, the self-closing box, the status-line errors, internal
 // error reports and system errors.
-#include "diag/message.h"
+#include "screen/message.h"
 
 #include <algorithm>
 #include <array>
@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "shell/debuglog.h"
-#include "diag/hooks.h"
 #include "diag/sections.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/clock.h"
 #include "screen/colour.h"
+#include "screen/help.h"
+#include "screen/keywait.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "shell/program.h"
@@ -149,10 +150,10 @@ int status_line_error(const char* log_form, bool with_frame, const std::string& 
     mmi_log(log_form, frame.c_str(), text.c_str());
     std::string shown = with_frame ? format_text(STATUS_MAX, " %s : %s ", frame.c_str(), text.c_str())
                                    : format_text(STATUS_MAX, " %s ", text.c_str());
-    mmi_diag_show_top_line(shown, 15);
-    mmi_diag_flush_keys();
-    int key = mmi_diag_wait_key();
-    mmi_diag_restore_top_line();
+    mmi_status_prompt_in(15, shown);
+    mmi_flush_keys();
+    int key = mmi_box_key();
+    mmi_restore_title_line();
     return key;
 }
 
@@ -250,11 +251,11 @@ int mmi_wait_message_key(int type, int* answer) {
     int cursor = 0;
     mmi_get_cursor_state(cursor);
     mmi_cursor_state(1);
-    mmi_diag_flush_keys();
+    mmi_flush_keys();
 
     while (true) {
-        mmi_diag_flush_keys();
-        int key = static_cast<signed char>(static_cast<unsigned char>(mmi_diag_wait_key()));
+        mmi_flush_keys();
+        int key = static_cast<signed char>(static_cast<unsigned char>(mmi_box_key()));
         if (key == KEY_WINDOW_UP) {
             if (mmi_window_key_up() != 0) show_library_text_prompt(4, true);
             continue;
@@ -478,7 +479,7 @@ int mmi_window_message_timeout(int seconds, std::string_view header, const char*
     platform::Clock& clock = platform::clock();
     const std::int64_t deadline = clock.now_ms() + static_cast<std::int64_t>(seconds) * 1000;
     long shown = seconds;
-    mmi_diag_flush_keys();
+    mmi_flush_keys();
     bool key = false;
     while (clock.now_ms() < deadline) {
         long remaining = static_cast<long>((deadline - clock.now_ms() - 1) / 1000 + 1);
@@ -489,13 +490,13 @@ int mmi_window_message_timeout(int seconds, std::string_view header, const char*
             mmi_window_draw(window);
             mmi_screen_refresh();
         }
-        if (mmi_diag_key_pressed()) {
+        if (mmi_key_pressed()) {
             key = true;
             break;
         }
         clock.sleep_ms(20);
     }
-    if (key) mmi_diag_wait_key();
+    if (key) mmi_box_key();
     mmi_window_remove(window);
     mmi_screen_refresh();
     return 0;

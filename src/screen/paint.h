@@ -27,8 +27,10 @@ int mmi_get_form_focus(int& flag);
 // that can be chosen (system error 42); the form layer is then off. A combined
 // frame in that case runs without a menu window, status 0.
 int mmi_menu_window_build();
-// int mmi_menu_put_option(int option, int line, int visibility) is declared
-// with the menu model (forms/menu.h), whose setters call it.
+// Puts one option's line into the menu window; -1 for line or visibility
+// means: take it from the model. The model's setters reach it through the
+// menu_option_changed hook (shell/hooks.h).
+int mmi_menu_put_option(int option, int line, int visibility);
 // Places the menu window (its own position, stacked under a text window, or
 // centred), moves the highlight to the current option and scrolls it into view.
 int mmi_menu_window_place();

@@ -8,7 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "diag/message.h"
+#include "screen/message.h"
 #include "screen/colour.h"
 #include "screen/render.h"
 

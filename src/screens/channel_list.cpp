@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "forms/menu.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "forms/navigation.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "diag/message.h"
+#include "screen/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "screen/colour.h"

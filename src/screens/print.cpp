@@ -7,7 +7,7 @@
 #include <string>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "screen/keywait.h"
 #include "screen/kit.h"
 #include "screen/render.h"

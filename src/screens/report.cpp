@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
 #include "radio/codes.h"

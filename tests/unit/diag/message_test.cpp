@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "diag/hooks.h"
 #include "scripted_keys.h"
 #include "diag/memory.h"
-#include "diag/message.h"
+#include "screen/message.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
 #include "platform/clock.h"

@@ -24,6 +24,7 @@
 #include "forms/navigation.h"
 #include "forms/parser.h"
 #include "radio/radio_data.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "support/env_guard.h"
 #include "screen/window.h"

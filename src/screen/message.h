@@ -3,13 +3,11 @@
 // pass the module name, a substitution list (%0, %1, ...) and the number.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "diag/memory.h"
-
-using Substitutions = std::span<const std::string>;
+#include "diag/sections.h"
 
 // Kind bits of a numbered box.
 namespace box {
