@@ -373,79 +373,69 @@ TerminalBackend::TerminalBackend(std::unique_ptr<Impl> impl) : impl_(std::move(i
 
 TerminalBackend::~TerminalBackend() { shutdown(); }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& options, std::string* error) {
-    auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        return std::unique_ptr<TerminalBackend>();
-    };
-    if (g_active) return fail("a terminal is already open");
-    auto impl = std::make_unique<Impl>();
+namespace {
+
+// Runs a clean-up when the scope is left, unless the step it guards has been
+// kept (dismiss).
+template <class F>
+class ScopeGuard {
+public:
+    explicit ScopeGuard(F f) : f_(std::move(f)) {}
+    ScopeGuard(const ScopeGuard&) = delete;
+    ScopeGuard& operator=(const ScopeGuard&) = delete;
+    ~ScopeGuard() {
+        if (armed_) f_();
+    }
+    void dismiss() { armed_ = false; }
+
+private:
+    F f_;
+    bool armed_ = true;
+};
+
+// The streams the terminal is worked through: those of the options, else
+// /dev/tty opened twice (one stream writes, one reads). False with the reason.
+bool attach_streams(TerminalBackend::Impl& impl, const TerminalOptions& options, std::string& why) {
     if (options.out && options.in) {
-        impl->out = options.out;
-        impl->in = options.in;
-        impl->fd = fileno(options.out);
-        impl->in_fd = fileno(options.in);
-    } else {
-        int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return fail(std::string("no terminal to work on (cannot open /dev/tty: ") + std::strerror(errno) + ")");
-        int in_fd = ::dup(fd);
-        impl->out = in_fd >= 0 ? fdopen(fd, "w") : nullptr;
-        impl->in = impl->out ? fdopen(in_fd, "r") : nullptr;
-        if (!impl->out || !impl->in) {
-            if (impl->out) std::fclose(impl->out); else ::close(fd);
-            if (in_fd >= 0) ::close(in_fd);
-            return fail("no terminal to work on (cannot open /dev/tty)");
-        }
-        impl->own_files = true;
-        impl->fd = fd;
-        impl->in_fd = in_fd;
+        impl.out = options.out;
+        impl.in = options.in;
+        impl.fd = fileno(options.out);
+        impl.in_fd = fileno(options.in);
+        return true;
     }
-
-    auto close_files = [&impl] {
-        if (impl->own_files) {
-            std::fclose(impl->out);
-            std::fclose(impl->in);
-        }
-    };
-    std::string term = options.term;
-    if (term.empty()) {
-        const char* env = std::getenv("TERM");
-        term = env ? env : "";
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("no terminal to work on (cannot open /dev/tty: ") + std::strerror(errno) + ")";
+        return false;
     }
-    if (term.empty()) {
-        close_files();
-        return fail("TERM is not set: it must name the terminal type (for example xterm-256color)");
+    int in_fd = ::dup(fd);
+    impl.out = in_fd >= 0 ? fdopen(fd, "w") : nullptr;
+    impl.in = impl.out ? fdopen(in_fd, "r") : nullptr;
+    if (!impl.out || !impl.in) {
+        if (impl.out) std::fclose(impl.out); else ::close(fd);
+        if (in_fd >= 0) ::close(in_fd);
+        why = "no terminal to work on (cannot open /dev/tty)";
+        return false;
     }
+    impl.own_files = true;
+    impl.fd = fd;
+    impl.in_fd = in_fd;
+    return true;
+}
 
-    choose_utf8_locale();
-    g_restore = RestoreData{};
-    g_restore.fd = impl->fd;
-    g_restore.have_termios = ::tcgetattr(impl->fd, &g_restore.saved) == 0;
+// The terminal type: the options', else TERM; empty when neither names one.
+std::string terminal_type(const TerminalOptions& options) {
+    if (!options.term.empty()) return options.term;
+    const char* env = std::getenv("TERM");
+    return env ? env : "";
+}
 
-    // Our handlers go in first, so that ncurses leaves these signals alone.
-    impl->signals = options.handle_signals;
-    if (impl->signals) install_signal_handlers();
-    g_resized = 0;
-
-    impl->scr = newterm(term.c_str(), impl->out, impl->in);
-    if (!impl->scr) {
-        if (impl->signals) remove_signal_handlers();
-        close_files();
-        return fail("unknown terminal type \"" + term + "\" (TERM): no terminfo entry for it");
-    }
-    set_term(impl->scr);
-    Impl::Caps& c = impl->caps;
+// The terminfo strings the backend writes itself; false when the terminal
+// cannot place the cursor, and so cannot show the screen.
+bool read_capabilities(TerminalBackend::Impl::Caps& c) {
     c.cup = cap("cup");
     c.clear = cap("clear");
-    if (c.cup.empty() || c.clear.empty()) {
-        // A terminal that cannot place the cursor cannot show the screen.
-        endwin();
-        if (g_restore.have_termios) ::tcsetattr(impl->fd, TCSANOW, &g_restore.saved);
-        delscreen(impl->scr);
-        if (impl->signals) remove_signal_handlers();
-        close_files();
-        return fail("terminal type \"" + term + "\" (TERM) cannot place the cursor: the screen cannot be shown on it");
-    }
+    if (c.cup.empty() || c.clear.empty()) return false;
     c.sgr0 = cap("sgr0");
     c.bold = cap("bold");
     c.rev = cap("rev");
@@ -459,6 +449,11 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
     c.am = flag_cap("am");
     c.xenl = flag_cap("xenl");
     c.bce = flag_cap("bce");
+    return true;
+}
+
+// Raw input with keypad decoding and a short Esc delay.
+void set_input_modes() {
     raw();
     noecho();
     nonl();
@@ -484,26 +479,80 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
     // The whole update goes out in one write: curses must not stop to look
     // for typed-ahead keys.
     typeahead(-1);
+}
+
+// The curses set-up (keypad mode, alternate screen) goes out now; all
+// drawing after it is the backend's own.
+void first_update(TerminalBackend::Impl& impl, bool ask_size) {
+    wnoutrefresh(stdscr);
+    doupdate();
+    std::fflush(impl.out);
+    if (ask_size && (impl.rows < SCREEN_ROWS || impl.cols < SCREEN_COLUMNS)) {
+        // xterm's window-size request; a terminal that does not know it ignores it.
+        impl.buf = "\033[8;" + std::to_string(std::max(impl.rows, SCREEN_ROWS)) + ";" +
+                   std::to_string(std::max(impl.cols, SCREEN_COLUMNS)) + "t";
+        impl.flush();
+    }
+    impl.pen = -1;
+    impl.at_row = impl.at_col = -1;
+}
+
+}  // namespace
+
+// Each step that can fail leaves a guard behind that undoes it; the guards
+// run in the reverse order of the steps unless the terminal opens.
+std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& options, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return std::unique_ptr<TerminalBackend>();
+    };
+    if (g_active) return fail("a terminal is already open");
+    auto impl = std::make_unique<Impl>();
+    if (std::string why; !attach_streams(*impl, options, why)) return fail(why);
+    ScopeGuard close_streams([&impl] {
+        if (impl->own_files) {
+            std::fclose(impl->out);
+            std::fclose(impl->in);
+        }
+    });
+    const std::string term = terminal_type(options);
+    if (term.empty()) return fail("TERM is not set: it must name the terminal type (for example xterm-256color)");
+
+    choose_utf8_locale();
+    g_restore = RestoreData{};
+    g_restore.fd = impl->fd;
+    g_restore.have_termios = ::tcgetattr(impl->fd, &g_restore.saved) == 0;
+
+    // Our handlers go in first, so that ncurses leaves these signals alone.
+    impl->signals = options.handle_signals;
+    if (impl->signals) install_signal_handlers();
+    ScopeGuard restore_signals([&impl] {
+        if (impl->signals) remove_signal_handlers();
+    });
+    g_resized = 0;
+
+    impl->scr = newterm(term.c_str(), impl->out, impl->in);
+    if (!impl->scr) return fail("unknown terminal type \"" + term + "\" (TERM): no terminfo entry for it");
+    ScopeGuard end_curses([&impl] {
+        endwin();
+        if (g_restore.have_termios) ::tcsetattr(impl->fd, TCSANOW, &g_restore.saved);
+        delscreen(impl->scr);
+    });
+    set_term(impl->scr);
+    if (!read_capabilities(impl->caps))
+        return fail("terminal type \"" + term + "\" (TERM) cannot place the cursor: the screen cannot be shown on it");
+
+    set_input_modes();
     impl->setup_colours();
     impl->rows = LINES;
     impl->cols = COLS;
     impl->prepare_restore_strings();
     impl->open = true;
     g_restore_armed = 1;
-
-    // The curses set-up (keypad mode, alternate screen) goes out now; all
-    // drawing after it is this backend's own.
-    wnoutrefresh(stdscr);
-    doupdate();
-    std::fflush(impl->out);
-    if (options.ask_size && (impl->rows < SCREEN_ROWS || impl->cols < SCREEN_COLUMNS)) {
-        // xterm's window-size request; a terminal that does not know it ignores it.
-        impl->buf = "\033[8;" + std::to_string(std::max(impl->rows, SCREEN_ROWS)) + ";" +
-                    std::to_string(std::max(impl->cols, SCREEN_COLUMNS)) + "t";
-        impl->flush();
-    }
-    impl->pen = -1;
-    impl->at_row = impl->at_col = -1;
+    first_update(*impl, options.ask_size);
+    end_curses.dismiss();
+    restore_signals.dismiss();
+    close_streams.dismiss();
 
     auto backend = std::unique_ptr<TerminalBackend>(new TerminalBackend(std::move(impl)));
     g_active = backend.get();
