@@ -1,12 +1,12 @@
-// The form, page, field and bullet model of the current frame.
+// The form, page, field and bullet records of the current frame and their
+// attributes. The typed contents of fields are in field_contents.cpp, moving
+// between fields in field_moves.cpp.
 #include "forms/form.h"
 
-#include <cerrno>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
+#include "forms/form_records.h"
 #include "forms/resource.h"
 
 namespace {
@@ -14,7 +14,10 @@ namespace {
 int g_user_level = 1;
 int g_suppression = 1;
 
-// The form of the current frame, for the whole run.
+}  // namespace
+
+namespace form_records {
+
 Form& form() {
     static Form instance;
     return instance;
@@ -31,7 +34,6 @@ TrackedString tracked(std::string_view text, std::size_t max) {
 
 std::string plain(const TrackedString& text) { return std::string(text.data(), text.size()); }
 
-// The page record without any report (nullptr for a bad number).
 Page* page_at(int page) {
     Form& f = form();
     if (page < 0 || page >= f.number_pages || page >= static_cast<int>(f.pages.size())) return nullptr;
@@ -51,92 +53,11 @@ int check_page(int page, Page*& record) {
     return 1;
 }
 
-bool is_text_type(int type) {
-    return type == 'A' || type == 'W' || type == 'C' || type == 'S' || type == 'G';
-}
+}  // namespace form_records
 
-bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
+using namespace form_records;
 
-// A whole number, blanks allowed around it, within 16 bits.
-bool parse_integer(std::string_view text, int& value) {
-    std::string s(text);
-    const char* begin = s.c_str();
-    while (is_blank(static_cast<unsigned char>(*begin))) ++begin;
-    if (*begin == '\0') return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE) return false;
-    while (is_blank(static_cast<unsigned char>(*end))) ++end;
-    if (*end != '\0' || v < -32768 || v > 32767) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool parse_real(std::string_view text, double& value) {
-    std::string s(text);
-    const char* begin = s.c_str();
-    while (is_blank(static_cast<unsigned char>(*begin))) ++begin;
-    if (*begin == '\0') return false;
-    char* end = nullptr;
-    double v = std::strtod(begin, &end);
-    if (end == begin) return false;
-    while (is_blank(static_cast<unsigned char>(*end))) ++end;
-    if (*end != '\0') return false;
-    value = v;
-    return true;
-}
-
-int put_content_of(int page, int field, std::string_view text, const char* name) {
-    Field* f = nullptr;
-    FieldContent* block = nullptr;
-    if (mmi_get_field_content_info(page, field, block) || mmi_get_field_info(page, field, f))
-        return fail(name);
-    std::size_t limit = static_cast<std::size_t>(std::clamp(f->length, 0, FIELD_LENGTH_MAX));
-    std::string_view cut = text.substr(0, std::min(text.size(), limit));
-    if (std::string_view(block->text.data(), block->text.size()) == cut) return 0;
-    block->text.assign(cut.data(), cut.size());
-    block->length = static_cast<int>(cut.size());
-    form().changed = 1;
-    put_field_content_modified(page, field);
-    return 0;
-}
-
-// Content of a field of the given type; silent when the type differs, but a
-// bad page or field number is reported with the caller's name.
-int typed_content(int page, int field, int type, std::string& text, const char* name) {
-    Field* f = nullptr;
-    if (mmi_get_field_info(page, field, f)) return fail(name);
-    if (f->type != type) return 1;
-    text = plain(f->content.text);
-    return 0;
-}
-
-bool field_enterable(const Field& f, int suppression, int level) {
-    int visibility = f.status & fstatus::VISIBILITY;
-    if ((f.status & fstatus::SUPPRESSED) && suppression) return false;
-    if (visibility == fstatus::GREYED || visibility == fstatus::HIDDEN) return false;
-    if (f.access == 0 || f.access > level) return false;
-    return true;
-}
-
-bool enterable_at(const Page& p, int field) {
-    return field_enterable(p.fields[static_cast<std::size_t>(field)], g_suppression, g_user_level);
-}
-
-int step(int page, int field, int delta) {
-    Page* p = page_at(page);
-    if (!p || p->number_fields <= 0) return -1;
-    int n = p->number_fields;
-    int start = field;
-    if (start < 0 || start >= n) start = delta > 0 ? n - 1 : 0;
-    int f = start;
-    for (int i = 0; i < n; ++i) {
-        f = (f + delta + n) % n;
-        if (enterable_at(*p, f)) return f;
-    }
-    return -1;
-}
+namespace {
 
 int check_bullet(int page, int bullet, Bullet*& record) {
     record = nullptr;
@@ -453,10 +374,6 @@ int mmi_get_field_info(int page, int field, Field*& record) {
     return 0;
 }
 
-#define FIELD_OR_FAIL(name)                                 \
-    Field* f = nullptr;                                     \
-    if (mmi_get_field_info(page, field, f)) return fail(name)
-
 int mmi_get_field_length(int page, int field, int& length) {
     FIELD_OR_FAIL("mmi_get_field_length");
     length = f->length;
@@ -589,142 +506,6 @@ int mmi_get_field_position(int page, int field, int& row, int& column) {
     row = f->prompt_row;
     column = f->prompt_column + f->prompt_length + 1;
     return 0;
-}
-
-int mmi_get_field_content_info(int page, int field, FieldContent*& block) {
-    block = nullptr;
-    FIELD_OR_FAIL("mmi_get_field_content_info");
-    if (f->type == 'O') {
-        forms_report("Illegal field type %d (%d %d)", f->type, page, field);
-        return fail("mmi_get_field_content_info");
-    }
-    block = &f->content;
-    return 0;
-}
-
-int mmi_get_field_content(int page, int field, std::string& text) {
-    FieldContent* block = nullptr;
-    if (mmi_get_field_content_info(page, field, block)) return fail("mmi_get_field_content");
-    text = plain(block->text);
-    return 0;
-}
-
-int mmi_put_field_content(int page, int field, std::string_view text) {
-    return put_content_of(page, field, text, "mmi_put_field_content");
-}
-
-int mmi_get_field_content_length(int page, int field, int& length) {
-    FieldContent* block = nullptr;
-    if (mmi_get_field_content_info(page, field, block)) return fail("mmi_get_field_content_length");
-    length = block->length;
-    return 0;
-}
-
-int mmi_get_field_text(int page, int field, std::string& text) {
-    FIELD_OR_FAIL("mmi_get_field_text");
-    if (!is_text_type(f->type)) {
-        forms_report("Illegal type %d (%d %d)", f->type, page, field);
-        return fail("mmi_get_field_text");
-    }
-    text = plain(f->content.text);
-    return 0;
-}
-
-int mmi_put_field_text(int page, int field, std::string_view text) {
-    FIELD_OR_FAIL("mmi_put_field_text");
-    if (!is_text_type(f->type)) {
-        forms_report("Field type %d (%d %d)", f->type, page, field);
-        return fail("mmi_put_field_text");
-    }
-    return put_content_of(page, field, text, "mmi_put_field_text");
-}
-
-int mmi_get_field_integer(int page, int field, int& value) {
-    value = 0;
-    FIELD_OR_FAIL("mmi_get_field_integer");
-    if (f->type != 'I') {
-        forms_report("Illegal type %d (%d %d)", f->type, page, field);
-        return fail("mmi_get_field_integer");
-    }
-    int v = 0;
-    if (!parse_integer(std::string_view(f->content.text.data(), f->content.text.size()), v)) return 1;
-    value = v;
-    return 0;
-}
-
-int mmi_put_field_integer(int page, int field, int value) {
-    FIELD_OR_FAIL("mmi_put_field_integer");
-    if (f->type != 'I') {
-        forms_report("Field type (%d %d)", page, field);
-        return fail("mmi_put_field_integer");
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", value);
-    return put_content_of(page, field, text, "mmi_put_field_integer");
-}
-
-int mmi_get_field_hertz_integer(int page, int field, int& value) {
-    value = 0;
-    std::string text;
-    if (typed_content(page, field, 'T', text, "mmi_get_field_hertz_integer")) return 1;
-    int v = 0;
-    if (!parse_integer(text, v)) return 1;
-    value = v;
-    return 0;
-}
-
-int mmi_put_field_hertz_integer(int page, int field, int value) {
-    FIELD_OR_FAIL("mmi_put_field_hertz_integer");
-    if (f->type != 'T') return 1;
-    char text[32];
-    std::snprintf(text, sizeof text, "%4d", value);
-    return put_content_of(page, field, text, "mmi_put_field_hertz_integer");
-}
-
-int mmi_get_field_hertz(int page, int field, double& value) {
-    value = 0;
-    std::string text;
-    if (typed_content(page, field, 'H', text, "mmi_get_field_hertz")) return 1;
-    double v = 0;
-    if (!parse_real(text, v)) return 1;
-    value = v;
-    return 0;
-}
-
-int mmi_put_field_hertz(int page, int field, double value) {
-    FIELD_OR_FAIL("mmi_put_field_hertz");
-    if (f->type != 'H') return 1;
-    char text[64];
-    std::snprintf(text, sizeof text, "%-5.1lf", value);
-    return put_content_of(page, field, text, "mmi_put_field_hertz");
-}
-
-int mmi_get_field_megahertz(int page, int field, double& value) {
-    value = 0;
-    std::string text;
-    if (typed_content(page, field, 'M', text, "mmi_get_field_megahertz")) return 1;
-    double v = 0;
-    if (!parse_real(text, v)) return 1;
-    value = v;
-    return 0;
-}
-
-int mmi_put_field_megahertz(int page, int field, double value) {
-    FIELD_OR_FAIL("mmi_put_field_megahertz");
-    if (f->type != 'M') return 1;
-    char text[64];
-    std::snprintf(text, sizeof text, "%-9.5lf", value);
-    return put_content_of(page, field, text, "mmi_put_field_megahertz");
-}
-
-int mmi_get_field_code(int page, int field, std::string& text) {
-    return typed_content(page, field, 'Q', text, "mmi_get_field_code");
-}
-
-int mmi_put_field_code(int page, int field, std::string_view text) {
-    FIELD_OR_FAIL("mmi_put_field_code");
-    if (f->type != 'Q') return 1;
-    return put_content_of(page, field, text, "mmi_put_field_code");
 }
 
 int mmi_get_field_option_info(int page, int field, FieldOptions*& block) {
@@ -992,66 +773,5 @@ int put_bullet_modified(int page, int bullet) {
 int bullet_not_modified(int page, int bullet) {
     BULLET_OR_FAIL("mmi_get_bullet_info");
     b->modified = 0;
-    return 0;
-}
-
-// ---- Moving between fields -------------------------------------------------------
-
-int mmi_field_enterable(int page, int field, int suppression, int level) {
-    Field* f = nullptr;
-    if (mmi_get_field_info(page, field, f)) return 0;
-    return field_enterable(*f, suppression, level) ? 1 : 0;
-}
-
-int mmi_next_field(int page, int field) { return step(page, field, +1); }
-
-int mmi_previous_field(int page, int field) { return step(page, field, -1); }
-
-int mmi_first_field(int page, int& field) {
-    Page* p = nullptr;
-    if (check_page(page, p)) {
-        field = -1;
-        return fail("mmi_first_field");
-    }
-    int before = mmi_previous_field(page, p->current_field);
-    field = before < 0 ? -1 : mmi_next_field(page, before);
-    return mmi_put_page_current_field(page, field);
-}
-
-int mmi_find_missing_field(int& page, int& field) {
-    Form& f = form();
-    for (int p = 0; p < f.number_pages; ++p) {
-        Page* record = page_at(p);
-        if (!record) continue;
-        for (int i = 0; i < record->number_fields; ++i) {
-            const Field& fd = record->fields[static_cast<std::size_t>(i)];
-            if (!(fd.status & fstatus::MANDATORY) || fd.type == 'O' || !enterable_at(*record, i))
-                continue;
-            bool empty = true;
-            for (char c : fd.content.text)
-                if (c != ' ') empty = false;
-            if (empty) {
-                page = p;
-                field = i;
-                return 1;
-            }
-        }
-    }
-    page = -1;
-    field = -1;
-    return 0;
-}
-
-int mmi_step_field(int page, int field, int direction, int& result) {
-    if (mmi_check_field_number(page, field)) {
-        result = -1;
-        return fail("mmi_step_field");
-    }
-    if (direction == DIRECTION_BACKWARDS)
-        result = mmi_previous_field(page, field);
-    else if (direction == DIRECTION_FORWARDS)
-        result = mmi_next_field(page, field);
-    else
-        result = field;
     return 0;
 }
