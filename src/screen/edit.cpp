@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* LIBRARY_MESSAGES = "mmi\\mmimess";
-
 // Key codes in the signed form this module compares them in (extended keys
 // 223 to 255 are -33 to -1).
 namespace code {
@@ -66,27 +64,15 @@ constexpr int FIELD_FULL = 1040;
 constexpr int END_OF_FIELD = 1041;
 }  // namespace msg
 
-EditEventRaiser g_raiser = nullptr;
-EditMessageSink g_sink = nullptr;
-
 // Typed prefix of the option field being searched, and that field.
 std::string g_prefix;
 int g_prefix_page = -1;
 int g_prefix_field = -1;
 
 
-int raise_event(int event) { return g_raiser ? g_raiser(event) : mmi_dispatch_event(event); }
+int raise_event(int event) { return mmi_keywait_hooks().dispatch(event); }
 
-void show(int number, Substitutions subs = {}) {
-    if (g_sink) {
-        g_sink(number, subs);
-        return;
-    }
-    if (subs.empty())
-        mmi_system_message(number);
-    else
-        mmi_message_window(LIBRARY_MESSAGES, subs, number);
-}
+void show(int number, Substitutions subs = {}) { mmi_user_message(number, subs); }
 
 void show_with(int number, const std::string& text) {
     std::string subs[1] = {text};
@@ -970,18 +956,6 @@ void mmi_clear_option_prefix() {
     g_prefix.clear();
     g_prefix_page = -1;
     g_prefix_field = -1;
-}
-
-EditEventRaiser mmi_edit_set_event_raiser(EditEventRaiser raiser) {
-    EditEventRaiser old = g_raiser;
-    g_raiser = raiser;
-    return old;
-}
-
-EditMessageSink mmi_edit_set_message_sink(EditMessageSink sink) {
-    EditMessageSink old = g_sink;
-    g_sink = sink;
-    return old;
 }
 
 void mmi_edit_reset() { mmi_clear_option_prefix(); }

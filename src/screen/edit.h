@@ -56,12 +56,7 @@ int mmi_number_check(std::string& text, int digits_before, int digits_after, int
 const std::string& mmi_option_prefix();
 void mmi_clear_option_prefix();
 
-// ---- Ways out, for tests -----------------------------------------------------
-// The events go to the frame handler through mmi_dispatch_event and the user
-// errors to numbered boxes of "mmi\\mmimess"; tests may take either instead.
-using EditEventRaiser = int (*)(int event);
-EditEventRaiser mmi_edit_set_event_raiser(EditEventRaiser raiser);  // nullptr: the dispatcher
-using EditMessageSink = void (*)(int number, Substitutions subs);
-EditMessageSink mmi_edit_set_message_sink(EditMessageSink sink);  // nullptr: the boxes
+// The events go to the frame handler and the user errors to numbered boxes
+// of "mmi\\mmimess" through the hooks of the forms control (screen/keywait.h).
 // Forgets the typed prefix (tests start clean).
 void mmi_edit_reset();

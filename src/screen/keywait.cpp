@@ -290,6 +290,17 @@ KeyWaitHooks& mmi_keywait_hooks() {
     return hooks;
 }
 
+void mmi_user_message(int number, Substitutions subs) {
+    if (auto sink = mmi_keywait_hooks().user_message) {
+        sink(number, subs);
+        return;
+    }
+    if (subs.empty())
+        mmi_system_message(number);
+    else
+        mmi_message_window("mmi\\mmimess", subs, number);
+}
+
 void mmi_keywait_reset() {
     KeyWaitState& s = state();
     s.hot_keys = TrackedVector<HotKey>();

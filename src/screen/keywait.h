@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+#include "diag/sections.h"
+
 namespace key {
 // Codes of the key table.
 inline constexpr int SAVE_RETURN = 223;
@@ -98,13 +100,20 @@ int mmi_wait_box_key();
 // (tests) gives "N" instead of ending the wait.
 int mmi_box_key();
 
-// The ways out of the key wait into the rest of the program. Tests replace them.
+// The ways out of the forms control (the key wait, the frame loop, field
+// editing and the menu keys) into the rest of the program: one set, which
+// tests replace.
 struct KeyWaitHooks {
     int (*run_frames)(std::string_view first);  // the nested navigation loop
     int (*dispatch)(int event);                 // events to the frame handler
     void (*exit)();                             // ends the program
+    // The user's mistakes as numbered messages of "mmi\\mmimess"; nullptr: the boxes.
+    void (*user_message)(int number, Substitutions subs) = nullptr;
 };
 KeyWaitHooks& mmi_keywait_hooks();
+// Shows a numbered message of "mmi\\mmimess" through user_message: without
+// substitutions as a system message, else in a message window.
+void mmi_user_message(int number, Substitutions subs = {});
 // Back to the start state: no hot keys (table not set up, disabled), no
 // time-out, overwrite mode, default hooks.
 void mmi_keywait_reset();

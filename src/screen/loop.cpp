@@ -8,6 +8,7 @@
 #include "forms/menu.h"
 #include "screen/menukey.h"
 #include "forms/parser.h"
+#include "screen/keywait.h"
 #include "screen/paint.h"
 #include "screen/render.h"
 #include "shell/dispatch.h"
@@ -19,10 +20,9 @@ constexpr const char* kExit = "exit";
 constexpr const char* kNone = "none";
 constexpr int kMessageRootFrame = 4000;
 
-LoopEventRaiser event_raiser = nullptr;
 int depth = 0;
 
-int raise(int event) { return event_raiser ? event_raiser(event) : mmi_dispatch_event(event); }
+int raise(int event) { return mmi_keywait_hooks().dispatch(event); }
 
 int frame_kind() {
     int kind = 0;
@@ -134,12 +134,6 @@ struct DepthGuard {
 };
 
 }  // namespace
-
-LoopEventRaiser mmi_loop_set_event_raiser(LoopEventRaiser raiser) {
-    const LoopEventRaiser old = event_raiser;
-    event_raiser = raiser;
-    return old;
-}
 
 int mmi_loop_depth() { return depth; }
 

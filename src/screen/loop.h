@@ -10,10 +10,7 @@
 #include "forms/navigation.h"
 
 // The events the loop raises itself (BEFORE, and CLEAN-UP during
-// START_AGAIN) go through this raiser; tests put their own handlers in front
-// of the dispatcher with it. nullptr: mmi_dispatch_event. Returns the old one.
-using LoopEventRaiser = int (*)(int event);
-LoopEventRaiser mmi_loop_set_event_raiser(LoopEventRaiser raiser);
+// START_AGAIN) go through the hooks of the forms control (screen/keywait.h).
 
 // How deep the walks are nested now (0 outside any, 1 in the main walk, 2 in a
 // hot-key frame run from it).

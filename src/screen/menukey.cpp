@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::string_view MESSAGES = "mmi\\mmimess";
 constexpr int MESSAGE_FORM_CHANGED = 105;
 constexpr int MESSAGE_NOTHING_UP = 1036;
 constexpr int MESSAGE_NOTHING_DOWN = 1037;
@@ -27,22 +26,10 @@ constexpr int ENTER = 13;
 constexpr int BACKSPACE = 8;
 constexpr int SPACE = ' ';
 
-MenuEventRaiser g_raiser = nullptr;
-MenuMessageSink g_sink = nullptr;
-
-int raise(int event) { return g_raiser ? g_raiser(event) : mmi_dispatch_event(event); }
+int raise(int event) { return mmi_keywait_hooks().dispatch(event); }
 
 // Numbered messages of the engine, as the key wait and the form keys show them.
-void show(int number, Substitutions subs = {}) {
-    if (g_sink) {
-        g_sink(number, subs);
-        return;
-    }
-    if (subs.empty())
-        mmi_system_message(number);
-    else
-        mmi_message_window(MESSAGES, subs, number);
-}
+void show(int number, Substitutions subs = {}) { mmi_user_message(number, subs); }
 
 // Key codes 223..255 are the extended keys; compared in their signed form.
 int normalise(int key) { return key >= 223 && key <= 255 ? mmi_signed_key(key) : key; }
@@ -154,18 +141,6 @@ bool form_changed_refused() {
 }
 
 }  // namespace
-
-MenuEventRaiser mmi_menu_set_event_raiser(MenuEventRaiser raiser) {
-    MenuEventRaiser old = g_raiser;
-    g_raiser = raiser;
-    return old;
-}
-
-MenuMessageSink mmi_menu_set_message_sink(MenuMessageSink sink) {
-    MenuMessageSink old = g_sink;
-    g_sink = sink;
-    return old;
-}
 
 int mmi_menu_key(int key) {
     key = normalise(key);

@@ -13,11 +13,6 @@ int mmi_menu_key(int key);
 // One turn of the menu key loop: waits for a key and handles it.
 int mmi_menu_wait_key();
 
-// ---- Ways out, for tests -----------------------------------------------------
-// Events go to the frame handler through mmi_dispatch_event; tests may take them.
-using MenuEventRaiser = int (*)(int event);
-MenuEventRaiser mmi_menu_set_event_raiser(MenuEventRaiser raiser);  // nullptr: the dispatcher
-// The user's mistakes are shown as numbered messages of "mmi\\mmimess"; tests
-// may take them instead.
-using MenuMessageSink = void (*)(int number, Substitutions subs);
-MenuMessageSink mmi_menu_set_message_sink(MenuMessageSink sink);  // nullptr: the boxes
+// Events go to the frame handler and the user's mistakes to numbered
+// messages of "mmi\\mmimess" through the hooks of the forms control
+// (screen/keywait.h).

@@ -29,11 +29,7 @@ namespace test_support {
 
 void reset_engine_state() {
     // Hooks and sinks first, so that nothing below reaches a test's handler.
-    mmi_loop_set_event_raiser(nullptr);
-    mmi_edit_set_event_raiser(nullptr);
-    mmi_menu_set_event_raiser(nullptr);
-    mmi_edit_set_message_sink(nullptr);
-    mmi_menu_set_message_sink(nullptr);
+    mmi_keywait_reset();
     forms_set_report_sink(nullptr);
     mmi_dispatch_set_error_raiser(nullptr);
     platform::set_key_source(nullptr);

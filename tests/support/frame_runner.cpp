@@ -118,9 +118,6 @@ FrameRunner::FrameRunner() {
     mmi_put_directory(DIR_WORKING, system);
     mmi_put_directory(DIR_DATAFILE, dir_.file("data") + "/");
 
-    mmi_loop_set_event_raiser(raise_hook);
-    mmi_edit_set_event_raiser(raise_hook);
-    mmi_menu_set_event_raiser(raise_hook);
     mmi_keywait_hooks().dispatch = raise_hook;
     mmi_keywait_hooks().exit = exit_hook;
     forms_set_report_sink(report_hook);

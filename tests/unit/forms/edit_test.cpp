@@ -107,13 +107,13 @@ protected:
         events().clear();
         answers().clear();
         verify_replacement() = 0;
-        old_raiser_ = mmi_edit_set_event_raiser(record_event);
-        old_sink_ = mmi_edit_set_message_sink(record_message);
+        old_hooks_ = mmi_keywait_hooks();
+        mmi_keywait_hooks().dispatch = record_event;
+        mmi_keywait_hooks().user_message = record_message;
         mmi_put_current_frame("test\\frame");
     }
     void TearDown() override {
-        mmi_edit_set_event_raiser(old_raiser_);
-        mmi_edit_set_message_sink(old_sink_);
+        mmi_keywait_hooks() = old_hooks_;
         mmi_free_form();
         mmi_keywait_reset();
         mmi_navigation_reset();
@@ -208,8 +208,7 @@ protected:
     }
 
     forms_test::Reports reports_;
-    EditEventRaiser old_raiser_ = nullptr;
-    EditMessageSink old_sink_ = nullptr;
+    KeyWaitHooks old_hooks_{};
 };
 
 // ---- Typing into one field ------------------------------------------------------
@@ -898,13 +897,13 @@ protected:
         mmi_free_form();
         events().clear();
         answers().clear();
-        old_raiser_ = mmi_edit_set_event_raiser(record_event);
-        old_sink_ = mmi_edit_set_message_sink(nullptr);
+        old_hooks_ = mmi_keywait_hooks();
+        mmi_keywait_hooks().dispatch = record_event;
+        mmi_keywait_hooks().user_message = nullptr;
         mmi_put_current_frame("test\\frame");
     }
     void TearDown() override {
-        mmi_edit_set_event_raiser(old_raiser_);
-        mmi_edit_set_message_sink(old_sink_);
+        mmi_keywait_hooks() = old_hooks_;
         mmi_free_form();
         mmi_edit_reset();
         KeyWaitTest::TearDown();
@@ -935,8 +934,7 @@ protected:
         return text;
     }
 
-    EditEventRaiser old_raiser_ = nullptr;
-    EditMessageSink old_sink_ = nullptr;
+    KeyWaitHooks old_hooks_{};
 };
 
 TEST_F(EditKeysTest, TypedKeysReachTheFieldThroughTheKeyWait) {

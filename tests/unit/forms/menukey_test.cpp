@@ -59,14 +59,11 @@ protected:
         events().clear();
         g_answer = 0;
         shown().clear();
-        old_raiser_ = mmi_menu_set_event_raiser(&record_event);
-        old_sink_ = mmi_menu_set_message_sink(&record_message);
         old_hooks_ = mmi_keywait_hooks();
         mmi_keywait_hooks().dispatch = &record_event;
+        mmi_keywait_hooks().user_message = &record_message;
     }
     void TearDown() override {
-        mmi_menu_set_event_raiser(old_raiser_);
-        mmi_menu_set_message_sink(old_sink_);
         mmi_keywait_hooks() = old_hooks_;
         mmi_window_table_init();
         mmi_free_form();
@@ -92,8 +89,6 @@ protected:
     static std::vector<std::string> messages() { return shown(); }
 
     forms_test::Reports reports;
-    MenuEventRaiser old_raiser_ = nullptr;
-    MenuMessageSink old_sink_ = nullptr;
     KeyWaitHooks old_hooks_{};
 };
 
