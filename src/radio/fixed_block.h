@@ -1,8 +1,9 @@
 // The fixed parameter block (image bytes 2 to 33, the @B section of a data
 // file), declared once: every value of the block with where the image keeps
-// it, where the data file writes it, and what a person calls it. The image
-// codec, the data file and zaftool's diff loop over this table, so that a
-// field is added or moved in one place.
+// it, where the data file writes it, what a person calls it and where the
+// printed report shows it. The image codec, the data file, zaftool's diff
+// and the report loop over this table, so that a field is added or moved in
+// one place.
 //
 // Rows stand in the order a person reads them (by the screen that sets
 // them); `file` gives the position in the data file. A row without a label
@@ -51,6 +52,10 @@ enum class Shown : std::uint8_t {
     band_identity,   // band_id1 and band_id2 (no member)
 };
 
+// The section of the printed report that shows a value as it is, through
+// the section's table of value texts.
+enum class ReportSection : std::uint8_t { none, primary, user, speaker, tones, decoder, encoder, scanning, emergency };
+
 using ByteRef = std::uint8_t& (*)(RadioData&);
 
 template <std::uint8_t RadioData::*Member>
@@ -72,7 +77,16 @@ struct Field {
     int file;           // position in the data file's @B section, -1 none
     FileValue in_file;
     Shown shown;
+    ReportSection report = ReportSection::none;
+    int report_place = -1;  // the placeholder of the report's section
 
+    // The row, shown by the report at `place` of `section`.
+    constexpr Field in_report(ReportSection section, int place) const {
+        Field f = *this;
+        f.report = section;
+        f.report_place = place;
+        return f;
+    }
     std::uint8_t get(const RadioData& d) const { return byte_ref(const_cast<RadioData&>(d)); }
     std::uint8_t& ref(RadioData& d) const { return byte_ref(d); }
     constexpr bool plain() const { return mask != 0; }
@@ -92,37 +106,60 @@ constexpr Field byte_field(const char* label, ByteRef ref, int byte, int file, S
 }
 
 inline constexpr Field kFields[] = {
-    plain_field("Primary: band", member<&RD::band>, 11, 6, 3, 0, Shown::band),
-    byte_field("Primary: channel class", member<&RD::class_summary>, -1, 1, Shown::channel_class),
+    plain_field("Primary: band", member<&RD::band>, 11, 6, 3, 0, Shown::band)
+        .in_report(ReportSection::primary, 0),
+    byte_field("Primary: channel class", member<&RD::class_summary>, -1, 1, Shown::channel_class)
+        .in_report(ReportSection::primary, 2),
     byte_field("Primary: start channel", member<&RD::fp18_channel>, 18, 47),
-    plain_field("Primary: start channel fixed or last used", member<&RD::fp09_b5>, 9, 5, 1, 48),
-    plain_field("Primary: radio option 1", member<&RD::fp04_b7>, 4, 7, 1, 3),
-    plain_field("Primary: radio option 3", member<&RD::fp04_b6>, 4, 6, 1, 4),
-    plain_field("Primary: Y groups", member<&RD::fp08_b5>, 8, 5, 1, 2),
-    plain_field("Primary: radio option 2", member<&RD::fp14_b67>, 14, 6, 3, 5),
-    byte_field("Primary: signalling", member<&RD::signalling_used>, -1, 6, Shown::in_use),
-    byte_field("Primary: call decoder", member<&RD::sum_m16>, -1, 10, Shown::summary),
-    byte_field("Primary: acknowledge", member<&RD::sum_ack_on>, -1, 8, Shown::summary),
-    byte_field("Primary: call encoder", member<&RD::sum_m15>, -1, 9, Shown::summary),
-    byte_field("Primary: fixed call", member<&RD::sum_fixed_call_on>, -1, 11, Shown::summary),
-    byte_field("Primary: group call", member<&RD::sum_m05>, -1, 12, Shown::summary),
-    byte_field("Primary: status call", member<&RD::sum_m07>, -1, 13, Shown::summary),
-    byte_field("Primary: sub-audio tones", member<&RD::subaudio_used>, -1, 14, Shown::in_use),
-    plain_field("Primary: sub-audio option", member<&RD::fp07_b7>, 7, 7, 1, 53),
-    byte_field("Tone system: tone set", member<&RD::fp15_mode>, 15, 7),
+    plain_field("Primary: start channel fixed or last used", member<&RD::fp09_b5>, 9, 5, 1, 48)
+        .in_report(ReportSection::primary, 16),
+    plain_field("Primary: radio option 1", member<&RD::fp04_b7>, 4, 7, 1, 3)
+        .in_report(ReportSection::primary, 1),
+    plain_field("Primary: radio option 3", member<&RD::fp04_b6>, 4, 6, 1, 4)
+        .in_report(ReportSection::primary, 4),
+    plain_field("Primary: Y groups", member<&RD::fp08_b5>, 8, 5, 1, 2)
+        .in_report(ReportSection::primary, 15),
+    plain_field("Primary: radio option 2", member<&RD::fp14_b67>, 14, 6, 3, 5)
+        .in_report(ReportSection::primary, 3),
+    byte_field("Primary: signalling", member<&RD::signalling_used>, -1, 6, Shown::in_use)
+        .in_report(ReportSection::primary, 6),
+    byte_field("Primary: call decoder", member<&RD::sum_m16>, -1, 10, Shown::summary)
+        .in_report(ReportSection::primary, 9),
+    byte_field("Primary: acknowledge", member<&RD::sum_ack_on>, -1, 8, Shown::summary)
+        .in_report(ReportSection::primary, 7),
+    byte_field("Primary: call encoder", member<&RD::sum_m15>, -1, 9, Shown::summary)
+        .in_report(ReportSection::primary, 8),
+    byte_field("Primary: fixed call", member<&RD::sum_fixed_call_on>, -1, 11, Shown::summary)
+        .in_report(ReportSection::primary, 10),
+    byte_field("Primary: group call", member<&RD::sum_m05>, -1, 12, Shown::summary)
+        .in_report(ReportSection::primary, 11),
+    byte_field("Primary: status call", member<&RD::sum_m07>, -1, 13, Shown::summary)
+        .in_report(ReportSection::primary, 14),
+    byte_field("Primary: sub-audio tones", member<&RD::subaudio_used>, -1, 14, Shown::in_use)
+        .in_report(ReportSection::primary, 12),
+    plain_field("Primary: sub-audio option", member<&RD::fp07_b7>, 7, 7, 1, 53)
+        .in_report(ReportSection::primary, 13),
+    byte_field("Tone system: tone set", member<&RD::fp15_mode>, 15, 7)
+        .in_report(ReportSection::tones, 0),
     plain_field("Tone system: tone length", member<&RD::fp24>, 24, 0, 0xFF, 35, Shown::milliseconds),
-    plain_field("Encoder: encoder option 1", member<&RD::fp06_b6>, 6, 6, 1, 38),
-    plain_field("Encoder: encoder option 2", member<&RD::fp07_b6>, 7, 6, 1, 36),
-    plain_field("Encoder: encoder option 3", member<&RD::fp12_b67>, 12, 6, 3, 37),
-    plain_field("Encoder: encoder option 4", member<&RD::fp13_b67>, 13, 6, 3, 39),
+    plain_field("Encoder: encoder option 1", member<&RD::fp06_b6>, 6, 6, 1, 38)
+        .in_report(ReportSection::encoder, 0),
+    plain_field("Encoder: encoder option 2", member<&RD::fp07_b6>, 7, 6, 1, 36)
+        .in_report(ReportSection::encoder, 1),
+    plain_field("Encoder: encoder option 3", member<&RD::fp12_b67>, 12, 6, 3, 37)
+        .in_report(ReportSection::encoder, 2),
+    plain_field("Encoder: encoder option 4", member<&RD::fp13_b67>, 13, 6, 3, 39)
+        .in_report(ReportSection::encoder, 3),
     byte_field("Encoder: code C", element<&RD::code_c, 0>, 13, 40, Shown::code_c),
     byte_field(nullptr, element<&RD::code_c, 1>, 14, 41),
     byte_field(nullptr, element<&RD::code_c, 2>, 15, 42),
     byte_field(nullptr, element<&RD::code_c, 3>, 16, 43),
     byte_field(nullptr, element<&RD::code_c, 4>, 17, 44),
     plain_field("Decoder: repeat digit", member<&RD::fp03_b6>, 3, 6, 1, 27, Shown::repeat_digit),
-    plain_field("Decoder: decoder selection 1", member<&RD::fp09_b67>, 9, 6, 3, 33),
-    plain_field("Decoder: decoder selection 2", member<&RD::fp10_b67>, 10, 6, 3, 34),
+    plain_field("Decoder: decoder selection 1", member<&RD::fp09_b67>, 9, 6, 3, 33)
+        .in_report(ReportSection::decoder, 1),
+    plain_field("Decoder: decoder selection 2", member<&RD::fp10_b67>, 10, 6, 3, 34)
+        .in_report(ReportSection::decoder, 2),
     byte_field("Decoder: code B", element<&RD::code_b, 0>, 7, 28, Shown::code_b),
     byte_field(nullptr, element<&RD::code_b, 1>, 8, 29),
     byte_field(nullptr, element<&RD::code_b, 2>, 9, 30),
@@ -138,28 +175,41 @@ inline constexpr Field kFields[] = {
     // As the decoder screen shows them: set by hand, or as writing the image computes them.
     {"Decoder: first tone", nullptr, kNoWord, -1, 0, 0, -1, FileValue::none, Shown::first_tone},
     {"Decoder: following tones", nullptr, kNoWord, -1, 0, 0, -1, FileValue::none, Shown::following_tones},
-    byte_field("User functions: key 1", element<&RD::user_function, 0>, 22, 18),
-    byte_field("User functions: key 2", element<&RD::user_function, 1>, 22, 19),
-    byte_field("User functions: key 3", element<&RD::user_function, 2>, 21, 20),
-    byte_field("User functions: key 4", element<&RD::user_function, 3>, 21, 21),
+    byte_field("User functions: key 1", element<&RD::user_function, 0>, 22, 18)
+        .in_report(ReportSection::user, 0),
+    byte_field("User functions: key 2", element<&RD::user_function, 1>, 22, 19)
+        .in_report(ReportSection::user, 1),
+    byte_field("User functions: key 3", element<&RD::user_function, 2>, 21, 20)
+        .in_report(ReportSection::user, 2),
+    byte_field("User functions: key 4", element<&RD::user_function, 3>, 21, 21)
+        .in_report(ReportSection::user, 3),
     byte_field("Speaker: key holds or switches", member<&RD::speaker_mode>, 21, 45),
     {"Emergency: special tone", nullptr, &RadioData::special_tone, -1, 0, 0, 52, FileValue::word, Shown::hertz},
-    plain_field("Scanner: no priority channel", member<&RD::scan_no_priority>, 7, 5, 1, 15),
+    plain_field("Scanner: no priority channel", member<&RD::scan_no_priority>, 7, 5, 1, 15)
+        .in_report(ReportSection::scanning, 2),
     byte_field("Emergency: emergency channel", member<&RD::fp19_channel>, 19, 49),
-    plain_field("Emergency: send a selective call", member<&RD::fp02_b7>, 2, 7, 1, 50),
-    plain_field("Emergency: repeat the call", member<&RD::fp02_b6>, 2, 6, 1, 51),
-    plain_field("User functions: call tone", member<&RD::fp03_b7>, 3, 7, 1, 22),
-    plain_field("User functions: busy channel lockout", member<&RD::fp05_b7>, 5, 7, 1, 25),
-    plain_field("User functions: transmit time limit", member<&RD::fp05_b6>, 5, 6, 1, 23),
-    plain_field("User functions: key beep", member<&RD::fp06_b7>, 6, 7, 1, 24),
-    plain_field("User functions: low battery warning", member<&RD::fp08_b6>, 8, 6, 1, 26),
+    plain_field("Emergency: send a selective call", member<&RD::fp02_b7>, 2, 7, 1, 50)
+        .in_report(ReportSection::emergency, 1),
+    plain_field("Emergency: repeat the call", member<&RD::fp02_b6>, 2, 6, 1, 51)
+        .in_report(ReportSection::emergency, 2),
+    plain_field("User functions: call tone", member<&RD::fp03_b7>, 3, 7, 1, 22)
+        .in_report(ReportSection::user, 6),
+    plain_field("User functions: busy channel lockout", member<&RD::fp05_b7>, 5, 7, 1, 25)
+        .in_report(ReportSection::user, 7),
+    plain_field("User functions: transmit time limit", member<&RD::fp05_b6>, 5, 6, 1, 23)
+        .in_report(ReportSection::user, 5),
+    plain_field("User functions: key beep", member<&RD::fp06_b7>, 6, 7, 1, 24)
+        .in_report(ReportSection::user, 4),
+    plain_field("User functions: low battery warning", member<&RD::fp08_b6>, 8, 6, 1, 26)
+        .in_report(ReportSection::user, 8),
     // Five bits read, six written: see the codec.
     byte_field("Speaker: open for", member<&RD::fp12_low>, 12, 46),
-    plain_field("Scanner: scan delay", member<&RD::fp25_low>, 25, 0, 0x0F, 17),
+    plain_field("Scanner: scan delay", member<&RD::fp25_low>, 25, 0, 0x0F, 17)
+        .in_report(ReportSection::scanning, 1),
     {"Scanner: scan level", member<&RD::level_index>, kNoWord, 25, 0, 0, 16, FileValue::level_value,
      Shown::number},
-    {"Speaker: volume", member<&RD::pair_index>, kNoWord, 31, 0, 0, 63, FileValue::pair_even,
-     Shown::number},
+    Field{"Speaker: volume", member<&RD::pair_index>, kNoWord, 31, 0, 0, 63, FileValue::pair_even, Shown::number}
+        .in_report(ReportSection::speaker, 3),
     {nullptr, member<&RD::pair_index>, kNoWord, 30, 0, 0, 62, FileValue::pair_odd, Shown::number},
     {"Other: band identity", nullptr, kNoWord, 26, 0, 0, -1, FileValue::none, Shown::band_identity},
     byte_field("Other: reserved byte", member<&RD::reserved_b55>, -1, 54),
@@ -220,6 +270,25 @@ constexpr bool file_values_have_members() {
 }
 }  // namespace detail
 
+namespace detail {
+constexpr bool report_places_distinct() {
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        for (std::size_t k = i + 1; k < kFieldCount; ++k)
+            if (kFields[i].report != ReportSection::none && kFields[i].report == kFields[k].report &&
+                kFields[i].report_place == kFields[k].report_place)
+                return false;
+    return true;
+}
+}  // namespace detail
+
+// The row the report shows at `place` of `section`, or nullptr.
+constexpr const Field* report_field(ReportSection section, int place) {
+    for (const Field& f : kFields)
+        if (f.report == section && f.report_place == place) return &f;
+    return nullptr;
+}
+
+static_assert(detail::report_places_distinct(), "one value for each place of the report");
 static_assert(detail::file_positions_distinct(), "each data file position once, with none left out");
 static_assert(detail::plain_fields_apart(), "plain image fields inside bytes 2 to 33, no two on one bit");
 static_assert(detail::file_values_have_members(), "every value the data file holds has its member");

@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/paths.h"
 #include "radio/codes.h"
+#include "radio/fixed_block.h"
 #include "radio/radio_data.h"
 #include "radio/values.h"
 #include "shell/directory.h"
@@ -24,6 +25,10 @@
 namespace report {
 
 namespace {
+
+// The values a section shows as they are come from the fixed parameter
+// block's table (radio/fixed_block.h); the switches hold the others.
+using fixed_block::ReportSection;
 
 // Texts of the header and footer module.
 constexpr int kHeaderText = 1;
@@ -229,26 +234,8 @@ void Report::primary() {
     const RadioData& d = radio_data();
     single_section(kPrimary, kSectionText, [&](int p) -> std::string {
         auto v = [&](int x) { return value_text(kPrimary, p, x); };
-        switch (p) {
-            case 0: return v(d.band);
-            case 1: return v(d.fp04_b7);
-            case 2: return v(d.class_summary);
-            case 3: return v(d.fp14_b67);
-            case 4: return v(d.fp04_b6);
-            case 5: return format_number("%2d", d.fp18_channel);
-            case 6: return v(d.signalling_used);
-            case 7: return v(d.sum_ack_on);
-            case 8: return v(d.sum_m15);
-            case 9: return v(d.sum_m16);
-            case 10: return v(d.sum_fixed_call_on);
-            case 11: return v(d.sum_m05);
-            case 12: return v(d.subaudio_used);
-            case 13: return v(d.fp07_b7);
-            case 14: return v(d.sum_m07);
-            case 15: return v(d.fp08_b5);
-            case 16: return v(d.fp09_b5);
-            default: return {};
-        }
+        if (auto f = fixed_block::report_field(ReportSection::primary, p)) return v(f->get(d));
+        return p == 5 ? format_number("%2d", d.fp18_channel) : std::string();
     });
 }
 
@@ -256,18 +243,8 @@ void Report::user() {
     const RadioData& d = radio_data();
     single_section(kUser, kSectionText, [&](int p) -> std::string {
         auto v = [&](int x) { return value_text(kUser, p, x); };
-        switch (p) {
-            case 0:
-            case 1:
-            case 2:
-            case 3: return v(d.user_function[static_cast<std::size_t>(p)]);
-            case 4: return v(d.fp06_b7);
-            case 5: return v(d.fp05_b6);
-            case 6: return v(d.fp03_b7);
-            case 7: return v(d.fp05_b7);
-            case 8: return v(d.fp08_b6);
-            default: return {};
-        }
+        if (auto f = fixed_block::report_field(ReportSection::user, p)) return v(f->get(d));
+        return {};
     });
 }
 
@@ -276,11 +253,11 @@ void Report::speaker() {
     const int low = d.speaker_mode & 0x0F;
     single_section(kSpeaker, kSectionText, [&](int p) -> std::string {
         auto v = [&](int x) { return value_text(kSpeaker, p, x); };
+        if (auto f = fixed_block::report_field(ReportSection::speaker, p)) return v(f->get(d));
         switch (p) {
             case 0: return d.fp12_low != 0 ? format_number("%3d", 4 * d.fp12_low) : v(0);
             case 1: return v(low);
             case 2: return low != 0 ? std::string() : v(d.speaker_mode >> 4);
-            case 3: return v(d.pair_index);
             default: return {};
         }
     });
@@ -289,7 +266,7 @@ void Report::speaker() {
 void Report::tones() {
     const RadioData& d = radio_data();
     single_section(kTones, d.fp15_mode < 3 ? kTonesShortText : kSectionText, [&](int p) -> std::string {
-        if (p == 0) return value_text(kTones, p, d.fp15_mode);
+        if (auto f = fixed_block::report_field(ReportSection::tones, p)) return value_text(kTones, p, f->get(d));
         if (p == 1) return format_number("%d", fp24_to_ms(d.fp24));
         if (p < 2 || p > 32) return {};
         const int k = p - 2;
@@ -310,10 +287,9 @@ void Report::decoder() {
     const bool code_b_shown = d.sum_m16 != 0 && (d.fp09_b67 == 3 || d.fp10_b67 == 3);
     single_section(kDecoder, kSectionText, [&](int p) -> std::string {
         auto v = [&](int x) { return value_text(kDecoder, p, x); };
+        if (auto f = fixed_block::report_field(ReportSection::decoder, p)) return v(f->get(d));
         switch (p) {
             case 0: return d.sum_m16 != 0 ? v(d.fp03_b6) : std::string("   ");
-            case 1: return v(d.fp09_b67);
-            case 2: return v(d.fp10_b67);
             case 3: return code_b_shown ? digits_to_text(d.code_b, 5) : std::string("   ");
             case 4: return digits_to_text(d.decoder_ids[0].digits, 5);
             case 5: return v(pattern_index());
@@ -329,11 +305,8 @@ void Report::encoder() {
     const RadioData& d = radio_data();
     single_section(kEncoder, kSectionText, [&](int p) -> std::string {
         auto v = [&](int x) { return value_text(kEncoder, p, x); };
+        if (auto f = fixed_block::report_field(ReportSection::encoder, p)) return v(f->get(d));
         switch (p) {
-            case 0: return v(d.fp06_b6);
-            case 1: return v(d.fp07_b6);
-            case 2: return v(d.fp12_b67);
-            case 3: return v(d.fp13_b67);
             case 4:
                 return (d.sum_m05 != 0 || d.sum_fixed_call_on != 0 || d.sum_m07 != 0) && d.fp08_b5 != 1
                            ? digits_to_text(d.code_c, 5)
@@ -350,12 +323,9 @@ void Report::scanning() {
     const RadioData& d = radio_data();
     single_section(kScanning, kSectionText, [&](int p) -> std::string {
         auto v = [&](int x) { return value_text(kScanning, p, x); };
-        switch (p) {
-            case 0: return d.scan_no_priority != 0 ? v(d.level_index) : std::string("   ");
-            case 1: return v(d.fp25_low);
-            case 2: return v(d.scan_no_priority);
-            default: return {};
-        }
+        if (auto f = fixed_block::report_field(ReportSection::scanning, p)) return v(f->get(d));
+        if (p == 0) return d.scan_no_priority != 0 ? v(d.level_index) : std::string("   ");
+        return {};
     });
 }
 
@@ -363,10 +333,9 @@ void Report::emergency() {
     const RadioData& d = radio_data();
     single_section(kEmergency, kSectionText, [&](int p) -> std::string {
         auto v = [&](int x) { return value_text(kEmergency, p, x); };
+        if (auto f = fixed_block::report_field(ReportSection::emergency, p)) return v(f->get(d));
         switch (p) {
             case 0: return format_number("%2d", d.fp19_channel);
-            case 1: return v(d.fp02_b7);
-            case 2: return v(d.fp02_b6);
             case 3: return format_number("%d", d.special_tone);
             default: return {};
         }
