@@ -17,6 +17,7 @@
 #include <cwchar>
 
 #include "platform/cp437.h"
+#include "platform/scope_guard.h"
 #include "platform/signals.h"
 
 #include <ncursesw/curses.h>
@@ -374,24 +375,6 @@ TerminalBackend::TerminalBackend(std::unique_ptr<Impl> impl) : impl_(std::move(i
 TerminalBackend::~TerminalBackend() { shutdown(); }
 
 namespace {
-
-// Runs a clean-up when the scope is left, unless the step it guards has been
-// kept (dismiss).
-template <class F>
-class ScopeGuard {
-public:
-    explicit ScopeGuard(F f) : f_(std::move(f)) {}
-    ScopeGuard(const ScopeGuard&) = delete;
-    ScopeGuard& operator=(const ScopeGuard&) = delete;
-    ~ScopeGuard() {
-        if (armed_) f_();
-    }
-    void dismiss() { armed_ = false; }
-
-private:
-    F f_;
-    bool armed_ = true;
-};
 
 // The streams the terminal is worked through: those of the options, else
 // /dev/tty opened twice (one stream writes, one reads). False with the reason.

@@ -21,6 +21,7 @@
 #include "forms/navigation.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/scope_guard.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "screen/help.h"
@@ -99,19 +100,6 @@ void default_exit() { mmi_exit(); }
 
 KeyWaitHooks default_hooks() { return KeyWaitHooks{mmi_run_frames, mmi_dispatch_event, default_exit}; }
 
-// Runs a clean-up when the scope is left, by return or by exception.
-template <class F>
-class Finally {
-public:
-    explicit Finally(F f) : f_(std::move(f)) {}
-    Finally(const Finally&) = delete;
-    Finally& operator=(const Finally&) = delete;
-    ~Finally() { f_(); }
-
-private:
-    F f_;
-};
-
 int find_hot_key(int scan) {
     const auto& keys = state().hot_keys;
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -175,7 +163,7 @@ void idle_until_key() {
                 int answer = 0;
                 {
                     s.timeout_running = true;
-                    Finally done([&s] { s.timeout_running = false; });
+                    platform::ScopeGuard done([&s] { s.timeout_running = false; });
                     answer = mmi_keywait_hooks().dispatch(event::TIMEOUT);
                 }
                 if (answer != 0) mmi_keywait_hooks().exit();
@@ -344,7 +332,7 @@ int mmi_get_key(int hot_keys_allowed, int return_after_hot_key) {
 int mmi_key_wait() {
     int cursor = cursor_state::HIDDEN;
     mmi_get_cursor_state(cursor);
-    Finally restore_cursor([cursor] { mmi_cursor_state(cursor); });
+    platform::ScopeGuard restore_cursor([cursor] { mmi_cursor_state(cursor); });
     mmi_cursor_state(cursor_state::HIDDEN);
 
     int code = 0;
@@ -457,7 +445,7 @@ int mmi_run_hot_key(int index) {
     mmi_window_table_push();
 
     {
-        Finally restore([&] {
+        platform::ScopeGuard restore([&] {
             mmi_navigation_restore(std::move(navigation));
             mmi_menu_restore(std::move(menu));
             mmi_form_restore(std::move(form));
