@@ -99,7 +99,7 @@ char ask_drive() {
         std::printf("\n     Please select the drive for installation:  ");
         const char drive = read_word()[0];
         if (drive_root(drive)) return drive;
-        std::printf("\n     Illegal drive letter, can't install ZAFDUN on drive %c: !", drive);
+        std::printf("\n     Illegal drive specification, can't install ZAFDUN on drive %c: !", drive);
     }
 }
 

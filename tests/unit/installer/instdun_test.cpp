@@ -81,11 +81,11 @@ TEST(Instdun, RefusesWrongRepliesAndAsksAgain) {
     EXPECT_EQ(run.out,
               kStart + kInterface + "\n     Illegal interface number, only 1 or 2 !\n     Select serial interface  (1 or 2):  " +
                   kDrive +
-                  "\n     Illegal drive letter, can't install ZAFDUN on drive a: !"
+                  "\n     Illegal drive specification, can't install ZAFDUN on drive a: !"
                   "\n     Please select the drive for installation:  "
-                  "\n     Illegal drive letter, can't install ZAFDUN on drive B: !"
+                  "\n     Illegal drive specification, can't install ZAFDUN on drive B: !"
                   "\n     Please select the drive for installation:  "
-                  "\n     Illegal drive letter, can't install ZAFDUN on drive e: !"
+                  "\n     Illegal drive specification, can't install ZAFDUN on drive e: !"
                   "\n     Please select the drive for installation:  "
                   "\n     ZAFDUN will be installed on drive d: \n" +
                   kDirectory + "\n     You can enter max. 8 characters, directory can't be created" + kAskDirectory +
