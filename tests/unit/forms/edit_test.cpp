@@ -89,7 +89,7 @@ std::vector<int> codes(std::string_view script) {
     return out;
 }
 
-struct FieldSpec {
+struct FieldDef {
     char type;
     int length;
     std::string content = {};
@@ -121,11 +121,11 @@ protected:
     }
 
     // One page with the fields; field 0 current, the form unchanged.
-    void make_form(const std::vector<FieldSpec>& fields) {
+    void make_form(const std::vector<FieldDef>& fields) {
         ASSERT_EQ(mmi_put_number_pages(1), 0);
         ASSERT_EQ(mmi_put_page_number_fields(0, static_cast<int>(fields.size())), 0);
         for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
-            const FieldSpec& f = fields[static_cast<std::size_t>(i)];
+            const FieldDef& f = fields[static_cast<std::size_t>(i)];
             mmi_put_field_type(0, i, f.type);
             mmi_put_field_length(0, i, f.length);
             mmi_put_field_access(0, i, 1);
@@ -140,7 +140,7 @@ protected:
 
     // A group of lines of type G from field `first` on.
     void make_group(std::vector<std::string> lines, int length, std::vector<int> split = {}) {
-        std::vector<FieldSpec> fields;
+        std::vector<FieldDef> fields;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             int status = 0;
             if (i == 0) status |= fstatus::GROUP_START;
@@ -909,11 +909,11 @@ protected:
         mmi_edit_reset();
         KeyWaitTest::TearDown();
     }
-    void make_form(const std::vector<FieldSpec>& fields) {
+    void make_form(const std::vector<FieldDef>& fields) {
         ASSERT_EQ(mmi_put_number_pages(1), 0);
         ASSERT_EQ(mmi_put_page_number_fields(0, static_cast<int>(fields.size())), 0);
         for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
-            const FieldSpec& f = fields[static_cast<std::size_t>(i)];
+            const FieldDef& f = fields[static_cast<std::size_t>(i)];
             mmi_put_field_type(0, i, f.type);
             mmi_put_field_length(0, i, f.length);
             mmi_put_field_access(0, i, 1);
