@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "diag/hooks.h"
-#include "scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "diag/memory.h"
 #include "diag/message.h"
 #include "forms/navigation.h"

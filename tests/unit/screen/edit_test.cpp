@@ -11,8 +11,8 @@
 #include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/navigation.h"
-#include "forms_test_util.h"
-#include "../screen/keywait_fixture.h"
+#include "../forms/forms_test_util.h"
+#include "keywait_fixture.h"
 #include "screen/keywait.h"
 #include "shell/dispatch.h"
 

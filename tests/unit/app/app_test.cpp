@@ -18,7 +18,7 @@
 #include "shell/directory.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
-#include "shell_test_util.h"
+#include "../shell/shell_test_util.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "installer_fixture.h"
+#include "../installer/installer_fixture.h"
 
 namespace {
 
