@@ -22,7 +22,6 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
-#include "link/port.h"
 #include "link/transfer.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
@@ -554,12 +553,6 @@ int format_handler(int ev) {
 
 int qwkor_handler(int ev) {
     switch (ev) {
-        case event::BEFORE:
-            // The port is opened once, when the programmer's menu is first
-            // shown; a port that cannot be opened is reported by the first
-            // exchange with the radio.
-            if (!prog_port_is_open()) prog_port_open();
-            return 0;
         case event::SAVE: {
             if (kit::chosen_option() == kQwkorBackToMain && menu_get_unsaved_data() != 0 && ask(5))
                 mmi_put_next_frame(kWriteFrame);

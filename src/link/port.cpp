@@ -131,7 +131,8 @@ int prog_port_ensure_open() {
     PortState& s = state();
     if (s.line.is_open() && !s.line.failed()) return 0;
     s.line.close();
-    if (s.device.empty()) s.device = prog_port_device_name();
+    // The port is opened for each transfer: the one PROG_PORT names now.
+    s.device = prog_port_device_name();
     return open_device(s);
 }
 

@@ -1,5 +1,6 @@
-// The programming port: the one serial line to the radio, chosen once from
-// PROG_PORT and used by every exchange of the link.
+// The programming port: the one serial line to the radio, named by PROG_PORT
+// and used by every exchange of the link. It is opened by the first command
+// of a transfer and closed when the transfer is over.
 //
 // PROG_PORT "COM1", "COM2" or "COM3" (any letter case) selects that port; a
 // value that is a device path (it begins with "/") is used as it is; unset or
@@ -57,9 +58,13 @@ bool prog_port_hung_up();
 // Sends one byte; 0, or -1 when the line did not take it within the limit.
 int prog_port_put(int byte);
 
-// Opens the port again when it is not open or the line has failed (device
-// unplugged, other end hung up). Returns 0 when the port is usable.
+// Opens the port named by PROG_PORT when it is not open or the line has
+// failed (device unplugged, other end hung up). Returns 0 when the port is
+// usable.
 int prog_port_ensure_open();
+// Gives the device back, its exclusive mark and lock with it. The programmer
+// closes the port after every transfer, so that other programs may use the
+// line in between; the reason of a failed open is kept.
 void prog_port_close();
 bool prog_port_is_open();
 // The reason of the last failed open (kind none after a good open).
