@@ -100,9 +100,11 @@ bool check_engine_messages(std::string& why) {
     return true;
 }
 
-// The first frame must load and parse without faults, and a menu must offer
-// at least one option to choose: a broken first frame would hold the user
-// behind its fault reports with no way on.
+// The first frame must load and parse without faults, and a menu frame must
+// offer at least one option to choose: a broken first frame would hold the
+// user behind its fault reports with no way on. A combined frame needs no
+// option: its handler may fill the list when the frame starts (the data
+// files of the write frame), and without one it runs as a form.
 bool check_first_frame(std::string& why) {
     const std::string name = first_frame_name();
     // The special destinations end the loop at once: nothing to load.
@@ -126,7 +128,7 @@ bool check_first_frame(std::string& why) {
     int kind = 0;
     mmi_get_frame_kind(kind);
     int choosable = 0;
-    if (parsed == 0 && (kind & FRAME_MENU)) {
+    if (parsed == 0 && kind == FRAME_MENU) {
         int options = 0;
         mmi_get_menu_number_options(options);
         for (int option = 0; option < options; ++option) {
@@ -145,7 +147,7 @@ bool check_first_frame(std::string& why) {
         if (!reports.empty()) why += ": " + reports.front();
         return false;
     }
-    if ((kind & FRAME_MENU) && choosable == 0) {
+    if (kind == FRAME_MENU && choosable == 0) {
         why = path + ": the first frame " + name + " cannot be used: its menu has no option to choose";
         return false;
     }
