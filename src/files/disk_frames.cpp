@@ -45,6 +45,7 @@ constexpr int kOutsideModel = 25;
 constexpr int kNameTooLong = 345;
 constexpr int kNotDataFile = 346;
 constexpr const char* kWriteFrame = "zafkor\\wdisk";
+constexpr const char* kExitDestination = "exit";
 constexpr const char* kFormatProgram = "format.com";
 constexpr const char* kFormatName = "format";
 
@@ -206,6 +207,11 @@ int wdisk_save() {
     menu_put_data_set_file(path);
     menu_put_unsaved_data(0);
     kit::notice(notice_text::kFileSaved, {existing_name(path)});
+    // Saved on the way out of the program: now it ends.
+    if (menu_get_leave_after_save() != 0) {
+        menu_put_leave_after_save(0);
+        mmi_put_next_frame(kExitDestination);
+    }
     return 0;
 }
 
