@@ -152,6 +152,30 @@ TEST_F(LinkTest, QuietLineGivesMinusOneAfterTheTimeLimit) {
     EXPECT_EQ(prog_port_put('x'), 0);
 }
 
+// Through a USB adapter's latency timer (radiosim --latency) the answers
+// come in bursts at its ticks: two answers given together arrive together,
+// and an answer asked for just after a tick waits for the next one.
+TEST_F(LinkTest, AdapterLatencyDeliversTheAnswersInBurstsAtItsTicks) {
+    constexpr int kLatencyMs = 100;
+    start(test_support::pattern_image(), {"--latency", std::to_string(kLatencyMs), "--mask", "4", "--kind", "1"});
+    platform::set_env("ZAF_BYTE_TIMEOUT_MS", "2000");
+    ASSERT_EQ(prog_port_open(), 0);
+
+    ASSERT_EQ(prog_port_put('m'), 0);
+    ASSERT_EQ(prog_port_put('e'), 0);
+    EXPECT_EQ(prog_port_get(), '4');
+    EXPECT_EQ(prog_port_get_within(0), '1') << "the second answer came in another burst";
+
+    // Just after a tick: the next answer is held a whole period.
+    ASSERT_EQ(prog_port_put('s'), 0);
+    ASSERT_EQ(prog_port_get(), 's');
+    const auto tick = std::chrono::steady_clock::now();
+    ASSERT_EQ(prog_port_put('s'), 0);
+    EXPECT_EQ(prog_port_get(), 's');
+    EXPECT_GE(elapsed_ms(tick), kLatencyMs * 0.8);
+    EXPECT_LT(elapsed_ms(tick), kLatencyMs + 1000);
+}
+
 TEST(ProgPort, UnopenableDeviceFailsFastAndKeepsTheReason) {
     test_support::TempDir dir;
     EnvGuard port("PROG_PORT", dir.file("ttyGone"));
