@@ -12,8 +12,9 @@
 //
 // Besides the limit per byte of the line, two settings bound the waits of
 // the protocol: ZAF_DISCARD_TIMEOUT_MS, the wait for a byte left over from an
-// earlier exchange at the start of every command (default 5 ms, or 20 ms on
-// a serial driver that refused its low-latency mode), and
+// earlier exchange at the start of every command (default 5 ms; 20 ms on a
+// serial driver that refused its low-latency mode or a USB adapter whose
+// latency timer stays above 1 ms, longer for a timer above 16 ms), and
 // ZAF_TRANSFER_TIMEOUT_MS, the limit of a whole image transfer (default
 // 10000 ms).
 #pragma once
@@ -24,6 +25,9 @@
 
 inline constexpr int kDiscardTimeoutMs = 5;
 inline constexpr int kDiscardTimeoutSlowDriverMs = 20;
+// A byte left over comes at most one latency period late; the wait is the
+// period and this margin.
+inline constexpr int kDiscardLatencyMarginMs = 4;
 inline constexpr int kTransferTimeoutMs = 10000;
 
 // 0 for COM1, 1 for COM2, 2 for COM3 (0 as well for a device path), -1 when
@@ -39,6 +43,9 @@ std::string prog_port_label();
 // The wait for a left-over byte (ZAF_DISCARD_TIMEOUT_MS) for the line now
 // open, and the limit of a whole image transfer (ZAF_TRANSFER_TIMEOUT_MS).
 int prog_port_discard_timeout_ms();
+// That wait when ZAF_DISCARD_TIMEOUT_MS does not set it, for a line that
+// delivers promptly or not, through an adapter latency timer (0: none shown).
+int prog_port_default_discard_ms(bool prompt_delivery, int latency_timer_ms);
 // The limit per byte of the line now open (ZAF_BYTE_TIMEOUT_MS).
 int prog_port_byte_timeout_ms();
 int prog_port_transfer_timeout_ms();

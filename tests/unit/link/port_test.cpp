@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -95,6 +97,39 @@ TEST(ProgPort, TimeLimitSettings) {
         EXPECT_EQ(prog_port_discard_timeout_ms(), c.discard_ms);
         EXPECT_EQ(prog_port_transfer_timeout_ms(), c.transfer_ms);
     }
+}
+
+// The latency timer of a USB adapter as sysfs shows it, found through the
+// links of the device's name (/dev/serial/by-id), and the wait for a
+// left-over byte that follows from it when no setting gives one.
+TEST(SerialOpen, AdapterLatencyTimerFromSysfsSetsTheDiscardWait) {
+    namespace fs = std::filesystem;
+    test_support::TempDir dir;
+    fs::create_directories(dir.file("dev/serial/by-id"));
+    std::ofstream(dir.file("dev/ttyUSB7")).put('\n');
+    fs::create_symlink(dir.file("dev/ttyUSB7"), dir.file("dev/serial/by-id/usb-cable-port0"));
+    const std::string timer = dir.file("sys/class/tty/ttyUSB7/device/latency_timer");
+    fs::create_directories(fs::path(timer).parent_path());
+    const struct {
+        const char* shows;  // nullptr: no such file
+        int ms;
+    } timers[] = {{"16\n", 16}, {"1\n", 1}, {"255", 255}, {"0\n", 0}, {"fast\n", 0}, {nullptr, 0}};
+    for (const auto& t : timers) {
+        SCOPED_TRACE(t.shows ? t.shows : "(none)");
+        fs::remove(timer);
+        if (t.shows) std::ofstream(timer) << t.shows;
+        EXPECT_EQ(platform::serial_adapter_latency_ms(dir.file("dev/serial/by-id/usb-cable-port0"), dir.file("sys")),
+                  t.ms);
+    }
+    EXPECT_EQ(platform::serial_adapter_latency_ms(dir.file("dev/ttyGone"), dir.file("sys")), 0);
+
+    const struct {
+        bool prompt;
+        int latency_ms;
+        int discard_ms;
+    } waits[] = {{true, 0, 5}, {true, 1, 5}, {false, 0, 20}, {false, 16, 20}, {false, 32, 36}};
+    for (const auto& w : waits)
+        EXPECT_EQ(prog_port_default_discard_ms(w.prompt, w.latency_ms), w.discard_ms) << w.prompt << " " << w.latency_ms;
 }
 
 TEST(SerialOpen, SaysWhichDeviceFailedAndWhatToDo) {
