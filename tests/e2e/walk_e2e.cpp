@@ -220,6 +220,35 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     leave_the_program(term);
 }
 
+// Between two transfers of the programmer, the technician checks the radio
+// with zaftool on the same port; the programmer then reads it again.
+TEST(WalkE2e, ZaftoolUsesThePortBetweenTwoTransfers) {
+    Workshop shop(Workshop::Radio::sample);
+    VtermHarness term;
+    ASSERT_TRUE(shop.start(term));
+    read_the_radio(term);
+    if (HasFatalFailure()) return;
+
+    test_support::ProgramCall call;
+    call.program = e2e::bin_path("zaftool");
+    call.args = {"read", "--port", shop.radio.slave_path(), shop.root.file("checked.ZAF")};
+    call.env = {"SYSTEM=" + shop.system, "HOME=" + shop.root.file("home"), "WORKING=" + shop.root.file("work") + "/"};
+    const test_support::ProgramResult checked = test_support::run_program(call);
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(shown_channels(shop.system, shop.root.file("checked.ZAF")),
+              shown_channels(shop.system, shop.system + "samples/WORKS12.ZAF"));
+
+    ASSERT_TRUE(choose(term, "Read the radio"));
+    ASSERT_TRUE(term.wait_for_text("Save it in a data file first?")) << term.screen_text();
+    term.send("n");
+    ASSERT_TRUE(term.wait_for_text("Reading replaces the data set")) << term.screen_text();
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio read: 6 channels, 146-174 MHz"); }, kLinkMs))
+        << term.screen_text();
+    term.kill(SIGTERM);
+    ASSERT_TRUE(term.wait_exit(10000, nullptr)) << term.screen_text();
+}
+
 // Made to end with a data set that no file holds (SIGTERM, SIGHUP, the
 // terminal closed under it), the programmer keeps it in a data file of the
 // data directory, says so in mmi.log, and names the file on the title line
