@@ -1,11 +1,11 @@
 #include "platform/serial.h"
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <charconv>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
