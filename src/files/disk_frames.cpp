@@ -22,7 +22,6 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
-#include "link/port.h"
 #include "link/transfer.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
@@ -46,6 +45,7 @@ constexpr int kOutsideModel = 25;
 constexpr int kNameTooLong = 345;
 constexpr int kNotDataFile = 346;
 constexpr const char* kWriteFrame = "zafkor\\wdisk";
+constexpr const char* kExitDestination = "exit";
 constexpr const char* kFormatProgram = "format.com";
 constexpr const char* kFormatName = "format";
 
@@ -207,6 +207,11 @@ int wdisk_save() {
     menu_put_data_set_file(path);
     menu_put_unsaved_data(0);
     kit::notice(notice_text::kFileSaved, {existing_name(path)});
+    // Saved on the way out of the program: now it ends.
+    if (menu_get_leave_after_save() != 0) {
+        menu_put_leave_after_save(0);
+        mmi_put_next_frame(kExitDestination);
+    }
     return 0;
 }
 
@@ -554,12 +559,6 @@ int format_handler(int ev) {
 
 int qwkor_handler(int ev) {
     switch (ev) {
-        case event::BEFORE:
-            // The port is opened once, when the programmer's menu is first
-            // shown; a port that cannot be opened is reported by the first
-            // exchange with the radio.
-            if (!prog_port_is_open()) prog_port_open();
-            return 0;
         case event::SAVE: {
             if (kit::chosen_option() == kQwkorBackToMain && menu_get_unsaved_data() != 0 && ask(5))
                 mmi_put_next_frame(kWriteFrame);
