@@ -1,6 +1,7 @@
 #include "link/port_list.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,15 @@ void read_usb_adapter(const DeviceRoots& roots, SerialPortEntry& entry, const st
     }
 }
 
+std::string owner_of(const struct stat& st) {
+    std::array<char, 4096> buffer{};
+    struct passwd record {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(st.st_uid, &record, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    return std::to_string(st.st_uid);
+}
+
 std::string group_of(const struct stat& st) {
     std::array<char, 4096> buffer{};
     struct group record {};
@@ -140,7 +150,11 @@ std::vector<SerialPortEntry> serial_port_list(const DeviceRoots& roots) {
         if (!real.empty() && prog_target == real) entry.names.push_back("PROG_PORT");
         entry.may_open = ::access(path.c_str(), R_OK | W_OK) == 0;
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) entry.group = group_of(st);
+        if (::stat(path.c_str(), &st) == 0) {
+            entry.group = group_of(st);
+            entry.owner = owner_of(st);
+            entry.group_may_open = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+        }
         ports.push_back(std::move(entry));
     }
     return ports;
@@ -165,10 +179,13 @@ std::string serial_port_report(const std::vector<SerialPortEntry>& ports) {
         }
         if (p.may_open) {
             out += "    you may open it\n";
+        } else if (p.group_may_open && p.group != "root") {
+            out += "    you may not open it: add yourself to the group " + p.group + " (sudo adduser $USER " +
+                   p.group + "), then log in again\n";
         } else {
-            const std::string group = p.group.empty() ? "dialout" : p.group;
-            out += "    you may not open it: add yourself to the group " + group + " (sudo adduser $USER " + group +
-                   "), then log in again\n";
+            // Joining the group would not help: only the owner may use it.
+            out += "    you may not open it: only " + (p.owner.empty() ? std::string("its owner") : p.owner) +
+                   " may; ask your administrator to give it to the group dialout\n";
         }
     }
     if (ports.empty())

@@ -116,15 +116,24 @@ TEST(PortList, APortThisUserMayNotOpenGetsTheGroupHint) {
     FakeMachine m;
     m.usb("ttyUSB0", "", "USB Serial");
     m.usb("ttyUSB1", "", "USB Serial");
-    ::chmod((m.roots().dev + "/ttyUSB1").c_str(), 0600);
+    m.usb("ttyUSB2", "", "USB Serial");
+    ::chmod((m.roots().dev + "/ttyUSB1").c_str(), 0660);
+    ::chmod((m.roots().dev + "/ttyUSB2").c_str(), 0600);
     const int status = test_support::as_unprivileged_user([&] {
-        const auto ports = serial_port_list(m.roots());
-        if (ports.size() != 2 || !ports[0].may_open || ports[1].may_open) return 1;
+        auto ports = serial_port_list(m.roots());
+        if (ports.size() != 3 || !ports[0].may_open || ports[1].may_open || ports[2].may_open) return 1;
+        // The hint as for a device of the group dialout (the test's files
+        // belong to whoever runs it).
+        ports[1].group = "dialout";
+        ports[2].owner = "root";
         const std::string report = serial_port_report(ports);
-        const std::string hint = "/dev/ttyUSB1\n    adapter  USB Serial\n    you may not open it: add yourself to "
-                                 "the group " + ports[1].group + " (sudo adduser $USER " + ports[1].group +
-                                 "), then log in again\n";
-        return report.find(hint) == std::string::npos ? 2 : 0;
+        const std::string group_hint = "/dev/ttyUSB1\n    adapter  USB Serial\n    you may not open it: add "
+                                       "yourself to the group dialout (sudo adduser $USER dialout), then log in "
+                                       "again\n";
+        const std::string owner_hint = "/dev/ttyUSB2\n    adapter  USB Serial\n    you may not open it: only root "
+                                       "may; ask your administrator to give it to the group dialout\n";
+        if (report.find(group_hint) == std::string::npos) return 2;
+        return report.find(owner_hint) == std::string::npos ? 3 : 0;
     });
     EXPECT_EQ(status, 0);
 }
