@@ -59,6 +59,8 @@ std::string com_device(int number) {
 
 }  // namespace
 
+std::string prog_port_com_device(int number) { return com_device(number); }
+
 int prog_port_number() {
     int number = 0;
     std::string path;

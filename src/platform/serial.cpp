@@ -115,13 +115,15 @@ int serial_byte_timeout_ms() {
 
 std::string serial_error_text(const SerialOpenError& error) {
     const std::string& dev = error.device;
+    // Where to find the right device when this one is not it.
+    const std::string ports = " zaftool ports lists the serial ports of this computer.";
     switch (error.kind) {
     case SerialError::none:
         return {};
     case SerialError::not_found:
         return "There is no serial device " + dev +
                ". Connect the programming cable, or set PROG_PORT to the device of your "
-               "adapter (for example /dev/ttyUSB0).";
+               "adapter (for example /dev/ttyUSB0)." + ports;
     case SerialError::busy:
         return dev + " is in use by another program. Close that program (a terminal program, "
                      "a modem manager or a second programmer).";
@@ -132,13 +134,13 @@ std::string serial_error_text(const SerialOpenError& error) {
     }
     case SerialError::not_a_tty:
         return dev + " is not a serial device. Set PROG_PORT to the device of the programming "
-                     "cable (for example /dev/ttyUSB0).";
+                     "cable (for example /dev/ttyUSB0)." + ports;
     case SerialError::unknown_port:
         return "\"" + dev + "\" is not a programming port. Name COM1, COM2 or COM3, or the full "
-               "path of a device (for example /dev/ttyUSB0).";
+               "path of a device (for example /dev/ttyUSB0)." + ports;
     case SerialError::other:
         return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
-               "). Check the cable and the adapter.";
+               "). Check the cable and the adapter." + ports;
     }
     return {};
 }

@@ -251,6 +251,7 @@ TEST_F(FramesTest, NoAnswerBoxSaysWhatWentWrong) {
         {"silent", {"--fault", "no-answer"}, "", "The radio does not answer."},
         {"hang-up", {"--fault", "hangup=100"}, "", "after 100 of 512 bytes had arrived"},
         {"missing device", {}, missing, "There is no serial device"},
+        {"missing device points to the list", {}, missing, "zaftool ports lists the serial ports of this computer."},
         {"no port", {}, "COM4", "\"COM4\" is not a programming port"},
     };
     for (const Case& c : cases) {
