@@ -58,6 +58,8 @@ std::string com_device(int number) {
 
 }  // namespace
 
+std::string com_port_device(int number) { return number >= 0 && number < 3 ? com_device(number) : std::string(); }
+
 int prog_port_number() {
     int number = 0;
     std::string path;

@@ -289,7 +289,8 @@ TEST_F(ReportTest, TheFootnoteFollowsTheLastPageAndAFullDeviceCancels) {
     const std::string note(1300, 'n');  // three blocks
     std::ofstream(footnote_) << note;
     std::string text = print();
-    EXPECT_EQ(text.substr(text.size() - note.size() - 4), "\f\n" + note + "\f\n");
+    const std::string notes_page = "\f\nH     |\n" + note + "\f\n";  // under the page header
+    EXPECT_EQ(text.substr(text.size() - notes_page.size()), notes_page);
 
     footnote_ = runner_.directory() + "/none.txt";
     text = print();
@@ -407,11 +408,16 @@ void every_section() {
 
 class ShippedReportTest : public test_support::HandlerTest {
 protected:
+    // The print date of the fixture.
+    static constexpr const char* kPrintedOn = "2027-01-04";
+
     std::string print() {
         report::StringSink sink(true);
         report::Hooks hooks;
         hooks.text = report::resource_texts();
         hooks.footnote = kResources + "zafkor/text/footnote.txt";
+        hooks.printed_on = kPrintedOn;
+        hooks.data_file = "WORKS12.ZAF";
         report::print_report(sink, hooks);
         return sink.text();
     }
@@ -468,7 +474,8 @@ TEST_F(ShippedReportTest, TheSampleDataSetPrintsAsTheFixtureShows) {
     check_layout(text);
     check_contents(text);
     // The layout as a reviewer sees it; rewrite the fixture with
-    // `zaftool report resources/samples/WORKS12.ZAF --output tests/fixtures/report/WORKS12.txt`.
+    // `zaftool report resources/samples/WORKS12.ZAF --output tests/fixtures/report/WORKS12.txt`
+    // and put kPrintedOn in place of the day's date in its headers.
     EXPECT_EQ(text, slurp(std::string(ZAF_FIXTURES) + "/report/WORKS12.txt"));
 }
 
