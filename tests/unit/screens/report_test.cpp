@@ -168,6 +168,27 @@ TEST_F(ReportTest, PagesAreSixtyFiveLinesAndASectionThatDoesNotFitStartsANewPage
     EXPECT_EQ(lines_of(pages[1])[2], "p0") << "the primary section moved to the second page whole";
 }
 
+TEST_F(ReportTest, ASectionThatExactlyFillsThePageStaysOnIt) {
+    // Line 1 blank, line 2 the header, line 3 the admin section, line 65 the
+    // footer: 61 lines left between.
+    put(report::kAdmin, 1, "admin\n");
+    const struct {
+        int lines;
+        std::size_t page;  // the page the section is on
+        std::size_t first;  // its first line there (0-based)
+    } cases[] = {{61, 0, 3}, {62, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        put(report::kPrimary, 1, block(c.lines, "p"));
+        const std::vector<std::string> pages = pages_of(print());
+        ASSERT_EQ(pages.size(), c.page + 1);
+        for (const std::string& page : pages) EXPECT_EQ(lines_of(page).size(), 65u);
+        const std::vector<std::string> lines = lines_of(pages[c.page]);
+        EXPECT_EQ(lines[c.first], "p0");
+        EXPECT_EQ(lines[c.first + static_cast<std::size_t>(c.lines) - 1], "p" + std::to_string(c.lines - 1));
+    }
+}
+
 TEST_F(ReportTest, AChannelListLongerThanAPageCarriesItsTrailerAndContinuationHeader) {
     channels(80);
     channel_templates();
