@@ -4,7 +4,7 @@ Form
 return
 "Print the data set"
 8 1
-"The whole data set is printed as a report." 4 C
+"The whole data set is printed." 4 C
 "The report goes to:" 6 C
 "-" 7 C
 "To print it elsewhere this once, type a" 10 C
