@@ -7,7 +7,6 @@
 // report; Esc asks whether to stop, while the report prints and while the
 // device is waited for.
 #include <cerrno>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -89,7 +88,7 @@ bool stop_waiting(int wait_ms) {
     return cancel_asked();
 }
 
-// The device as the error box names it, with the reason when the spooler was the trouble.
+// The device as the error box names it, with the reason when there is one.
 std::string device_text(const std::string& name, const printer::Device& device) {
     if (device.problem().empty()) return name;
     return name + " (" + device.problem() + ")";

@@ -124,7 +124,7 @@ bool Device::open_file(const std::string& name) {
     } else {
         const std::optional<std::string> native = platform::native_path(name);
         if (!native || native->empty()) {
-            problem_ = "not a file or device name";
+            problem_ = "not a path of this machine (is its drive mapped?)";
             return false;
         }
         path = *native;

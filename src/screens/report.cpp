@@ -183,7 +183,7 @@ std::string Report::header() const {
             case kHeaderDate: return hooks_.printed_on;
             case kHeaderFile:
                 return hooks_.data_file.empty() ? text(kHeaderFooter, kNotSavedText)
-                                                : hooks_.data_file.substr(0, kHeaderFileMax);
+                                                : platform::utf8_to_cp437(hooks_.data_file).substr(0, kHeaderFileMax);
             default: return std::string();
         }
     });

@@ -104,8 +104,9 @@ struct Hooks {
     // under the page header; empty or missing: none.
     std::string footnote;
     // What the page header says of the report (placeholders 1 and 2 of its
-    // template): the print date (date_text), and the data file's name,
-    // empty for a data set not saved in one (text 3 of the header module).
+    // template): the print date (date_text), and the data file's name as
+    // the file system spells it (UTF-8), empty for a data set not saved in
+    // one (text 3 of the header module then).
     std::string printed_on;
     std::string data_file;
 };
