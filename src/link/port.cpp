@@ -59,7 +59,7 @@ std::string com_device(int number) {
 
 }  // namespace
 
-std::string prog_port_com_device(int number) { return com_device(number); }
+std::string com_port_device(int number) { return number >= 0 && number < 3 ? com_device(number) : std::string(); }
 
 int prog_port_number() {
     int number = 0;

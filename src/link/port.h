@@ -36,8 +36,9 @@ int prog_port_number();
 // The device that PROG_PORT and ZAF_COM1..3 name at this moment; empty when
 // PROG_PORT names no port.
 std::string prog_port_device_name();
-// The device of COM1 (0), COM2 (1) or COM3 (2): ZAF_COMn, else /dev/ttySn-1.
-std::string prog_port_com_device(int number);
+// The device of COM1, COM2 or COM3 (number 0 to 2) by ZAF_COM1..3 (the
+// printer names COM1..COM3 map the same way).
+std::string com_port_device(int number);
 // The port for the user: "COM1 (/dev/ttyS0)", a device path as it is, or the
 // setting in quotes with "not a port" when PROG_PORT names none.
 std::string prog_port_label();

@@ -132,7 +132,7 @@ std::vector<SerialPortEntry> serial_port_list(const DeviceRoots& roots) {
     std::sort(by_id.begin(), by_id.end());
 
     std::array<std::string, 3> com;
-    for (int n = 0; n < 3; ++n) com[static_cast<std::size_t>(n)] = setting_target(roots, prog_port_com_device(n));
+    for (int n = 0; n < 3; ++n) com[static_cast<std::size_t>(n)] = setting_target(roots, com_port_device(n));
     const std::string prog = prog_port_device_name();
     const std::string prog_target = prog.empty() ? std::string() : setting_target(roots, prog);
 
