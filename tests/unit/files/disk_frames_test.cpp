@@ -287,6 +287,31 @@ TEST_F(DiskFramesTest, ReadingRefusesAnEmptyOrMissingDirectory) {
     EXPECT_TRUE(shown("/gone/]"));
 }
 
+// The list beside the name keeps its right border inside 80 columns with
+// the longest names the name field takes (24 letters) and longer ones
+// written by other programs, on every frame that shows it.
+TEST_F(DiskFramesTest, TheFileListShowsTheLongestNamesWhole) {
+    const std::string longest = "ABCDEFGHIJKLMNOPQRSTUVWX.ZAF";
+    const std::string longer = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.ZAF";
+    for (int i = 0; i < 20; ++i) spill(data_ + "F" + std::to_string(i) + ".ZAF", "");  // the list scrolls
+    for (const std::string& name : {longest, longer}) {
+        spill(data_ + name, "");
+        for (const char* frame : {"zafkor\\rdisk", "zafkor\\wdisk", "zafkor\\ddisk", "zafkor\\fdisk"}) {
+            SCOPED_TRACE(name + " " + frame);
+            keys("{Esc}");
+            runner_.run(frame);
+            const std::string screen = runner_.screen_at(runner_.keys_read() - 1);
+            const std::size_t at = screen.find(name);
+            ASSERT_NE(at, std::string::npos) << screen;
+            const std::size_t end = screen.find('\n', at);
+            std::string rest = screen.substr(at + name.size(), end - at - name.size());
+            rest.erase(rest.find_last_not_of(' ') + 1);
+            EXPECT_TRUE(rest.ends_with("│")) << screen;  // the right border (after the scroll bar)
+        }
+        fs::remove(data_ + name);
+    }
+}
+
 // ---- Writing ---------------------------------------------------------------
 
 TEST_F(DiskFramesTest, WritingOverAFileAsksFirstAndNoLeavesItUntouched) {
