@@ -9,8 +9,10 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
+#include "diag/message.h"
 #include "platform/screen.h"
 #include "screen/colour.h"
+#include "screen/keywait.h"
 #include "screen/render.h"
 #include "screen/window.h"
 
@@ -285,6 +287,19 @@ int mmi_paint_page() {
 int mmi_paint_page_all() {
     put_form_modification(formbits::ALL_PAGES);
     return mmi_paint_page();
+}
+
+std::string mmi_form_mode_text() {
+    constexpr int kInsertText = 7;
+    constexpr int kOverwriteText = 8;
+    if (!(frame_kind() & FRAME_FORM) || !state().focus) return {};
+    int mode = 0;
+    mmi_get_insert_mode(mode);
+    TrackedString text;
+    if (mmi_get_text("mmi\\mmitext", mode ? kInsertText : kOverwriteText, text) != 0) return {};
+    std::string line(text.data(), text.size());
+    line.erase(std::min(line.find('\n'), line.size()));
+    return line;
 }
 
 int mmi_field_cursor() {
