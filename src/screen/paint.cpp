@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "diag/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
-#include "diag/message.h"
 #include "platform/screen.h"
 #include "screen/colour.h"
 #include "screen/keywait.h"
