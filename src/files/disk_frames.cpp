@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "diag/message.h"
+#include "diag/write_message.h"
 #include "files/datafile.h"
 #include "files/disk.h"
 #include "forms/form.h"
@@ -222,10 +223,15 @@ int ddisk_save() {
         return 1;
     }
     const std::string name = existing_name(path);
+    // A write-protected file is refused before the question: it would stay.
+    if (data_file_delete_check(path) == write_msg::kNotPermitted) {
+        show_error(write_msg::kNotPermitted, {name});
+        return 1;
+    }
     if (!ask(disk_msg::kDeleteQuestion, {name})) return 1;
     const bool own_file = platform::same_file(menu_get_data_set_file(), path);
-    if (data_file_delete(path) != 0) {
-        show_error(disk_msg::kDeleteFailed, {base_name(path)});
+    if (const int error = data_file_delete(path)) {
+        show_error(error, {base_name(path)});
         return 1;
     }
     put_current_data_file("");

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "diag/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "platform/screen.h"
 #include "screen/colour.h"
+#include "screen/keywait.h"
 #include "screen/render.h"
 #include "screen/window.h"
 
@@ -94,11 +96,18 @@ void paint_bullet(const Bullet& bullet) {
     paint_at(bullet.row, bullet.column, entry, text);
 }
 
+// A field that is never entered (access 0: a computed value, a total) is
+// painted as one that cannot be entered, so that only what can be typed into
+// has the look of a field.
+bool not_enterable(const Field& field) {
+    return (field.status & fstatus::VISIBILITY) == fstatus::GREYED || field.access == 0;
+}
+
 void paint_prompt(const Field& field) {
     const int visibility = field.status & fstatus::VISIBILITY;
     std::string text(field.prompt);
     int entry = colour_entry::PROMPT;
-    if (visibility == fstatus::GREYED) entry = colour_entry::PROMPT_NOT_ENTERABLE;
+    if (not_enterable(field)) entry = colour_entry::PROMPT_NOT_ENTERABLE;
     if (visibility == fstatus::HIDDEN) {
         entry = colour_entry::BLANK;
         text.assign(text.size(), ' ');
@@ -127,11 +136,11 @@ void paint_content(const Field& field, bool current) {
 
     const int visibility = field.status & fstatus::VISIBILITY;
     int entry = 0;
-    if (visibility == fstatus::GREYED) {
-        entry = colour_entry::FIELD_NOT_ENTERABLE;
-    } else if (visibility == fstatus::HIDDEN) {
+    if (visibility == fstatus::HIDDEN) {
         entry = colour_entry::BLANK;
         text.assign(text.size(), ' ');
+    } else if (not_enterable(field)) {
+        entry = colour_entry::FIELD_NOT_ENTERABLE;
     } else if (field.type == 'O') {
         const bool unchoosable = option_visibility == fstatus::GREYED;
         if (current) entry = unchoosable ? colour_entry::OPTION_CURRENT_UNCHOOSABLE : colour_entry::OPTION_CURRENT;
@@ -285,6 +294,19 @@ int mmi_paint_page() {
 int mmi_paint_page_all() {
     put_form_modification(formbits::ALL_PAGES);
     return mmi_paint_page();
+}
+
+std::string mmi_form_mode_text() {
+    constexpr int kInsertText = 7;
+    constexpr int kOverwriteText = 8;
+    if (!(frame_kind() & FRAME_FORM) || !state().focus) return {};
+    int mode = 0;
+    mmi_get_insert_mode(mode);
+    TrackedString text;
+    if (mmi_get_text("mmi\\mmitext", mode ? kInsertText : kOverwriteText, text) != 0) return {};
+    std::string line(text.data(), text.size());
+    line.erase(std::min(line.find('\n'), line.size()));
+    return line;
 }
 
 int mmi_field_cursor() {

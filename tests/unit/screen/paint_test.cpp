@@ -154,6 +154,28 @@ TEST_F(PaintTest, PageWithTitleBulletsPromptsAndFieldsInTheirColours) {
     EXPECT_TRUE(in_entry(7, 7, 5, colour_entry::OPTION_CURRENT));
 }
 
+// A field that is never entered (a total, a computed value) has the look of
+// one that cannot be entered, whether its frame or its handler says so; only
+// what can be typed into looks like a field.
+TEST_F(PaintTest, AFieldThatIsNeverEnteredLooksNotEnterable) {
+    show(R"(F "Plan" 1 return "Plan"
+            0 3
+            "Count" 5 2 IVG 4
+            "Total" 6 2 IVB 4
+            "Other" 7 2 IVG 4)");
+    mmi_put_field_content(0, 1, "135");
+    mmi_screen_refresh();
+    EXPECT_TRUE(in_entry(6, 2, 5, colour_entry::PROMPT_NOT_ENTERABLE));
+    EXPECT_EQ(text_at(6, 8, 6), " 135  ");
+    EXPECT_TRUE(in_entry(6, 8, 6, colour_entry::FIELD_NOT_ENTERABLE));
+    EXPECT_TRUE(in_entry(7, 8, 6, colour_entry::FIELD));
+
+    mmi_put_field_access(0, 2, 0);
+    mmi_screen_refresh();
+    EXPECT_TRUE(in_entry(7, 8, 6, colour_entry::FIELD_NOT_ENTERABLE));
+    EXPECT_TRUE(in_entry(7, 2, 5, colour_entry::PROMPT_NOT_ENTERABLE));
+}
+
 TEST_F(PaintTest, HidingAFieldBlanksItsOldText) {
     show(R"(F "Form" 1 return "Page" 0 1 <1234> "Code" 4 2 IVG 6)");
     EXPECT_EQ(text_at(4, 2, 4), "Code");

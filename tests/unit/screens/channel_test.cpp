@@ -563,6 +563,30 @@ TEST_F(ChannelTest, KindChangesThatBreakAScanSequenceAreAsked) {
     EXPECT_TRUE(all_keys_used());
 }
 
+// A frequency typed over another is the typed one: "151.1" over
+// "156.01250" is stored as 151.10000, not 151.11250. A cursor moved first
+// keeps the rest of the value.
+TEST_F(ChannelTest, AFrequencyTypedOverAnotherIsTheTypedOne) {
+    struct Case {
+        const char* keys;  // in the Rx field, which the cursor has just come into
+        const char* line;  // the channel's line in the side list afterwards
+    };
+    for (const Case c : {Case{"151.1", " 1  151.10000 151.10000"},
+                         Case{"{Right}{Right}{Right}{Right}2", " 1  156.21250 156.21250"},
+                         Case{"{End}{Backspace}{Backspace}", " 1  156.01000 156.01000"}}) {
+        SCOPED_TRACE(c.keys);
+        state_reset();
+        radio_data_defaults();
+        ASSERT_EQ(add(1, "156.0125", "156.0125"), 0);
+        state().current = 1;
+        const std::string script = std::string("{Down}{Down}") + c.keys + "{Enter}{F10}";
+        keys(script.c_str());
+        EXPECT_TRUE(runner_.run("zafkor\\channel"));
+        EXPECT_EQ(channel_list::channel_lines(state().texts, -1)[0], c.line);
+        EXPECT_TRUE(all_keys_used());
+    }
+}
+
 // With the keys: the side list follows the cursor, + steps the channel, a
 // new channel is kept by F10 in number order.
 TEST_F(ChannelTest, KeysOnTheScreen) {
