@@ -77,11 +77,10 @@ void take_data_set(ToneSets& sets, const RadioData& d) {
 
 int hidden_top_fields(const RadioData& d) {
     // The image tone table has 32 places for the selective-call tones, the
-    // sub-audio tones and the special tone, and the sub-audio tones keep at
-    // least one place even when there are none (the user screen counts the
-    // special tone's room the same way). The fields stand for 31 places.
-    const int subaudio_places = std::max<int>(d.subaudio_tone_count, 1);
-    const int others = subaudio_places + (special_tone_in_use() ? 1 : 0);
+    // sub-audio tones and the special tone, counted as the channel store
+    // counts them: only the tones there are take a place. The fields stand
+    // for 31 places.
+    const int others = d.subaudio_tone_count + (special_tone_in_use() ? 1 : 0);
     return std::clamp(others - 1, 0, kColumnTones - kSetTones);
 }
 

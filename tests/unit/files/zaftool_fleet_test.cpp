@@ -135,6 +135,26 @@ protected:
         ASSERT_EQ(data_file_write(to), 0);
     }
 
+    // The sample with 31 selective-call tones: its channels, stored again
+    // without sub-audio tones, keep the one place left in the image tone
+    // table for their tone 0.0.
+    void write_full_tone_table(const std::string& to) {
+        radio_data_defaults();
+        ASSERT_EQ(data_file_read(sample_), 0);
+        RadioData& d = radio_data();
+        std::vector<channel::Values> rows;
+        for (int i = 0; i < d.channel_count; ++i) {
+            rows.push_back(channel::show_values(d.channels[i].number, channel::Values{}));
+            rows.back().tone_a = rows.back().tone_b = "0.0";
+        }
+        while (d.channel_count > 0) ASSERT_EQ(channel_delete(d.channels[0].number), 0);
+        d.selcall_tone_count = 31;
+        for (int i = 16; i < 31; ++i) d.selcall_tones[i] = static_cast<std::uint16_t>(300 + 20 * i);
+        for (const channel::Values& row : rows) ASSERT_EQ(channel::store_channel(row).message, 0);
+        ASSERT_EQ(d.subaudio_tone_count, 1);
+        ASSERT_EQ(data_file_write(to), 0);
+    }
+
     test_support::TempDir dir_;
     std::string tool_, sample_;
     std::string out_, err_;
@@ -143,8 +163,9 @@ protected:
 // Exported, then imported into the same data set or into one without
 // channels: the same data file byte for byte.
 TEST_F(ZaftoolFleetTest, CsvRoundTripGivesTheSameDataFile) {
+    write_full_tone_table(file("TONES31.ZAF"));
     write_full_data_set(file("FULL.ZAF"));
-    for (const std::string& original : {sample_, file("FULL.ZAF")}) {
+    for (const std::string& original : {sample_, file("TONES31.ZAF"), file("FULL.ZAF")}) {
         SCOPED_TRACE(original);
         write_without_channels(original, file("EMPTY.ZAF"));
         ASSERT_EQ(run("export-csv " + q(original) + " " + q(file("ch.csv"))), 0) << err_;

@@ -184,13 +184,13 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
     const std::vector<Case> cases = {
         {"tone B no room", 74,
          [](Values& v) {
-             radio_data().selcall_tone_count = 29;  // with 67.0 and 0.0 of channel 3: 31
+             radio_data().selcall_tone_count = 30;  // with 67.0 and 0.0 of channel 3: all 32 places
              v.tone_b = "77.0";
              v.tone_a = "82.5";
          }},
         {"tone A no room", 179,
          [](Values& v) {
-             radio_data().selcall_tone_count = 28;
+             radio_data().selcall_tone_count = 29;  // room for 77.0, none for 82.5
              v.tone_b = "77.0";
              v.tone_a = "82.5";
          }},
@@ -257,6 +257,35 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
         EXPECT_TRUE(radio_data() == before);
     }
 }
+// The 32 places of the image tone table: a channel finds room for a tone
+// while at most 31 places are in use before it, however many of them the
+// selective-call tones take.
+TEST_F(ChannelTest, AFullSelectiveCallTableStillTakesAChannel) {
+    const struct {
+        int selcall;
+        bool special;
+        const char* tone;
+        int expected;
+    } rooms[] = {
+        {31, false, "0.0", 0},   // the first channel's 0.0 takes the last place
+        {30, true, "0.0", 0},    // the same with the special tone
+        {30, false, "67.0", 0},  // 0.0 and 67.0 fill the table
+        {31, false, "67.0", 179},
+        {31, true, "0.0", 74},
+    };
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(std::to_string(r.selcall) + (r.special ? " with the special tone, " : ", ") + r.tone);
+        radio_data_defaults();
+        radio_data().selcall_tone_count = static_cast<std::uint8_t>(r.selcall);
+        radio_data().user_function[0] = r.special ? 7 : 0;
+        Values v;
+        v.channel_class = 2;
+        v.tone_a = r.tone;
+        EXPECT_EQ(add(1, "146.5", "146.5", v), r.expected);
+        EXPECT_EQ(radio_data().channel_count, r.expected == 0 ? 1 : 0);
+    }
+}
+
 // 73 (Tx offset table full) cannot arise through a store: the offsets of
 // the other channels are at most 99 once the channel's own one is removed.
 

@@ -427,12 +427,13 @@ TEST(ToneColumnTest, GapsCloseAndOneEmptyFieldFollowsTheLastTone) {
     };
     EXPECT_EQ(view(), "123_gggggggghhh");
     EXPECT_EQ(hidden_top_fields(d), 3);
-    // The sub-audio tones keep one place even when there are none.
+    // Only the tones there are take a place: none is kept for sub-audio tones
+    // while there are none.
     const struct {
         std::uint8_t subaudio;
         bool special;
         int hidden;
-    } rooms[] = {{0, false, 0}, {0, true, 1}, {1, false, 0}, {1, true, 1}, {4, false, 3}};
+    } rooms[] = {{0, false, 0}, {0, true, 0}, {1, false, 0}, {1, true, 1}, {2, true, 2}, {4, false, 3}};
     for (const auto& r : rooms) {
         d.subaudio_tone_count = r.subaudio;
         d.user_function[0] = r.special ? kUserFunctionSpecialTone : 0;
