@@ -167,7 +167,7 @@ struct DecoderFields {
 // The checks of SAVE; 0 or the first refusal.
 Outcome decoder_check(const DecoderFields& fields);
 // SAVE of the decoder: checks, then the store; `own_name` names the own
-// identity (entry 0 of decoder_ids).
+// identity (entry 0 of decoder_ids) when that entry has no name of its own.
 Outcome decoder_save(const DecoderFields& fields, std::string_view own_name);
 
 }  // namespace signalling

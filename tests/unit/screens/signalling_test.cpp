@@ -701,6 +701,28 @@ TEST_F(DecoderTest, SaveStoresTheOwnIdentityWithItsWildcards) {
     EXPECT_EQ(d.code_b, (std::array<std::uint8_t, 5>{0, 0, 0, 0, 0}));
 }
 
+// The fixed text names the own identity only where it has no name: an empty
+// or blank name, or no identities at all (whatever entry 0 still holds).
+TEST_F(DecoderTest, TheOwnIdentityWithoutANameIsNamedOnSave) {
+    RadioData& d = radio_data();
+    const struct {
+        const char* name;
+        int count;
+        const char* saved;
+    } cases[] = {{"", 2, "Own identity"}, {"   ", 2, "Own identity"}, {"Old unit", 0, "Own identity"},
+                 {"Vehicle 12", 2, "Vehicle 12"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.name + "\", " + std::to_string(c.count));
+        d.decoder_ids[0].name.fill('\0');
+        std::strcpy(d.decoder_ids[0].name.data(), c.name);
+        d.decoder_id_count = static_cast<std::uint8_t>(c.count);
+        open();
+        EXPECT_EQ(decoder_handler(event::SAVE), 0);
+        EXPECT_STREQ(d.decoder_ids[0].name.data(), c.saved);
+        mmi_free_form();
+    }
+}
+
 TEST_F(DecoderTest, RefusedSaveShowsWhyAndLeavesTheDataSetAsItWas) {
     RadioData& d = radio_data();
     d.decoder_id_count = 2;
