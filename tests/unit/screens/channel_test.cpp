@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "files/datafile.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
@@ -166,12 +167,57 @@ TEST_F(ChannelTest, RasterIsChosenFromTheTextsOnEveryStore) {
     ASSERT_EQ(add(1, "146.015", "146.615"), 0);  // 5 kHz is strictly nearer
     EXPECT_EQ(radio_data().channels[0].raster_6k25, 0);
     EXPECT_EQ(radio_data().channels[0].steps, 3);
-    // 146.025 on the 5 kHz raster, stored again as shown: it lies on both
-    // rasters, so it goes to 6.25 kHz.
+    // 146.025 on the 5 kHz raster lies on both rasters: stored again as
+    // shown it stays as it is; stored with a change it goes to 6.25 kHz.
     radio_data().channels[0].steps = 5;
     ASSERT_EQ(add(1, "146.02500", "146.62500"), 0);
+    EXPECT_EQ(radio_data().channels[0].raster_6k25, 0);
+    EXPECT_EQ(radio_data().channels[0].steps, 5);
+    ASSERT_EQ(add(1, "146.02500", "146.63750"), 0);
     EXPECT_EQ(radio_data().channels[0].raster_6k25, 1);
     EXPECT_EQ(radio_data().channels[0].steps, 4);
+}
+
+// Storing what a channel holds changes nothing, byte for byte, however the
+// values are written; any value that differs is stored. Through the keys:
+// stepping through the sample's channels with + and - and a typed number,
+// then F10, leaves the data set as it was read.
+TEST_F(ChannelTest, StoringWhatTheChannelHoldsChangesNothing) {
+    ASSERT_EQ(data_file_read(test_support::kResources + "samples/WORKS12.ZAF"), 0);
+    const RadioData sample = radio_data();
+    const Values held = show_values(2, Values{});
+    const struct {
+        const char* name;
+        void (*change)(Values& v);
+        bool changes;
+    } cases[] = {
+        {"as shown", [](Values&) {}, false},
+        {"written otherwise", [](Values& v) { v.rx = " 156.025"; v.tx = "160.625"; v.tone_a = "103.50"; }, false},
+        {"sequences not in use", [](Values& v) { v.ack = "999"; }, false},
+        {"another Tx", [](Values& v) { v.tx = "160.6375"; }, true},
+        {"another tone", [](Values& v) { v.tone_b = "67.0"; }, true},
+        {"another option", [](Values& v) { v.c5 = 0; }, true},
+        {"another fixed call", [](Values& v) { v.call = "12399"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio_data() = sample;
+        Values v = held;
+        c.change(v);
+        ASSERT_EQ(store_channel(v).message, 0);
+        EXPECT_EQ(radio_data() == sample, !c.changes);
+    }
+
+    radio_data() = sample;
+    state_reset();
+    keys("++++++-+"          // round the six channels and back
+         "{F3}4{Enter}"      // channel 4 typed
+         "{Up}{F3}1{Enter}"  // and channel 1
+         "{F10}");
+    EXPECT_TRUE(runner_.run("zafkor\\channel"));
+    EXPECT_TRUE(all_keys_used());
+    EXPECT_EQ(state().current, 1);
+    EXPECT_TRUE(radio_data() == sample);
 }
 
 // A store that fails leaves the data set as it was, byte for byte.

@@ -576,6 +576,18 @@ TEST_F(EncoderTest, NewOwnCallReplacesAnEntryZeroNothingElseUses) {
     EXPECT_EQ(d.signalling_modes[0].flag_m07, 1);
 }
 
+// Saved unchanged, the own call is not stored again: the entry 0 that only
+// it uses would otherwise go to the end and come back, moving the others.
+TEST_F(EncoderTest, SavedUnchangedTheFixedCallsStayInTheirOrder) {
+    with_own_call();
+    RadioData& d = radio_data();
+    d.signalling_modes[1].fixed_call_index = 1;
+    open();
+    const RadioData entered = d;
+    EXPECT_EQ(encoder_handler(event::SAVE), 0);
+    EXPECT_TRUE(d == entered);
+}
+
 TEST_F(EncoderTest, RefusedSaveLeavesTheDataSetAsItWas) {
     with_own_call();
     RadioData& d = radio_data();
@@ -716,7 +728,9 @@ TEST_F(DecoderTest, TheOwnIdentityWithoutANameIsNamedOnSave) {
         d.decoder_ids[0].name.fill('\0');
         std::strcpy(d.decoder_ids[0].name.data(), c.name);
         d.decoder_id_count = static_cast<std::uint8_t>(c.count);
+        d.decoder_ids[0].digits = {1, 2, 3, 1, 2};
         open();
+        mmi_put_field_content(0, 4, "45678");  // a change, so that SAVE stores
         EXPECT_EQ(decoder_handler(event::SAVE), 0);
         EXPECT_STREQ(d.decoder_ids[0].name.data(), c.saved);
         mmi_free_form();
