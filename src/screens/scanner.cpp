@@ -10,6 +10,7 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "radio/radio_data.h"
+#include "radio/tables.h"
 #include "screen/kit.h"
 #include "screens/channel_list.h"
 #include "screens/scanner_rules.h"
@@ -66,6 +67,16 @@ void write_view(const View& v) {
     }
 }
 
+// A message of the channel test or of SAVE: where 102 and 106 send the
+// user to put the sequence right is this screen.
+void show_error(int number) { kit::show_error(number, {kit::misc_text(kScanFixHereText)}); }
+
+int refuse(int number, int field) {
+    kit::put_current_field(field);
+    show_error(number);
+    return 1;
+}
+
 // The members of the block of `field`, changed by `rule`; its message is
 // shown. Gives the COMPLETED FIELD result: 1 after a message.
 template <class Rule>
@@ -75,7 +86,7 @@ int on_members(int field, Rule rule) {
     View v = read_view();
     const int err = rule(v.blocks[static_cast<std::size_t>(p.block)].members, p.member);
     if (err > 0) {
-        kit::show_error(err);
+        show_error(err);
         return 1;
     }
     if (err == 0) write_view(v);
@@ -104,7 +115,7 @@ int on_completed() {
         const Slot slot = read_slot(field);
         if (!slot.number) return 0;
         if (int err = channel_test(*slot.number)) {
-            kit::show_error(err);
+            show_error(err);
             return 1;
         }
         return 0;
@@ -123,7 +134,7 @@ int on_select() {
     int number = -1;
     if (std::sscanf(line.c_str(), "%d", &number) != 1) return 0;
     if (int err = channel_test(number)) {
-        kit::show_error(err);
+        show_error(err);
         return 0;
     }
     kit::put_field_integer(field, number);
@@ -141,7 +152,7 @@ int on_field_option() {
 int on_save() {
     const View v = read_view();
     const Outcome o = check(v);
-    if (o.message != 0) return kit::refuse(o.message, o.field);
+    if (o.message != 0) return refuse(o.message, o.field);
     store(v);
     state().texts = channel_list::Texts{};
     return 0;

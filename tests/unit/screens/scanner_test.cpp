@@ -13,6 +13,7 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "radio/radio_data.h"
+#include "radio/tables.h"
 #include "screen/kit.h"
 #include "screens/scanner_rules.h"
 #include "shell/dispatch.h"
@@ -312,6 +313,29 @@ TEST_F(ScannerTest, AFailedSaveStoresNothing) {
     EXPECT_TRUE(shown("Error 106 "));
     EXPECT_EQ(kit::current_field(), member_field(2, 3));
     EXPECT_TRUE(radio_data() == before);
+}
+
+// 102 and 106 tell where to put the sequence right: on this screen when the
+// scanner screen shows them, on the scanner screen when the check before
+// writing finds them. The shipped texts end in that place.
+TEST_F(ScannerTest, MessagesOfASequenceNameThePlaceToPutItRight) {
+    open();
+    kit::put_field_text(member_field(1, 0), "");
+    keys("{Esc}{Esc}");
+    EXPECT_EQ(scanner_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 102 "));
+    EXPECT_TRUE(shown("[Complete or correct the sequence on this screen.]"));
+    EXPECT_EQ(radio_data_check(), 102);  // the third sequence has no priority channel
+    EXPECT_TRUE(shown("[Complete or correct the sequence on the Scanner screen.]"));
+
+    const std::string errors = test_support::slurp(test_support::kResources + "zafkor/error/zafkor.e");
+    for (const char* section : {"@102", "@106"}) {
+        const std::size_t at = errors.find(std::string(section) + "\n");
+        ASSERT_NE(at, std::string::npos) << section;
+        const std::string text = errors.substr(at, errors.find("\n@", at + 1) - at);
+        EXPECT_NE(text.find("\n%0"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Scanner"), std::string::npos) << text;
+    }
 }
 
 // Without scan positions the screen is passed over, and the edit menu shows

@@ -811,4 +811,38 @@ TEST_F(DecoderTest, KeysOfTheIdentityAndOfCodeB) {
     EXPECT_EQ(enter(decoder_handler, 3, " 12"), 0);
 }
 
+// The shipped texts name a field as its screen shows it, and tell where a
+// thing is made: the reserved digit is the decoder's "Repeat digit" field,
+// the wider tone range belongs to the channel classes the primary screen
+// names, and scan positions are made on the channel screen.
+TEST(ShippedTextsTest, MessagesNameTheFieldsAndScreensAsTheyAre) {
+    const auto section = [](const std::string& file, const std::string& number) {
+        const std::string text = test_support::slurp(test_support::kResources + file);
+        const std::size_t at = text.find("@" + number + "\n");
+        if (at == std::string::npos) return std::string();
+        return text.substr(at, text.find("\n@", at + 1) - at);
+    };
+    const std::string decoder = test_support::slurp(test_support::kResources + "zafkor/frames/decoder.f");
+    const std::string primary = test_support::slurp(test_support::kResources + "zafkor/frames/primary.f");
+    ASSERT_NE(decoder.find("\"Repeat digit:"), std::string::npos);
+    ASSERT_NE(primary.find("\"20 kHz spacing\" \"25 kHz spacing\" \"Mixed spacing\""), std::string::npos);
+    const struct {
+        std::string text;
+        const char* has;
+        const char* has_not;
+    } cases[] = {
+        {section("zafkor/error/zafkor.e", "85"), "Repeat digit", "decoder mode"},
+        {section("zafkor/error/zafkor.e", "87"), "Repeat digit", "decoder mode"},
+        {section("zafkor/error/zafkor.e", "114"), "20 kHz, 25 kHz or\nmixed spacing", "wide"},
+        {test_support::slurp(test_support::kResources + "zafkor/help/signal.hlp"), "20 kHz, 25 kHz or mixed", "wide"},
+        {test_support::slurp(test_support::kResources + "zafkor/help/channel.hlp"), "made on this channel screen",
+         "made on the scanner"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.text.empty());
+        EXPECT_NE(c.text.find(c.has), std::string::npos) << c.text;
+        EXPECT_EQ(c.text.find(c.has_not), std::string::npos) << c.text;
+    }
+}
+
 }  // namespace
