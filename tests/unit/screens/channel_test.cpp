@@ -19,6 +19,7 @@
 #include "forms/navigation.h"
 #include "forms/parser.h"
 #include "radio/codes.h"
+#include "radio/state.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
 #include "screen/kit.h"
@@ -218,6 +219,25 @@ TEST_F(ChannelTest, StoringWhatTheChannelHoldsChangesNothing) {
     EXPECT_TRUE(all_keys_used());
     EXPECT_EQ(state().current, 1);
     EXPECT_TRUE(radio_data() == sample);
+}
+
+// As the technician walks it: from the data menu to the channels, through
+// all of them with +, and back: no question to save, nothing unsaved.
+TEST_F(ChannelTest, SteppingThroughTheChannelsAndLeavingAsksNothing) {
+    question_boxes({1010});
+    ASSERT_EQ(data_file_read(test_support::kResources + "samples/WORKS12.ZAF"), 0);
+    menu_state_reset();
+    keys("{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
+         "{Down}{Enter}"                    // edit menu: channels
+         "++++++"                           // all six channels
+         "{Esc}{Esc}{Esc}");
+    runner_.run("zafkor\\data");
+    const std::vector<std::string> entered = runner_.frames_entered();
+    ASSERT_GE(entered.size(), 4u);
+    EXPECT_EQ(entered[2], "zafkor\\channel");
+    EXPECT_EQ(entered[3], "zafkor\\edit");
+    EXPECT_EQ(times_shown("Question 1010"), 0);
+    EXPECT_EQ(menu_get_unsaved_data(), 0);
 }
 
 // A store that fails leaves the data set as it was, byte for byte.
