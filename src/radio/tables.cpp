@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <vector>
 
 #include "diag/message.h"
 #include "radio/codes.h"
 #include "radio/values.h"
-#include "screen/kit.h"
 
 namespace {
 
@@ -639,10 +637,6 @@ int radio_data_check_number() { return check_number(); }
 
 int radio_data_check() {
     int number = check_number();
-    if (number == 0) return 0;
-    // A scan sequence is put right on the scanner screen.
-    std::vector<std::string> fills;
-    if (number == 102 || number == 106) fills.push_back(kit::misc_text(kScanFixOnScannerText));
-    mmi_error_window(kModule, fills, number);
+    if (number != 0) mmi_error_window(kModule, {}, number);
     return number;
 }

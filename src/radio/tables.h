@@ -72,11 +72,6 @@ std::uint8_t summary_get(SummaryFlag which);
 // fp09_b67 and fp10_b67 from 3 to 0, code_b, code_c and decoder_id_count 0.
 int decoder_off();
 
-// Texts of "zafkor\\misc" that end messages 102 and 106 (a scan sequence
-// to put right): from the check, and on the scanner screen itself.
-inline constexpr int kScanFixOnScannerText = 1140;
-inline constexpr int kScanFixHereText = 1141;
-
 // Consistency check before writing: 0 or the number of the first finding.
 // radio_data_check shows the finding in an error window of "zafkor\\zafkor";
 // radio_data_check_number only returns it.

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "diag/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "radio/radio_data.h"
-#include "radio/tables.h"
 #include "screen/kit.h"
 #include "screens/channel_list.h"
 #include "screens/scanner_rules.h"
@@ -67,9 +67,16 @@ void write_view(const View& v) {
     }
 }
 
-// A message of the channel test or of SAVE: where 102 and 106 send the
-// user to put the sequence right is this screen.
-void show_error(int number) { kit::show_error(number, {kit::misc_text(kScanFixHereText)}); }
+// A message of the channel test or of SAVE. 102 and 106 come from the
+// screen's own error file, which tells the user to put the sequence right on
+// this screen; those of "zafkor\\zafkor", shown by the check before
+// writing, send him to the scanner screen.
+constexpr const char* kScannerErrors = "zafkor\\\\scanner";
+
+void show_error(int number) {
+    if (number == msg::kIncomplete || number == msg::kNoChannel) mmi_error_window(kScannerErrors, {}, number);
+    else kit::show_error(number);
+}
 
 int refuse(int number, int field) {
     kit::put_current_field(field);

@@ -153,7 +153,7 @@ Scan sequences may hold only channels with a frequency.
 @102
  Scan sequence incomplete 
 A scan sequence is empty or has no priority channel.
-%0
+Complete the sequence on the Scanner screen.
 @104
  Channel without Tx frequency 
 The emergency channel has no Tx frequency.
@@ -165,7 +165,7 @@ Enter a channel with a frequency.
 @106
  Channel missing 
 A scan sequence names a channel that does not exist.
-%0
+Correct the sequence on the Scanner screen.
 @110
  Tone missing 
 Digit codes 0 to F must each have a tone frequency.

@@ -5,6 +5,7 @@
 // frame and the list texts are the real ones.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -89,6 +90,9 @@ protected:
     void SetUp() override {
         HandlerTest::SetUp();
         error_boxes({101, 102, 106});
+        // The screen's own error file, with its texts of 102 and 106.
+        std::ofstream(runner_.directory() + "/zafkor/error/scanner.e", std::ios::binary)
+            << test_support::numbered_boxes("Scanner error", {102, 106});
         three_positions();
         state().reset();
     }
@@ -310,31 +314,35 @@ TEST_F(ScannerTest, AFailedSaveStoresNothing) {
     const RadioData before = radio_data();
     keys("{Esc}");
     EXPECT_EQ(scanner_handler(event::SAVE), 1);
-    EXPECT_TRUE(shown("Error 106 "));
+    EXPECT_TRUE(shown("Scanner error 106 "));
     EXPECT_EQ(kit::current_field(), member_field(2, 3));
     EXPECT_TRUE(radio_data() == before);
 }
 
 // 102 and 106 tell where to put the sequence right: on this screen when the
-// scanner screen shows them, on the scanner screen when the check before
-// writing finds them. The shipped texts end in that place.
+// scanner screen shows them (its own error file), on the scanner screen when
+// the check before writing finds them.
 TEST_F(ScannerTest, MessagesOfASequenceNameThePlaceToPutItRight) {
     open();
     kit::put_field_text(member_field(1, 0), "");
     keys("{Esc}{Esc}");
     EXPECT_EQ(scanner_handler(event::SAVE), 1);
-    EXPECT_TRUE(shown("Error 102 "));
-    EXPECT_TRUE(shown("[Complete or correct the sequence on this screen.]"));
+    EXPECT_TRUE(shown("Scanner error 102 "));
     EXPECT_EQ(radio_data_check(), 102);  // the third sequence has no priority channel
-    EXPECT_TRUE(shown("[Complete or correct the sequence on the Scanner screen.]"));
+    EXPECT_TRUE(shown(" Error 102 "));
 
-    const std::string errors = test_support::slurp(test_support::kResources + "zafkor/error/zafkor.e");
-    for (const char* section : {"@102", "@106"}) {
-        const std::size_t at = errors.find(std::string(section) + "\n");
-        ASSERT_NE(at, std::string::npos) << section;
-        const std::string text = errors.substr(at, errors.find("\n@", at + 1) - at);
-        EXPECT_NE(text.find("\n%0"), std::string::npos) << text;
-        EXPECT_EQ(text.find("Scanner"), std::string::npos) << text;
+    const struct {
+        const char* file;
+        const char* place;
+    } files[] = {{"zafkor/error/scanner.e", "on this screen."}, {"zafkor/error/zafkor.e", "on the Scanner screen."}};
+    for (const auto& f : files) {
+        const std::string text = test_support::slurp(test_support::kResources + f.file);
+        for (const char* section : {"@102\n", "@106\n"}) {
+            const std::size_t at = text.find(section);
+            ASSERT_NE(at, std::string::npos) << f.file << section;
+            const std::string box = text.substr(at, text.find("\n@", at + 1) - at);
+            EXPECT_NE(box.find(f.place), std::string::npos) << box;
+        }
     }
 }
 
