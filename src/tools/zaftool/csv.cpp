@@ -94,8 +94,7 @@ struct Record {
 };
 
 // A refusal of the file: where and why, in the tool's words, or with a
-// message of the error file (and then, in `text`, what the message cannot
-// say, such as the value read).
+// message of the error file.
 struct Refusal {
     int row = 0;
     int column = -1;  // a field number, or -1 for the whole row
@@ -452,6 +451,7 @@ int refuse_file(const std::string& file, const Refusal& r) {
     if (r.column >= 0)
         where += (r.row > 0 ? ", column " : ": column ") + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
+        // After the message, what it cannot say (the value read), when there is any.
         std::fprintf(stderr, "zaftool: %s: error %03d: %s%s%s\n", where.c_str(), r.number,
                      error_text(r.number).c_str(), r.text.empty() ? "" : ": ", r.text.c_str());
     } else {
