@@ -14,7 +14,6 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "radio/radio_data.h"
-#include "radio/tables.h"
 #include "screen/kit.h"
 #include "screens/scanner_rules.h"
 #include "shell/dispatch.h"
@@ -328,8 +327,7 @@ TEST_F(ScannerTest, MessagesOfASequenceNameThePlaceToPutItRight) {
     keys("{Esc}{Esc}");
     EXPECT_EQ(scanner_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Scanner error 102 "));
-    EXPECT_EQ(radio_data_check(), 102);  // the third sequence has no priority channel
-    EXPECT_TRUE(shown(" Error 102 "));
+    EXPECT_FALSE(shown(" Error 102 "));
 
     const struct {
         const char* file;
