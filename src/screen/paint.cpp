@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -130,9 +131,16 @@ void paint_content(const Field& field, bool current) {
     }
     const auto length = static_cast<std::size_t>(std::max(field.length, 0));
     if (text.size() > length + 1) text.resize(length + 1);
-    text.resize(length + 2, ' ');
-    if (field.type == 'M') text += "MHz ";
-    else if (field.type == 'H' || field.type == 'T') text += "Hz ";
+    // A unit stands one blank after the value (at the field's end while it
+    // is empty); the blanks a short value leaves follow the unit, so the
+    // field keeps its width.
+    const char* unit = field.type == 'M' ? "MHz " : (field.type == 'H' || field.type == 'T') ? "Hz " : "";
+    const std::size_t width = length + 2 + std::strlen(unit);
+    while (*unit && text.size() > 1 && text.back() == ' ') text.pop_back();
+    if (*unit && text.size() > 1) text += ' ';
+    else text.resize(length + 2, ' ');
+    text += unit;
+    text.resize(width, ' ');
 
     const int visibility = field.status & fstatus::VISIBILITY;
     int entry = 0;

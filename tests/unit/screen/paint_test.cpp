@@ -82,9 +82,12 @@ TEST_F(PaintTest, FieldContentLayoutByType) {
     };
     const Case cases[] = {
         {"AVG 8", "ABC", 0, " ABC      "},
-        {"MVG", "145.5", 0, " 145.5     MHz "},
-        {"HVG", "12.5", 0, " 12.5  Hz "},
-        {"TVG", "42", 0, " 42   Hz "},
+        // A unit one blank after the value, at the end of an empty field.
+        {"MVG", "145.5", 0, " 145.5 MHz     "},
+        {"MVG", "68.00000 ", 0, " 68.00000 MHz  "},
+        {"HVG", "0.0", 0, " 0.0 Hz   "},
+        {"HVG", "", 0, "       Hz "},
+        {"TVG", "42", 0, " 42 Hz   "},
         {"IVG 6", "1234", fstatus::MASKED, " ****   "},
         {"SVG 4", "longer", 0, " long "},  // cut to length + 1, padded to length + 2
     };
