@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "forms/resource.h"
 #include "platform/cp437.h"
 #include "screen/help.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "shell/directory.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "screen/keywait.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "shell/flags.h"
 

@@ -6,14 +6,13 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app.h"
+#include "app/recovery.h"
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "diag/sections.h"
 #include "forms/form.h"
 #include "forms/menu.h"
@@ -25,12 +24,11 @@
 #include "platform/paths.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "files/datafile.h"
-#include "files/disk.h"
 #include "radio/radio_data.h"
 #include "radio/state.h"
 #include "screen/colour.h"
 #include "screen/keywait.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "shell/debuglog.h"
@@ -100,9 +98,11 @@ bool check_engine_messages(std::string& why) {
     return true;
 }
 
-// The first frame must load and parse without faults, and a menu must offer
-// at least one option to choose: a broken first frame would hold the user
-// behind its fault reports with no way on.
+// The first frame must load and parse without faults, and a menu frame must
+// offer at least one option to choose: a broken first frame would hold the
+// user behind its fault reports with no way on. A combined frame needs no
+// option: its handler may fill the list when the frame starts (the data
+// files of the write frame), and without one it runs as a form.
 bool check_first_frame(std::string& why) {
     const std::string name = first_frame_name();
     // The special destinations end the loop at once: nothing to load.
@@ -126,7 +126,7 @@ bool check_first_frame(std::string& why) {
     int kind = 0;
     mmi_get_frame_kind(kind);
     int choosable = 0;
-    if (parsed == 0 && (kind & FRAME_MENU)) {
+    if (parsed == 0 && kind == FRAME_MENU) {
         int options = 0;
         mmi_get_menu_number_options(options);
         for (int option = 0; option < options; ++option) {
@@ -145,7 +145,7 @@ bool check_first_frame(std::string& why) {
         if (!reports.empty()) why += ": " + reports.front();
         return false;
     }
-    if ((kind & FRAME_MENU) && choosable == 0) {
+    if (kind == FRAME_MENU && choosable == 0) {
         why = path + ": the first frame " + name + " cannot be used: its menu has no option to choose";
         return false;
     }
@@ -167,9 +167,11 @@ bool check_resources(std::string& why) {
 // may happen in the middle of a session, after a resize.
 void terminal_leave(platform::TerminalLeave) { mmi_terminal_closed(); }
 
-// Texts of "zafkor\\\\misc" for the footer's status.
+// Texts of "zafkor\\\\misc": the footer's status, and the notice of logs
+// that cannot be kept.
 constexpr int kStatusUnsaved = 1110;        // %0 the data file
 constexpr int kStatusUnsavedNoFile = 1111;
+constexpr int kTextNoLogs = 1113;           // %0 the working directory
 
 std::string misc_text(int number) {
     TrackedString text;
@@ -196,93 +198,10 @@ std::string footer_status() {
     return section_substitute(unsaved_form, subs);
 }
 
-// ---- Unsaved data when the program is made to end --------------------------
-//
-// The terminal closed, or SIGTERM or SIGHUP: an unsaved data set goes into a
-// data file in the working directory first, and mmi.log says where. The next
-// start finds that line in the log of the run before (which it then deletes)
-// and names the file on the title line, once.
-
-constexpr const char* kRecoveryName = "RECOVER.ZAF";
-constexpr const char* kRecoveryStem = "RECOVER";
-constexpr const char* kRecoveryExtension = ".ZAF";
-constexpr int kRecoveryFiles = 10;
-constexpr const char* kRecoveryLogLine = "Unsaved data set kept in ";
-constexpr int kTextRecovered = 1112;  // %0 the file
-constexpr int kTextNoLogs = 1113;     // %0 the working directory
-
-// RECOVER.ZAF, or RECOVER1.ZAF to RECOVER9.ZAF when the file of an earlier
-// run is still there (nobody may have looked at it yet); with all ten taken,
-// the oldest of them is replaced.
-std::string recovery_path() {
-    std::string directory;
-    mmi_get_directory(DIR_WORKING, directory);
-    std::string oldest;
-    std::filesystem::file_time_type oldest_time = std::filesystem::file_time_type::max();
-    for (int n = 0; n < kRecoveryFiles; ++n) {
-        const std::string name = n == 0 ? std::string(kRecoveryName)
-                                        : std::string(kRecoveryStem) + std::to_string(n) + kRecoveryExtension;
-        const std::string path = directory + name;
-        const auto native = platform::native_path(path);
-        std::error_code error;
-        if (!native || !std::filesystem::exists(*native, error)) return path;
-        const auto written = std::filesystem::last_write_time(*native, error);
-        if (!error && written < oldest_time) {
-            oldest_time = written;
-            oldest = path;
-        }
-    }
-    return oldest.empty() ? directory + kRecoveryName : oldest;
-}
-
-void log_always(const std::string& line) {
-    RunFlags& flags = mmi_run_flags();
-    const int saved = flags.debug_logging;
-    flags.debug_logging = 1;
-    mmi_log("%s", line.c_str());
-    flags.debug_logging = saved;
-}
-
+// The terminal closed, or SIGTERM or SIGHUP: an unsaved data set is kept in
+// a recovery file (app/recovery.h).
 void keep_unsaved_data() {
-    if (!data_set_unsaved()) return;
-    const std::string path = recovery_path();
-    if (const int error = data_file_write(path))
-        log_always("Unsaved data set lost: " + path + " could not be written (error " + std::to_string(error) + ")");
-    else
-        log_always(kRecoveryLogLine + path);
-}
-
-// The file that the run before kept the unsaved data set in, from its log;
-// empty when it kept none.
-std::string recovered_by_last_run() {
-    std::string log;
-    if (mmi_log_path(log) != 0) return {};
-    std::FILE* file = std::fopen(log.c_str(), "r");
-    if (!file) return {};
-    std::string found;
-    char line[1024];
-    while (std::fgets(line, sizeof line, file)) {
-        std::string text(line);
-        const std::size_t at = text.find(kRecoveryLogLine);
-        if (at == std::string::npos) continue;
-        found = text.substr(at + std::string_view(kRecoveryLogLine).size());
-        while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
-    }
-    std::fclose(file);
-    return found;
-}
-
-// The title-line notice of the file the run before kept; a path too long for
-// the line loses its beginning, so that the file's own name stays readable.
-std::string recovery_notice(std::string_view text, const std::string& path) {
-    std::array<std::string, 1> subs{path};
-    std::string notice = section_substitute(text, subs);
-    if (notice.size() > kTitleLength) {
-        const std::size_t cut = std::min(path.size(), notice.size() - kTitleLength + 3);
-        subs[0] = "..." + path.substr(cut);
-        notice = section_substitute(text, subs);
-    }
-    return notice;
+    if (data_set_unsaved()) recovery_keep_data_set();
 }
 
 void application_init() {
@@ -353,12 +272,10 @@ int mmi_startup(const char* program_file) {
     if (auto first = platform::get_env("FIRST_FRAME"); first && !first->empty())
         mmi_put_first_frame(*first);                    // 20.
     mmi_add_hot_key(kHelpScanCode, "zafkor\\HELP", "Help system");  // 21.
-    const std::string recovered = recovered_by_last_run();
+    const std::string recovered = recovery_file_of_last_run();
     mmi_log_delete();                                   // 22.
     if (!recovered.empty()) {
-        TrackedString text;
-        if (mmi_get_text("zafkor\\\\misc", kTextRecovered, text) == 0)
-            mmi_status_notice(recovery_notice(std::string_view(text.data(), text.size()), recovered));
+        mmi_status_notice(recovery_notice(recovered));
     } else if ((saved_logging || flags.dump) && !mmi_log_directory_writable()) {
         // Asked for logs that cannot be kept: said once, at the start.
         TrackedString text;

@@ -195,9 +195,37 @@ bool same_data_file(std::string_view a, std::string_view b) {
     return first && second && same_file(*first, *second);
 }
 
-int data_file_delete(std::string_view path) {
+namespace {
+
+// 326 for the faults of a delete that mean the file is write-protected (the
+// file itself, its directory, or a read-only disk), else 306.
+int delete_fault(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return write_msg::kNotPermitted;
+        default: return disk_msg::kDeleteFailed;
+    }
+}
+
+}  // namespace
+
+int data_file_delete_check(std::string_view path) {
     const auto found = platform::find_path_nocase(path);
-    if (!found || ::unlink(found->c_str()) != 0) return disk_msg::kDeleteFailed;
+    if (!found) return disk_msg::kDeleteFailed;
+    // A file its owner has write-protected stays, as Save keeps it, although
+    // removing it needs only the directory's permission.
+    if (::faccessat(AT_FDCWD, found->c_str(), W_OK, AT_EACCESS) != 0) return delete_fault(errno);
+    const std::size_t cut = found->find_last_of('/');
+    const std::string directory = cut == std::string::npos ? "." : cut == 0 ? "/" : found->substr(0, cut);
+    if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return delete_fault(errno);
+    return 0;
+}
+
+int data_file_delete(std::string_view path) {
+    if (const int refused = data_file_delete_check(path)) return refused;
+    const auto found = platform::find_path_nocase(path);
+    if (!found || ::unlink(found->c_str()) != 0) return found ? delete_fault(errno) : disk_msg::kDeleteFailed;
     return 0;
 }
 

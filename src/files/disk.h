@@ -71,7 +71,11 @@ int data_file_copy(std::string_view source, std::string_view target);
 // Whether both paths name one file (also through other letter cases, "..",
 // or links).
 bool same_data_file(std::string_view a, std::string_view b);
-// Deletes the file: 0 or 306.
+// Whether the file may be deleted: 0, 326 (write_msg::kNotPermitted) when the
+// file or its directory is write-protected, as a data file Save would not
+// replace, or 306 when it cannot be found.
+int data_file_delete_check(std::string_view path);
+// Deletes the file: 0, 326 as data_file_delete_check refuses it, or 306.
 int data_file_delete(std::string_view path);
 
 // The entries of a directory, sorted by name. Data files: the files whose

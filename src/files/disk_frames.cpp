@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "screen/message.h"
+#include "diag/write_message.h"
 #include "files/datafile.h"
 #include "files/disk.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
-#include "link/port.h"
 #include "link/transfer.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
@@ -46,6 +46,7 @@ constexpr int kOutsideModel = 25;
 constexpr int kNameTooLong = 345;
 constexpr int kNotDataFile = 346;
 constexpr const char* kWriteFrame = "zafkor\\wdisk";
+constexpr const char* kExitDestination = "exit";
 constexpr const char* kFormatProgram = "format.com";
 constexpr const char* kFormatName = "format";
 
@@ -207,6 +208,11 @@ int wdisk_save() {
     menu_put_data_set_file(path);
     menu_put_unsaved_data(0);
     kit::notice(notice_text::kFileSaved, {existing_name(path)});
+    // Saved on the way out of the program: now it ends.
+    if (menu_get_leave_after_save() != 0) {
+        menu_put_leave_after_save(0);
+        mmi_put_next_frame(kExitDestination);
+    }
     return 0;
 }
 
@@ -217,10 +223,15 @@ int ddisk_save() {
         return 1;
     }
     const std::string name = existing_name(path);
+    // A write-protected file is refused before the question: it would stay.
+    if (data_file_delete_check(path) == write_msg::kNotPermitted) {
+        show_error(write_msg::kNotPermitted, {name});
+        return 1;
+    }
     if (!ask(disk_msg::kDeleteQuestion, {name})) return 1;
     const bool own_file = platform::same_file(menu_get_data_set_file(), path);
-    if (data_file_delete(path) != 0) {
-        show_error(disk_msg::kDeleteFailed, {base_name(path)});
+    if (const int error = data_file_delete(path)) {
+        show_error(error, {base_name(path)});
         return 1;
     }
     put_current_data_file("");
@@ -554,12 +565,6 @@ int format_handler(int ev) {
 
 int qwkor_handler(int ev) {
     switch (ev) {
-        case event::BEFORE:
-            // The port is opened once, when the programmer's menu is first
-            // shown; a port that cannot be opened is reported by the first
-            // exchange with the radio.
-            if (!prog_port_is_open()) prog_port_open();
-            return 0;
         case event::SAVE: {
             if (kit::chosen_option() == kQwkorBackToMain && menu_get_unsaved_data() != 0 && ask(5))
                 mmi_put_next_frame(kWriteFrame);

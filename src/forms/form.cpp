@@ -235,6 +235,8 @@ int mmi_put_page_current_field(int page, int field) {
     if (field != p->current_field) {
         int old = p->current_field;
         p->current_field = field;
+        p->cursor_offset = 0;
+        p->just_entered = 1;
         if (old >= 0 && old < p->number_fields) put_field_modified(page, old);
         if (field >= 0 && field < p->number_fields) put_field_modified(page, field);
     }
@@ -295,6 +297,20 @@ int mmi_put_page_cursor_offset(int page, int offset) {
     Page* p = nullptr;
     if (check_page(page, p)) return fail("mmi_put_page_cursor_offset");
     p->cursor_offset = std::max(offset, 0);
+    return 0;
+}
+
+int mmi_get_page_just_entered(int page, int& flag) {
+    Page* p = nullptr;
+    if (check_page(page, p)) return fail("mmi_get_page_just_entered");
+    flag = p->just_entered;
+    return 0;
+}
+
+int mmi_put_page_just_entered(int page, int flag) {
+    Page* p = nullptr;
+    if (check_page(page, p)) return fail("mmi_put_page_just_entered");
+    p->just_entered = flag ? 1 : 0;
     return 0;
 }
 

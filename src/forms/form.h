@@ -107,6 +107,9 @@ struct Page {
     int number_fields = 0;
     int number_bullets = 0;
     int cursor_offset = 0;
+    // 1 while the cursor has just come into the current field (from another
+    // field, or as the page starts) and nothing has been typed or moved in it.
+    int just_entered = 1;
     std::array<Field, PAGE_FIELDS_MAX> fields{};
     std::array<Bullet, PAGE_BULLETS_MAX> bullets{};
     int direction = DIRECTION_OTHER;
@@ -165,6 +168,11 @@ int mmi_get_page_number_bullets(int page, int& number);
 int mmi_put_page_number_bullets(int page, int number);
 int mmi_get_page_cursor_offset(int page, int& offset);
 int mmi_put_page_cursor_offset(int page, int offset);
+// A change of the current field puts the cursor at the field's start and
+// marks the field just entered; field editing clears the mark once the user
+// types or moves the cursor in it.
+int mmi_get_page_just_entered(int page, int& flag);
+int mmi_put_page_just_entered(int page, int flag);
 int mmi_get_page_direction(int page, int& direction);
 int mmi_put_page_direction(int page, int direction);
 int mmi_get_page_title(int page, std::string& title);

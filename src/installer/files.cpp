@@ -7,7 +7,22 @@
 
 namespace installer {
 
+namespace {
+
+// Removes `path` when it is a symbolic link, so that what is written there
+// next replaces the link instead of the file it points to: a link left in the
+// installation directory must not carry a write out of it. False when a link
+// stays.
+bool remove_link(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
 bool replace_file(const std::string& path, const platform::FileFiller& fill, mode_t mode) {
+    if (!remove_link(path)) return false;
     if (platform::write_file_atomically(path, fill) != platform::WriteError::none) return false;
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -18,7 +33,9 @@ bool replace_file(const std::string& path, std::string_view bytes, mode_t mode) 
     return replace_file(path, [bytes](int fd) { return platform::write_all(fd, bytes); }, mode);
 }
 
-bool copy_file(const std::string& from, const std::string& to) { return platform::copy_file(from, to).ok(); }
+bool copy_file(const std::string& from, const std::string& to) {
+    return remove_link(to) && platform::copy_file(from, to).ok();
+}
 
 MadeDirectory make_directory(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return MadeDirectory::created;
@@ -27,10 +44,11 @@ MadeDirectory make_directory(const std::string& path) {
     return MadeDirectory::failed;
 }
 
-bool make_directories(const std::string& path) {
-    for (std::size_t at = 1; at <= path.size(); ++at) {
-        if (at < path.size() && path[at] != '/') continue;
-        if (make_directory(path.substr(0, at)) == MadeDirectory::failed) return false;
+bool make_folders_below(const std::string& base, const std::vector<std::string>& parts) {
+    std::string path = base;
+    for (const auto& part : parts) {
+        path += "/" + part;
+        if (!remove_link(path) || make_directory(path) == MadeDirectory::failed) return false;
     }
     return true;
 }

@@ -98,19 +98,16 @@ bool extract(std::string_view archive_name, std::string_view pattern, Layout lay
         if (parts.empty()) return false;
         const mode_t mode = archive_entry_mode(entry);
         if (S_ISDIR(mode)) {
-            if (layout == Layout::with_folders && pattern.empty()) {
-                std::string path = target;
-                for (const auto& part : parts) path += "/" + part;
-                if (!make_directories(path)) return false;
-            }
+            if (layout == Layout::with_folders && pattern.empty() && !make_folders_below(target, parts)) return false;
             continue;
         }
         if (!S_ISREG(mode) || !selected(pattern, parts.back(), mode)) continue;
 
         std::string path = target;
         if (layout == Layout::with_folders) {
-            for (std::size_t i = 0; i + 1 < parts.size(); ++i) path += "/" + parts[i];
-            if (!make_directories(path)) return false;
+            const std::vector<std::string> folders(parts.begin(), parts.end() - 1);
+            if (!make_folders_below(target, folders)) return false;
+            for (const auto& folder : folders) path += "/" + folder;
         }
         path += "/" + parts.back();
         if (!write_member(a.get(), path, mode)) return false;

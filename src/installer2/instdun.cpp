@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr const char* kVersion = "V 4.01   ";
 constexpr std::size_t kWordLength = 50;
+constexpr std::size_t kLineLength = 4096;
+constexpr const char* kBlanks = " \t\r\v\f";
 constexpr std::size_t kNameLength = 8;
 constexpr long long kNeededBytes = 16LL * 65536;
 constexpr const char* kDataSubdirectory = "zaf.dat";
@@ -46,27 +49,41 @@ void banner(bool with_abort_line) {
     if (with_abort_line) std::printf("                    Abort the installation with CTRL-C\n\n\n");
 }
 
-// One whitespace-delimited word; a longer one is cut to kWordLength.
-std::string read_word() {
+// One reply: a line of standard input, without its end. What a line holds
+// beyond kLineLength is dropped.
+std::string read_line() {
     std::fflush(stdout);
+    std::string line;
     int c;
-    while ((c = std::getchar()) != EOF && std::isspace(c)) {
-    }
-    if (c == EOF) throw EndOfInput();
-    std::string word;
-    for (; c != EOF && !std::isspace(c); c = std::getchar())
-        if (word.size() < kWordLength) word += static_cast<char>(c);
-    return word;
+    while ((c = std::getchar()) != EOF && c != '\n')
+        if (line.size() < kLineLength) line += static_cast<char>(c);
+    if (c == EOF && line.empty()) throw EndOfInput();
+    return line;
 }
 
-// Single characters until one of Y, y, N, n; true for Y.
+// The first word of the next line that holds one, cut to kWordLength; the
+// rest of the line is dropped, so that every question gets a line of its own.
+std::string read_word() {
+    for (;;) {
+        const std::string line = read_line();
+        const auto start = line.find_first_not_of(kBlanks);
+        if (start == std::string::npos) continue;
+        const auto end = line.find_first_of(kBlanks, start);
+        return line.substr(start, std::min(end - start, kWordLength));
+    }
+}
+
+// The next line whose first character (blanks aside) is one of Y, y, N, n;
+// true for Y. Lines that begin otherwise are passed over.
 bool read_yes_no() {
-    std::fflush(stdout);
-    for (int c; (c = std::getchar()) != EOF;) {
+    for (;;) {
+        const std::string line = read_line();
+        const auto start = line.find_first_not_of(kBlanks);
+        if (start == std::string::npos) continue;
+        const char c = line[start];
         if (c == 'Y' || c == 'y') return true;
         if (c == 'N' || c == 'n') return false;
     }
-    throw EndOfInput();
 }
 
 bool is_directory(const std::string& path) {
@@ -99,7 +116,7 @@ char ask_drive() {
         std::printf("\n     Please select the drive for installation:  ");
         const char drive = read_word()[0];
         if (drive_root(drive)) return drive;
-        std::printf("\n     Illegal drive letter, can't install ZAFDUN on drive %c: !", drive);
+        std::printf("\n     Illegal drive specification, can't install ZAFDUN on drive %c: !", drive);
     }
 }
 

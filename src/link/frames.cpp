@@ -5,6 +5,11 @@
 // of "zafkor\\\\zafkor" and ends the frame's action. On BEFORE each names the
 // programming port in its last text ("Port: COM1 (/dev/ttyS0)"), so the
 // technician sees which line the radio is expected on.
+//
+// The port is held only while a frame talks to the radio: the first command
+// opens it and it is closed, its lock released, as soon as the exchange is
+// over, before any result is shown. Between transfers another program (zaftool,
+// a terminal program) may use the line.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -92,6 +97,12 @@ void show_error(std::uint16_t number) {
         return;
     }
     kit::show_error(number);
+}
+
+// The result of an exchange with the radio, the port closed behind it.
+std::uint16_t port_released(std::uint16_t result) {
+    prog_port_close();
+    return result;
 }
 
 // Names the programming port in the frame's last fixed text.
@@ -206,7 +217,7 @@ int read_radio() {
     });
     hooks.warning = [](std::uint16_t number) { kit::show_error(number); };
     hooks.backup = note_backup;
-    const std::uint16_t error = radio_read_sequence(hooks);
+    const std::uint16_t error = port_released(radio_read_sequence(hooks));
     wait.remove();
     if (error) {
         show_error(error);
@@ -235,7 +246,8 @@ int write_radio() {
         return radio_data_check();
     };
     TransferStep failed = TransferStep::none;
-    const std::uint16_t error = radio_write_sequence(static_cast<std::uint8_t>(entry), hooks, &failed);
+    const std::uint16_t error =
+        port_released(radio_write_sequence(static_cast<std::uint8_t>(entry), hooks, &failed));
     wait.remove();
     if (error) {
         if (failed == TransferStep::consistency) return 0;
@@ -309,6 +321,7 @@ int squelch_handler(int ev) {
     std::uint8_t digit = 0;
     std::uint16_t error = radio_check(digit);
     if (error == 0) error = radio_squelch();
+    prog_port_close();
     if (error) {
         show_error(error);
         return 1;
@@ -324,6 +337,7 @@ int mask_handler(int ev) {
     std::uint8_t kind = 0;
     std::uint16_t error = radio_check(check);
     if (error == 0) error = radio_query_kind(kind);
+    prog_port_close();
     if (error) {
         show_error(error);
         return 1;

@@ -1,5 +1,6 @@
 #include "link/port.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -58,6 +59,8 @@ std::string com_device(int number) {
 
 }  // namespace
 
+std::string com_port_device(int number) { return number >= 0 && number < 3 ? com_device(number) : std::string(); }
+
 int prog_port_number() {
     int number = 0;
     std::string path;
@@ -80,8 +83,14 @@ std::string prog_port_label() {
     return "COM" + std::to_string(number + 1) + " (" + com_device(number) + ")";
 }
 
+int prog_port_default_discard_ms(bool prompt_delivery, int latency_timer_ms) {
+    if (prompt_delivery) return kDiscardTimeoutMs;
+    return std::max(kDiscardTimeoutSlowDriverMs, latency_timer_ms + kDiscardLatencyMarginMs);
+}
+
 int prog_port_discard_timeout_ms() {
-    const int fallback = state().line.prompt_delivery() ? kDiscardTimeoutMs : kDiscardTimeoutSlowDriverMs;
+    const platform::SerialLine& line = state().line;
+    const int fallback = prog_port_default_discard_ms(line.prompt_delivery(), line.latency_timer_ms());
     return platform::serial_setting_ms("ZAF_DISCARD_TIMEOUT_MS", fallback, 0, platform::kSerialMaxByteTimeoutMs);
 }
 
@@ -131,7 +140,8 @@ int prog_port_ensure_open() {
     PortState& s = state();
     if (s.line.is_open() && !s.line.failed()) return 0;
     s.line.close();
-    if (s.device.empty()) s.device = prog_port_device_name();
+    // The port is opened for each transfer: the one PROG_PORT names now.
+    s.device = prog_port_device_name();
     return open_device(s);
 }
 

@@ -117,7 +117,10 @@ std::string radio_failure_text() {
                " Check that the cable and the adapter are plugged in, then try again.";
     case LinkFailure::too_slow:
         return "The radio answered too slowly: after " + seconds_text(prog_port_transfer_timeout_ms()) + " only " +
-               of_total(in_transfer ? f.done : 0, f.total) + " had gone over the line." + advice;
+               of_total(in_transfer ? f.done : 0, f.total) + " had gone over the line." +
+               // The usual cause: a USB adapter holding every answer for its latency timer.
+               " With a USB cable, set the latency timer of its adapter to 1 ms"
+               " (/sys/bus/usb-serial/devices/ttyUSB0/latency_timer), then try again.";
     case LinkFailure::wrong_answer:
         return "The radio did not confirm the command." + advice;
     }

@@ -68,6 +68,9 @@ public:
     virtual void present(const ScreenBuffer& buffer) = 0;
     // Gives the terminal back (leave the alternate screen, reset modes).
     virtual void shutdown() = 0;
+    // Whether the last row (the footer line) can be seen: a terminal of 24
+    // lines shows the screen without it.
+    virtual bool shows_last_row() const { return true; }
 };
 
 // The screen buffer every drawing operation writes into.

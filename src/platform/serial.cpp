@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -87,19 +90,40 @@ int serial_setting_ms(const char* name, int fallback, int min_ms, int max_ms) {
     return ms;
 }
 
+int serial_adapter_latency_ms(const std::string& device, const std::string& sys_root) {
+    char resolved[PATH_MAX];
+    if (!::realpath(device.c_str(), resolved)) return 0;
+    const std::string path(resolved);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.empty()) return 0;
+    std::FILE* file = std::fopen((sys_root + "/class/tty/" + name + "/device/latency_timer").c_str(), "r");
+    if (!file) return 0;
+    char text[16] = {};
+    const bool read = std::fgets(text, sizeof text, file) != nullptr;
+    std::fclose(file);
+    if (!read) return 0;
+    int ms = 0;
+    const char* end = text;
+    while (*end && *end != '\n') ++end;
+    const auto [last, ec] = std::from_chars(text, end, ms);
+    return ec == std::errc() && last == end && ms > 0 ? ms : 0;
+}
+
 int serial_byte_timeout_ms() {
     return serial_setting_ms("ZAF_BYTE_TIMEOUT_MS", kSerialDefaultByteTimeoutMs, 1, kSerialMaxByteTimeoutMs);
 }
 
 std::string serial_error_text(const SerialOpenError& error) {
     const std::string& dev = error.device;
+    // Where to find the right device when this one is not it.
+    const std::string ports = " zaftool ports lists the serial ports of this computer.";
     switch (error.kind) {
     case SerialError::none:
         return {};
     case SerialError::not_found:
         return "There is no serial device " + dev +
                ". Connect the programming cable, or set PROG_PORT to the device of your "
-               "adapter (for example /dev/ttyUSB0).";
+               "adapter (for example /dev/ttyUSB0)." + ports;
     case SerialError::busy:
         return dev + " is in use by another program. Close that program (a terminal program, "
                      "a modem manager or a second programmer).";
@@ -110,13 +134,13 @@ std::string serial_error_text(const SerialOpenError& error) {
     }
     case SerialError::not_a_tty:
         return dev + " is not a serial device. Set PROG_PORT to the device of the programming "
-                     "cable (for example /dev/ttyUSB0).";
+                     "cable (for example /dev/ttyUSB0)." + ports;
     case SerialError::unknown_port:
         return "\"" + dev + "\" is not a programming port. Name COM1, COM2 or COM3, or the full "
-               "path of a device (for example /dev/ttyUSB0).";
+               "path of a device (for example /dev/ttyUSB0)." + ports;
     case SerialError::other:
         return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
-               "). Check the cable and the adapter.";
+               "). Check the cable and the adapter." + ports;
     }
     return {};
 }
@@ -128,6 +152,7 @@ SerialLine::SerialLine(SerialLine&& other) noexcept
       failed_(std::exchange(other.failed_, false)),
       locked_(std::exchange(other.locked_, false)),
       prompt_delivery_(other.prompt_delivery_),
+      latency_timer_ms_(other.latency_timer_ms_),
       timeout_ms_(other.timeout_ms_),
       device_(std::move(other.device_)) {}
 
@@ -138,6 +163,7 @@ SerialLine& SerialLine::operator=(SerialLine&& other) noexcept {
         failed_ = std::exchange(other.failed_, false);
         locked_ = std::exchange(other.locked_, false);
         prompt_delivery_ = other.prompt_delivery_;
+        latency_timer_ms_ = other.latency_timer_ms_;
         timeout_ms_ = other.timeout_ms_;
         device_ = std::move(other.device_);
     }
@@ -218,6 +244,8 @@ bool SerialLine::open(std::string_view device, SerialOpenError& error) {
         prompt_delivery_ = ::ioctl(fd_, TIOCSSERIAL, &ss) == 0 && ::ioctl(fd_, TIOCGSERIAL, &ss) == 0 &&
                            (ss.flags & ASYNC_LOW_LATENCY);
     }
+    latency_timer_ms_ = serial_adapter_latency_ms(device_);
+    if (latency_timer_ms_ > 1) prompt_delivery_ = false;
 
     ::tcflush(fd_, TCIOFLUSH);
     discard_input();

@@ -1,7 +1,9 @@
 // The serial line to the radio: a tty in raw mode at 9600 baud, 8 data bits,
 // no parity, 1 stop bit, held for exclusive use (TIOCEXCL and flock), with
 // the driver's low-latency mode where it offers one (USB adapters otherwise
-// hold received bytes for up to 16 ms).
+// hold received bytes for their latency timer, commonly 16 ms). A driver may
+// take the low-latency flag and leave the adapter's timer as it was: where
+// sysfs shows the timer, the line goes by that.
 //
 // Every wait for the line is bounded by a time limit per byte. The limit is
 // 500 ms unless the environment variable ZAF_BYTE_TIMEOUT_MS gives another
@@ -38,6 +40,12 @@ struct SerialOpenError {
 // A sentence for the user that says which device failed and what to do.
 std::string serial_error_text(const SerialOpenError& error);
 
+// The latency timer of the USB adapter behind `device` (a device path, links
+// followed), from SYS_ROOT/class/tty/NAME/device/latency_timer, in
+// milliseconds; 0 when the device shows none (a pseudo-terminal, a UART, an
+// adapter without such a timer).
+int serial_adapter_latency_ms(const std::string& device, const std::string& sys_root = "/sys");
+
 // The time limit per byte from ZAF_BYTE_TIMEOUT_MS, else the default.
 int serial_byte_timeout_ms();
 // A time setting in milliseconds from the environment variable `name`: its
@@ -66,9 +74,12 @@ public:
     const std::string& device() const { return device_; }
     // True when the driver hands each received byte on at once: its
     // low-latency mode is on, or it has no such setting (a pseudo-terminal).
-    // False for a serial driver that refused the mode (a USB adapter may then
-    // hold bytes for its latency timer, up to 16 ms).
+    // False for a serial driver that refused the mode, or an adapter whose
+    // latency timer stays above 1 ms (it then holds bytes for that long).
     bool prompt_delivery() const { return prompt_delivery_; }
+    // The adapter's latency timer as sysfs shows it after the open; 0 when
+    // it shows none.
+    int latency_timer_ms() const { return latency_timer_ms_; }
     int byte_timeout_ms() const { return timeout_ms_; }
     void set_byte_timeout_ms(int ms) { timeout_ms_ = ms; }
 
@@ -89,6 +100,7 @@ private:
     bool failed_ = false;
     bool locked_ = false;
     bool prompt_delivery_ = true;
+    int latency_timer_ms_ = 0;
     int timeout_ms_ = kSerialDefaultByteTimeoutMs;
     std::string device_;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 extern char** environ;
 
@@ -47,6 +48,20 @@ private:
     bool ok_ = false;
 };
 
+// The parent's environment without the entries named in `drop`.
+std::vector<char*> child_environment(const std::vector<std::string>& drop) {
+    std::vector<char*> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        bool dropped = false;
+        for (const std::string& d : drop) dropped = dropped || name == d;
+        if (!dropped) env.push_back(*entry);
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
 }  // namespace
 
 SpawnError spawn_program(const std::string& program, const std::vector<std::string>& argv, pid_t& pid,
@@ -73,7 +88,8 @@ SpawnError spawn_program(const std::string& program, const std::vector<std::stri
     if (options.stderr_fd >= 0 && options.stderr_fd != STDERR_FILENO)
         ::posix_spawn_file_actions_adddup2(actions.get(), options.stderr_fd, STDERR_FILENO);
 
-    const int start = ::posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, args.data(), environ);
+    std::vector<char*> env = child_environment(options.drop_env);
+    const int start = ::posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, args.data(), env.data());
     if (pipe_ends[0] >= 0) ::close(pipe_ends[0]);
     if (start != 0) {
         if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);

@@ -28,10 +28,13 @@ struct SpawnOptions {
     // parent's own), so that a child's chatter stays off a full-screen terminal.
     int stdout_fd = -1;
     int stderr_fd = -1;
+    // Names of environment variables the child does not get (the parent's
+    // environment otherwise).
+    std::vector<std::string> drop_env;
 };
 
 // Starts `program` (looked up on PATH unless it holds a '/') with `argv`
-// (argv[0] first) and the parent's environment.
+// (argv[0] first) and the parent's environment (less options.drop_env).
 SpawnError spawn_program(const std::string& program, const std::vector<std::string>& argv, pid_t& pid,
                          const SpawnOptions& options = {});
 

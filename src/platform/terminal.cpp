@@ -551,6 +551,7 @@ int TerminalBackend::colours() const { return impl_->colours; }
 bool TerminalBackend::bright_colours() const { return impl_->bright; }
 void TerminalBackend::repaint_all() { impl_->full = true; }
 bool TerminalBackend::too_small() const { return impl_->open && impl_->small; }
+bool TerminalBackend::shows_last_row() const { return !impl_->open || impl_->rows >= SCREEN_ROWS; }
 bool TerminalBackend::input_ended() const { return impl_->closed; }
 
 void TerminalBackend::present(const ScreenBuffer& buffer) {

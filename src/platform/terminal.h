@@ -44,6 +44,8 @@ public:
 
     void present(const ScreenBuffer& buffer) override;
     void shutdown() override;
+    // False on a terminal of 24 lines (as far as the last present() saw).
+    bool shows_last_row() const override;
 
     // The next present() redraws every cell and clears the terminal first.
     void repaint_all();

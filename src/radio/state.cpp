@@ -8,6 +8,7 @@ struct MenuState {
     int unsaved_data = 0;
     int save_question = 0;
     int go_to_write = 0;
+    int leave_after_save = 0;
     int variant_index = 0;
     RadioData settled{};  // the data set when the save question was raised
     int edit_option = 0;
@@ -35,6 +36,8 @@ void menu_put_save_question(int flag) {
 bool menu_data_changed_since_question() { return !(radio_data() == state().settled); }
 int menu_get_go_to_write() { return state().go_to_write; }
 void menu_put_go_to_write(int flag) { state().go_to_write = as_flag(flag); }
+int menu_get_leave_after_save() { return state().leave_after_save; }
+void menu_put_leave_after_save(int flag) { state().leave_after_save = as_flag(flag); }
 int menu_get_variant_index() { return state().variant_index; }
 void menu_put_variant_index(int index) { state().variant_index = index; }
 

@@ -8,6 +8,8 @@
 //                     when the data set differs from the copy taken when
 //                     the question was last settled (raised or answered)
 // go-to-write flag    the data menu goes on to the disk-write frame
+// leave-after-save    the disk-write frame ends the program once it has saved
+//                     the data set (the user chose to save it on leaving)
 // variant index       the entry of decoder_ids the variant frame showed last
 //                     (index i stands for entry i + 1)
 // edit option         the option of the edit menu chosen last, where the
@@ -30,6 +32,8 @@ void menu_put_save_question(int flag);
 bool menu_data_changed_since_question();
 int menu_get_go_to_write();
 void menu_put_go_to_write(int flag);
+int menu_get_leave_after_save();
+void menu_put_leave_after_save(int flag);
 int menu_get_variant_index();
 void menu_put_variant_index(int index);
 int menu_get_edit_option();

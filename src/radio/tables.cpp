@@ -235,10 +235,12 @@ int subaudio_find_or_add(std::uint16_t value, std::uint8_t& index, int no_room) 
             return 0;
         }
     }
-    // The image tone table holds the special tone, the selective-call tones
-    // and the sub-audio tones; at most 31 of its places may be in use.
+    // The image tone table has 32 places for the special tone, the
+    // selective-call tones and the sub-audio tones: a new tone finds room
+    // while no more than 31 are in use before it (the channel's own tones
+    // already taken out).
     int in_use = (special_tone_in_use() ? 1 : 0) + d.selcall_tone_count + static_cast<int>(n);
-    if (in_use + 1 > 31 || n >= d.subaudio_tones.size()) return no_room;
+    if (in_use > kToneRoomInUse || n >= d.subaudio_tones.size()) return no_room;
     d.subaudio_tones[n] = value;
     d.subaudio_tone_count = static_cast<std::uint8_t>(n + 1);
     index = static_cast<std::uint8_t>(n);

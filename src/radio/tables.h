@@ -23,6 +23,10 @@ int channel_usable(std::uint8_t number);
 // `position` used (kNoPosition excludes no channel), then looks the value up
 // and appends it when it is not there.
 int tx_offset_find_or_add(std::uint8_t position, std::uint16_t value, std::uint8_t& index);
+// A tone not yet in the table finds room while (1 for the special tone) +
+// selcall_tone_count + subaudio_tone_count is at most kToneRoomInUse before
+// adding it: 74 for `a`, 179 for `b`.
+inline constexpr int kToneRoomInUse = 31;
 int subaudio_pair_find_or_add(std::uint8_t position, std::uint16_t a, std::uint16_t b,
                               std::uint8_t& index_a, std::uint8_t& index_b);
 int ack_find_or_add(std::uint8_t position, const DigitSeq& record, std::uint8_t& index);

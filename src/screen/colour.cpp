@@ -7,10 +7,10 @@
 #include <string>
 #include <system_error>
 
-#include "screen/message.h"
 #include "diag/write_message.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "shell/directory.h"
 
@@ -87,8 +87,10 @@ std::optional<std::string> native_directory(const std::string& dir) {
 // The colour table belongs to the user when the system directory is the
 // package's own resource tree (a source tree or an installed package, never
 // to be rewritten): it is then kept in the per-user directory. Otherwise it
-// is the one of the system directory.
+// is the one of the system directory, as in an installation directory of the
+// kit, which is the technician's own.
 std::optional<std::string> user_colour_directory() {
+    if (!mmi_builtin_resources_are_shared()) return std::nullopt;
     const auto system = native_directory(system_directory());
     const auto builtin = native_directory(mmi_builtin_resource_directory());
     if (!system || !builtin || !platform::same_file(*system, *builtin)) return std::nullopt;

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "screen/message.h"
 #include "radio/band.h"
 #include "radio/tables.h"
 #include "screen/kit.h"
+#include "screen/message.h"
 
 std::string radio_band_text(const RadioData& data) {
     const char* file = band_file_name(data.band);

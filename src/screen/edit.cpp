@@ -87,6 +87,12 @@ bool insert_mode() {
 
 void toggle_insert_mode() { mmi_put_insert_mode(insert_mode() ? 0 : 1); }
 
+bool just_entered(int page) {
+    int flag = 0;
+    mmi_get_page_just_entered(page, flag);
+    return flag != 0;
+}
+
 // A character code as this module compares it: extended keys negative, every
 // other byte as its CP437 code.
 int normalise(int k) {
@@ -761,11 +767,22 @@ int mmi_type_character(int page, int field, int typed) {
     }
 
     if (outcome == Outcome::Accepted) {
+        // The first character typed at the start of a field just entered
+        // replaces what the field held: a value typed over another is the
+        // typed one, not the typed one with the old tail.
+        if (type != 'G' && offset == 0 && just_entered(page)) mmi_put_field_content(page, field, "");
         insert_character(page, field, k);
+        mmi_put_page_just_entered(page, 0);
         return 0;
     }
     if (outcome == Outcome::Consumed) return 0;
-    if (!editing_key(page, field, k)) show(error);
+    if (!editing_key(page, field, k)) {
+        show(error);
+        return 0;
+    }
+    // Once the cursor has been moved or the content edited, typing overwrites
+    // or inserts; Enter has gone on to the next field, which is just entered.
+    if (k != code::ENTER) mmi_put_page_just_entered(page, 0);
     return 0;
 }
 

@@ -365,6 +365,8 @@ int mmi_get_key_timeout(int& seconds) {
 }
 
 int mmi_put_insert_mode(int mode) {
+    // The footer shows the mode while a form has the focus.
+    if (state().insert_mode != (mode ? 1 : 0)) put_screen_modified(screen_modified::FOOTER);
     state().insert_mode = mode ? 1 : 0;
     int cursor = cursor_state::HIDDEN;
     mmi_get_cursor_state(cursor);

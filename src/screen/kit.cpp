@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "diag/sections.h"
 #include "forms/navigation.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"
 

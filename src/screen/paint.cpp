@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 #include "forms/navigation.h"
 #include "platform/screen.h"
 #include "screen/colour.h"
+#include "screen/keywait.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"
 
@@ -94,11 +97,18 @@ void paint_bullet(const Bullet& bullet) {
     paint_at(bullet.row, bullet.column, entry, text);
 }
 
+// A field that is never entered (access 0: a computed value, a total) is
+// painted as one that cannot be entered, so that only what can be typed into
+// has the look of a field.
+bool not_enterable(const Field& field) {
+    return (field.status & fstatus::VISIBILITY) == fstatus::GREYED || field.access == 0;
+}
+
 void paint_prompt(const Field& field) {
     const int visibility = field.status & fstatus::VISIBILITY;
     std::string text(field.prompt);
     int entry = colour_entry::PROMPT;
-    if (visibility == fstatus::GREYED) entry = colour_entry::PROMPT_NOT_ENTERABLE;
+    if (not_enterable(field)) entry = colour_entry::PROMPT_NOT_ENTERABLE;
     if (visibility == fstatus::HIDDEN) {
         entry = colour_entry::BLANK;
         text.assign(text.size(), ' ');
@@ -121,17 +131,24 @@ void paint_content(const Field& field, bool current) {
     }
     const auto length = static_cast<std::size_t>(std::max(field.length, 0));
     if (text.size() > length + 1) text.resize(length + 1);
-    text.resize(length + 2, ' ');
-    if (field.type == 'M') text += "MHz ";
-    else if (field.type == 'H' || field.type == 'T') text += "Hz ";
+    // A unit stands one blank after the value (at the field's end while it
+    // is empty); the blanks a short value leaves follow the unit, so the
+    // field keeps its width.
+    const char* unit = field.type == 'M' ? "MHz " : (field.type == 'H' || field.type == 'T') ? "Hz " : "";
+    const std::size_t width = length + 2 + std::strlen(unit);
+    while (*unit && text.size() > 1 && text.back() == ' ') text.pop_back();
+    if (*unit && text.size() > 1) text += ' ';
+    else text.resize(length + 2, ' ');
+    text += unit;
+    text.resize(width, ' ');
 
     const int visibility = field.status & fstatus::VISIBILITY;
     int entry = 0;
-    if (visibility == fstatus::GREYED) {
-        entry = colour_entry::FIELD_NOT_ENTERABLE;
-    } else if (visibility == fstatus::HIDDEN) {
+    if (visibility == fstatus::HIDDEN) {
         entry = colour_entry::BLANK;
         text.assign(text.size(), ' ');
+    } else if (not_enterable(field)) {
+        entry = colour_entry::FIELD_NOT_ENTERABLE;
     } else if (field.type == 'O') {
         const bool unchoosable = option_visibility == fstatus::GREYED;
         if (current) entry = unchoosable ? colour_entry::OPTION_CURRENT_UNCHOOSABLE : colour_entry::OPTION_CURRENT;
@@ -285,6 +302,19 @@ int mmi_paint_page() {
 int mmi_paint_page_all() {
     put_form_modification(formbits::ALL_PAGES);
     return mmi_paint_page();
+}
+
+std::string mmi_form_mode_text() {
+    constexpr int kInsertText = 7;
+    constexpr int kOverwriteText = 8;
+    if (!(frame_kind() & FRAME_FORM) || !state().focus) return {};
+    int mode = 0;
+    mmi_get_insert_mode(mode);
+    TrackedString text;
+    if (mmi_get_text("mmi\\mmitext", mode ? kInsertText : kOverwriteText, text) != 0) return {};
+    std::string line(text.data(), text.size());
+    line.erase(std::min(line.find('\n'), line.size()));
+    return line;
 }
 
 int mmi_field_cursor() {

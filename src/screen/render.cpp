@@ -43,6 +43,7 @@ struct RenderState {
     int page_length = 0;
     std::string notice;    // the notice that outlasts whole-screen repaints
     FooterStatus status = nullptr;
+    bool title_has_status = false;  // the title was painted for a screen without its footer line
     // When each window last saved the screen under it: of two windows over
     // one cell, the earlier one holds what lies beneath both.
     std::array<unsigned long, MMI_WINDOWS> saved_at{};
@@ -80,9 +81,40 @@ void write_at(int row, int column, std::string_view text) {
     buffer().put_text(text);
 }
 
+// The title line; where the footer line cannot be seen (a terminal of 24
+// lines) the status text of the footer stands on it too, between the left
+// text and the right one, two blanks from the right one and cut on the left
+// to the room there.
+std::string title_with_status() {
+    const RenderState& s = state();
+    std::string title = s.title;
+    if (!s.status || platform::screen_backend().shows_last_row()) return title;
+    std::string text = s.status();
+    const std::size_t last = title.find_last_not_of(' ');
+    int begin = 1;
+    int end = static_cast<int>(title.size()) - 1;
+    if (last != std::string::npos) {
+        std::size_t right = last;
+        while (right > 0 && !(title[right - 1] == ' ' && (right < 2 || title[right - 2] == ' '))) --right;
+        const std::size_t left_end = right > 0 ? title.find_last_not_of(' ', right - 1) : std::string::npos;
+        if (left_end == std::string::npos) {
+            begin = static_cast<int>(last) + 3;  // one text only: the status goes right of it
+        } else {
+            begin = static_cast<int>(left_end) + 3;
+            end = static_cast<int>(right) - 2;
+        }
+    }
+    const int room = end - begin;
+    if (room <= 0 || text.empty()) return title;
+    if (static_cast<int>(text.size()) > room) text.erase(0, text.size() - static_cast<std::size_t>(room));
+    title.replace(static_cast<std::size_t>(end) - text.size(), text.size(), text);
+    return title;
+}
+
 void paint_title() {
     mmi_colour_entry(colour_entry::TITLE);
-    write_at(1, 1, state().title);
+    write_at(1, 1, title_with_status());
+    state().title_has_status = !platform::screen_backend().shows_last_row();
 }
 
 // The top line as a prompt: blank, the text centred.
@@ -95,15 +127,23 @@ void paint_prompt(int entry, std::string_view text) {
     mmi_screen_text(1, justify::CENTRE, "%s", copy.c_str());
 }
 
-// The footer with the status text between the left text (or the page
-// indicator) and the clock, one blank on either side.
+// The footer with the typing mode of a form just after the left text (or
+// the page indicator), and the status text from there to the clock, one
+// blank on either side of each.
 std::string footer_with_status() {
     const RenderState& s = state();
     std::string footer = s.footer;
+    int begin = std::max(1 + FOOTER_LEFT_LENGTH + 1, s.page_start >= 0 ? s.page_start + s.page_length + 1 : 0);
+    const int end = (s.clock_start >= 0 ? s.clock_start : CLOCK_END_COLUMN) - 1;  // the clock text starts with a blank
+    if (s.flags & screen_flag::FORM_LAYER) {
+        const std::string mode = mmi_form_mode_text();
+        if (!mode.empty() && begin + static_cast<int>(mode.size()) <= end) {
+            footer.replace(static_cast<std::size_t>(begin), mode.size(), mode);
+            begin += static_cast<int>(mode.size()) + 1;
+        }
+    }
     if (!s.status) return footer;
     std::string text = s.status();
-    const int begin = std::max(1 + FOOTER_LEFT_LENGTH + 1, s.page_start >= 0 ? s.page_start + s.page_length + 1 : 0);
-    const int end = (s.clock_start >= 0 ? s.clock_start : CLOCK_END_COLUMN) - 1;  // the clock text starts with a blank
     const int room = end - begin;
     if (room <= 0 || text.empty()) return footer;
     if (static_cast<int>(text.size()) > room) text.erase(0, text.size() - static_cast<std::size_t>(room));
@@ -542,11 +582,22 @@ int mmi_screen_refresh() {
     } else if ((s.modified & screen_modified::TITLE) && !(s.flags & screen_flag::PROMPT)) {
         paint_title();
     }
-    if (s.modified & (screen_modified::ALL | screen_modified::FOOTER)) paint_footer();
+    if (s.modified & (screen_modified::ALL | screen_modified::FOOTER)) {
+        paint_footer();
+        // Without the footer line its status stands on the title line.
+        if (!platform::screen_backend().shows_last_row() && !(s.flags & screen_flag::PROMPT)) paint_title();
+    }
     if (form_layer) mmi_field_cursor();
     else mmi_cursor_state(cursor_state::HIDDEN);
     s.modified = 0;
     platform::screen_present();
+    // The terminal may have changed its size in the present: the title
+    // follows at once.
+    if (s.title_has_status == platform::screen_backend().shows_last_row() && !(s.flags & screen_flag::PROMPT)) {
+        CursorKeeper keeper;
+        paint_title();
+        platform::screen_present();
+    }
     return 0;
 }
 

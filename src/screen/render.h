@@ -133,3 +133,6 @@ const char* mmi_day_suffix(int day);
 // ask, and place the field cursor (or hide it).
 void mmi_paint_form_layer();
 int mmi_field_cursor();
+// The typing mode the footer shows while a form has the focus (the texts
+// "INS" and "OVR" of "mmi\\mmitext"); empty otherwise.
+std::string mmi_form_mode_text();

@@ -8,8 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "screen/message.h"
 #include "screen/colour.h"
+#include "screen/message.h"
 #include "screen/render.h"
 
 namespace {
@@ -134,6 +134,10 @@ void derived_position(const WindowRecord& w, int& row, int& column) {
             default: column = 0; break;
         }
         column = std::max(column + 1, 2);
+    } else {
+        // A window placed by column keeps its right border on the screen: one
+        // wider than the room left of it (a long line) moves to the left.
+        column = std::min(column, std::max(screen_columns() - derived_full_width(w) + 2, 2));
     }
     if (row == 0) {
         row = std::max((screen_rows() - derived_full_height(w)) / 2 + 2, 2);

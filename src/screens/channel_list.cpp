@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "forms/menu.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "radio/values.h"
 #include "screen/kit.h"
+#include "screen/message.h"
 #include "screen/paint.h"
 
 namespace channel_list {

@@ -75,6 +75,37 @@ int complete_frequency(std::string& text) {
     return 0;
 }
 
+std::string without_blanks_at_end(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Two tone texts of the same value (a text that is no tone equals only itself).
+bool same_tone(const std::string& a, const std::string& b) {
+    std::uint16_t x = 0, y = 0;
+    if (subaudio_from_text(a, x) != 0 || subaudio_from_text(b, y) != 0)
+        return without_blanks_at_end(a) == without_blanks_at_end(b);
+    return x == y;
+}
+
+// True when `v` holds the values that channel `v.number` holds: the same
+// frequencies and tones whatever their text, the same options, and the
+// sequences in use as they are shown.
+bool holds_same(const Values& v) {
+    if (!channel_exists(v.number)) return false;
+    const Values held = show_values(v.number, Values{});
+    const bool options = v.kind == held.kind && v.c5 == held.c5 && v.channel_class == held.channel_class &&
+                         v.m16 == held.m16 && v.ack_on == held.ack_on && v.m15 == held.m15 &&
+                         v.fixed_on == held.fixed_on && v.m05 == held.m05 && v.m07 == held.m07;
+    if (!options) return false;
+    if (freq_from_text(v.rx) != freq_from_text(held.rx) || freq_from_text(v.tx) != freq_from_text(held.tx))
+        return false;
+    if (!same_tone(v.tone_a, held.tone_a) || !same_tone(v.tone_b, held.tone_b)) return false;
+    if (v.ack_on == 1 && without_blanks_at_end(v.ack) != without_blanks_at_end(held.ack)) return false;
+    if (v.fixed_on == 1 && without_blanks_at_end(v.call) != without_blanks_at_end(held.call)) return false;
+    return true;
+}
+
 // The store proper; on a non-zero result the caller puts the data set back.
 Outcome store_into_tables(const Values& v, std::uint8_t slot, bool exists) {
     RadioData& d = rd();
@@ -288,6 +319,10 @@ FieldStates field_states(const Values& v, bool current_exists, bool fresh) {
 
 Outcome store_channel(const Values& v) {
     RadioData& d = rd();
+    // Storing what the channel holds changes nothing: its entries stay where
+    // they are, so that stepping through the channels leaves the data set
+    // as it was.
+    if (holds_same(v)) return {};
     std::uint8_t slot = 0;
     const bool exists = find(v.number, slot);
     if (!exists) {

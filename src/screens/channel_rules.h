@@ -131,8 +131,10 @@ FieldStates field_states(const Values& v, bool current_exists, bool fresh);
 // behind it: the channel of that number is replaced, or a new one added while
 // the table has room (183). 0 or the message of the failure with its field
 // and list. A failed store leaves the radio data set as it was; a successful
-// one keeps `channels` in ascending number order. The screen and the tools
-// that fill channels from elsewhere store through this one operation.
+// one keeps `channels` in ascending number order. Values equal to what the
+// channel holds (the same frequencies and tones, however written) change
+// nothing at all. The screen and the tools that fill channels from
+// elsewhere store through this one operation.
 Outcome store_channel(const Values& v);
 
 // Stores the channel on the form as channel `s.current` (store_channel); a

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "forms/navigation.h"
 #include "radio/codes.h"
 #include "radio/radio_data.h"
 #include "screen/kit.h"
+#include "screen/message.h"
 #include "screens/signalling_rules.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
@@ -41,6 +41,29 @@ void trace_lengths() {
     mmi_debug_trace("first tone= %2d sub = %2d", d.first_tone, d.first_sub);
 }
 
+// The fields as BEFORE filled them: SAVE with the same fields stores
+// nothing, so a screen left unchanged leaves the data set as it was (C2
+// would otherwise clear a code_b that no selection listens for).
+DecoderFields g_entered;
+
+DecoderFields read_fields() {
+    DecoderFields f;
+    f.repeat_digit = kit::field_option(kRepeatField);
+    f.selection_1 = kit::field_option(kSelection1Field);
+    f.selection_2 = kit::field_option(kSelection2Field);
+    f.selections_shown = kit::field_state(kSelection1Field) == kit::shown;
+    f.code_b = kit::field_text(kCodeBField);
+    f.code_b_shown = kit::field_state(kCodeBField) == kit::shown;
+    f.identity = kit::field_text(kIdentityField);
+    f.identity_shown = kit::field_state(kIdentityField) == kit::shown;
+    f.pattern = kit::field_option(kPatternField);
+    f.by_hand = kit::field_option(kByHandField);
+    f.by_hand_greyed = kit::field_state(kByHandField) == kit::greyed;
+    f.first_ms = kit::field_integer(kFirstLengthField);
+    f.following_ms = kit::field_integer(kFollowingLengthField);
+    return f;
+}
+
 void show_lengths(bool by_hand) {
     kit::grey_field(kFirstLengthField, !by_hand);
     kit::grey_field(kFollowingLengthField, !by_hand);
@@ -65,6 +88,7 @@ int before() {
         for (int field : {kRepeatField, kSelection1Field, kSelection2Field, kByHandField, kFirstLengthField,
                           kFollowingLengthField})
             kit::put_field_state(field, kit::greyed);
+        g_entered = read_fields();
         return 0;
     }
     trace_lengths();
@@ -75,6 +99,7 @@ int before() {
     decoder_lengths(d, first_ms, following_ms);
     kit::put_field_integer(kFirstLengthField, first_ms);
     kit::put_field_integer(kFollowingLengthField, following_ms);
+    g_entered = read_fields();
     return 0;
 }
 
@@ -109,23 +134,12 @@ std::string own_identity_name() {
 }
 
 int save() {
-    DecoderFields f;
-    f.repeat_digit = kit::field_option(kRepeatField);
-    f.selection_1 = kit::field_option(kSelection1Field);
-    f.selection_2 = kit::field_option(kSelection2Field);
-    f.selections_shown = kit::field_state(kSelection1Field) == kit::shown;
-    f.code_b = kit::field_text(kCodeBField);
-    f.code_b_shown = kit::field_state(kCodeBField) == kit::shown;
-    f.identity = kit::field_text(kIdentityField);
-    f.identity_shown = kit::field_state(kIdentityField) == kit::shown;
-    f.pattern = kit::field_option(kPatternField);
-    f.by_hand = kit::field_option(kByHandField);
-    f.by_hand_greyed = kit::field_state(kByHandField) == kit::greyed;
-    f.first_ms = kit::field_integer(kFirstLengthField);
-    f.following_ms = kit::field_integer(kFollowingLengthField);
-    const Outcome refused = decoder_save(f, own_identity_name());
-    if (refused) return kit::refuse(refused.message, refused.field);
-    trace_lengths();
+    const DecoderFields f = read_fields();
+    if (!(f == g_entered)) {
+        const Outcome refused = decoder_save(f, own_identity_name());
+        if (refused) return kit::refuse(refused.message, refused.field);
+        trace_lengths();
+    }
     mmi_put_verify_input(0);
     return 0;
 }

@@ -22,6 +22,19 @@ constexpr int kOptionFields = 4;
 constexpr int kM15OptionField = 3;
 constexpr int kCodeCField = 4;
 
+// The fields as BEFORE filled them: SAVE with the same fields stores
+// nothing (storing the own call again would move the other fixed calls
+// when entry 0 is used by no channel).
+EncoderFields g_entered;
+
+EncoderFields read_fields() {
+    EncoderFields fields;
+    for (int i = 0; i < kOptionFields; ++i)
+        fields.options[static_cast<std::size_t>(i)] = kit::field_option(kFirstOptionField + i);
+    fields.own_call = kit::field_text(kEncoderCallField);
+    return fields;
+}
+
 int before() {
     RadioData& d = radio_data();
     if (!encoder_signalling_present(d)) return kit::pass_over();
@@ -38,6 +51,7 @@ int before() {
     kit::put_field_text(kEncoderCallField, own_call && d.fixed_call_count != 0 ? digits_to_text(d.fixed_calls[0]) : "");
     if (!own_call) kit::put_field_state(kEncoderCallField, kit::hidden);
     if (d.sum_m15 == 0) kit::put_field_state(kM15OptionField, kit::greyed);
+    g_entered = read_fields();
     mmi_put_verify_input(1);
     return 0;
 }
@@ -58,10 +72,8 @@ int completed() {
 }
 
 int save() {
-    if (kit::field_state(kFirstOptionField) == kit::shown) {
-        EncoderFields fields;
-        for (int i = 0; i < kOptionFields; ++i) fields.options[static_cast<std::size_t>(i)] = kit::field_option(kFirstOptionField + i);
-        fields.own_call = kit::field_text(kEncoderCallField);
+    const EncoderFields fields = read_fields();
+    if (kit::field_state(kFirstOptionField) == kit::shown && !(fields == g_entered)) {
         const Outcome refused = encoder_save(fields);
         if (refused) return kit::refuse(refused.message, refused.field);
     }

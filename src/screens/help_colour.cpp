@@ -4,12 +4,12 @@
 #include <array>
 #include <string_view>
 
-#include "screen/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "screen/colour.h"
 #include "screen/help.h"
 #include "screen/kit.h"
+#include "screen/message.h"
 #include "screen/window.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"

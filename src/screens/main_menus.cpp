@@ -360,6 +360,9 @@ int main_handler(int ev) {
     switch (ev) {
         case event::BEFORE:
             mmi_put_frame_returnable(0);
+            // Back here, a save asked for on leaving was not done: no later
+            // save ends the program.
+            menu_put_leave_after_save(0);
             banner().open_text(kit::kMisc, kBannerText, 0, 0);
             return 0;
         case event::ABANDON:
@@ -368,9 +371,12 @@ int main_handler(int ev) {
             return 1;
         case event::SAVE:
             banner().close();
-            // Leaving the program loses a data set that no data file holds.
-            if (chosen_option() == kMainLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving))
+            // Leaving the program loses a data set that no data file holds:
+            // saved first, and then the program ends.
+            if (chosen_option() == kMainLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving)) {
                 mmi_put_next_frame(kWriteFrame);
+                menu_put_leave_after_save(1);
+            }
             return 0;
         case event::CLEAN_UP: return 1;
         default: return 0;

@@ -1,15 +1,23 @@
 // The print frame ("zafkor\\print"): on SAVE the whole report of the radio
-// data set goes to the printer device that PRINTER names (report.h has the
-// report itself, print_device.h the device). A wait message stays up while
-// it prints; Esc asks whether to cancel.
+// data set goes to the printer device (report.h has the report itself,
+// print_device.h the device). The frame shows where the report goes, the
+// file or device that PRINTER names or the print spooler, and takes another
+// destination for this one print. A wait message stays up from the opening
+// of the device until the device (or the spooler) has taken the whole
+// report; Esc asks whether to stop, while the report prints and while the
+// device is waited for.
 #include <cerrno>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "diag/memory.h"
-#include "screen/message.h"
+#include "link/port.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "radio/state.h"
 #include "screen/keywait.h"
 #include "screen/kit.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "screens/print_device.h"
@@ -28,6 +36,13 @@ constexpr int kErrorPrinterFull = 503;
 constexpr int kTextPrinting = 501;
 constexpr int kNoticePrinted = 504;  // %0 the device
 constexpr int kNoticeStopped = 505;
+constexpr int kTextSpooler = 506;             // where the report goes: the spooler
+constexpr int kTextSpoolerDestination = 507;  // %0 its destination
+
+// The frame: one field, another destination for this print; bullet 2 says
+// where the report goes without one.
+enum Field : int { DESTINATION = 0 };
+constexpr int kWhereBullet = 2;
 
 // The wait message, up while the report prints, gone with the object.
 class PrintingMessage {
@@ -59,42 +74,91 @@ bool cancel_asked() {
     return kit::ask(kQuestionCancel);
 }
 
-// The device as the error box names it, with the reason when the spooler was the trouble.
+// The stop test of a wait for the device: a moment's wait for a key, then
+// the cancel test. A key script that runs dry (tests) lets the time pass.
+bool stop_waiting(int wait_ms) {
+    platform::KeySource& keys = platform::key_source();
+    if (wait_ms > 0 && !keys.key_waiting()) {
+        try {
+            keys.wait_key(wait_ms);
+        } catch (const platform::KeyScriptExhausted&) {
+            platform::clock().sleep_ms(wait_ms);
+        }
+    }
+    return cancel_asked();
+}
+
+// The device as the error box names it, with the reason when there is one.
 std::string device_text(const std::string& name, const printer::Device& device) {
     if (device.problem().empty()) return name;
     return name + " (" + device.problem() + ")";
 }
 
-int print_data_set() {
-    const std::string name = printer::device_name();
-    printer::Device device;
+// Where the report goes, for the frame: a file or device as PRINTER names
+// it, the serial port behind COM1..COM3, or the print spooler; cut on the
+// left to what a bullet holds.
+std::string where_text(const std::string& name) {
+    std::string where = name;
+    if (printer::is_spooler_name(name)) {
+        const std::string destination = printer::spooler_destination(name);
+        where = destination.empty() ? kit::misc_text(kTextSpooler) : kit::misc_text(kTextSpoolerDestination, {destination});
+    } else if (const int com = printer::com_number(name); com >= 0) {
+        where = name + " (" + com_port_device(com) + ")";
+    }
+    if (where.size() > PROMPT_MAX - 1) where = "..." + where.substr(where.size() - (PROMPT_MAX - 4));
+    return where;
+}
+
+int before() {
+    mmi_put_bullet_prompt(kit::kPage, kWhereBullet, where_text(printer::device_name()));
+    return 0;
+}
+
+// The destination of this print: the one typed into the frame, else PRINTER's.
+std::string destination() {
+    std::string typed = kit::field_text(DESTINATION);
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+    while (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
+    return typed.empty() ? printer::device_name() : typed;
+}
+
+// The hooks of the report as the programmer prints it.
+report::Hooks report_hooks() {
+    report::Hooks hooks;
+    hooks.text = report::resource_texts();
+    hooks.device_full = [] { kit::show_error(kErrorPrinterFull); };
+    hooks.footnote = report::footnote_path();
+    hooks.printed_on = report::date_text(platform::clock().wall());
+    hooks.data_file = report::file_name_of(menu_get_data_set_file());
+    return hooks;
+}
+
+int print_data_set(const std::string& name) {
+    std::optional<PrintingMessage> message(std::in_place);
+    printer::Device device(stop_waiting);
     if (!device.open(name)) {
-        kit::show_error(kErrorNoPrinter, {device_text(name, device)});
+        message.reset();
+        if (device.stopped()) {
+            kit::notice(kNoticeStopped);
+        } else {
+            kit::show_error(kErrorNoPrinter, {device_text(name, device)});
+        }
         return 1;
     }
-    report::Outcome outcome;
-    int failure = 0;
-    {
-        PrintingMessage message;
-        report::StreamSink sink(device.stream());
-        report::Hooks hooks;
-        hooks.text = report::resource_texts();
-        hooks.cancel = cancel_asked;
-        hooks.device_full = [] { kit::show_error(kErrorPrinterFull); };
-        hooks.footnote = report::footnote_path();
-        outcome = report::print_report(sink, hooks);
-        failure = sink.error();
-    }
+    report::Hooks hooks = report_hooks();
+    hooks.cancel = [&device] { return device.stopped() || cancel_asked(); };
+    const report::Outcome outcome = report::print_report(device, hooks);
+    // The wait message stays until the spooler has taken the report.
     const bool taken = device.close();
-    if (failure == ENOSPC) return 0;  // error 503 has said it
-    if (!taken) {
-        kit::show_error(kErrorNoPrinter, {device_text(name, device)});
-    } else if (failure != 0) {
-        // A device that stopped taking the report (a printer gone off line,
-        // the reader of a pipe that ended): the report is not on paper.
-        kit::show_error(kErrorNoPrinter, {name + " (" + std::strerror(failure) + ")"});
-    } else if (outcome.cancelled) {
+    message.reset();
+    if (device.error() == ENOSPC) return 0;  // error 503 has said it
+    if (device.stopped() || (taken && outcome.cancelled)) {
         kit::notice(kNoticeStopped);
+    } else if (!taken || device.error() != 0) {
+        // A device that stopped taking the report (a printer gone off line,
+        // the reader of a pipe that ended) or a spooler that refused it: the
+        // report is not on paper.
+        kit::show_error(kErrorNoPrinter, {device_text(name, device)});
     } else {
         kit::notice(kNoticePrinted, {name});
     }
@@ -104,6 +168,9 @@ int print_data_set() {
 }  // namespace
 
 int print_handler(int event) {
-    if (event != event::SAVE) return 0;
-    return print_data_set();
+    switch (event) {
+        case event::BEFORE: return before();
+        case event::SAVE: return print_data_set(destination());
+        default: return 0;
+    }
 }

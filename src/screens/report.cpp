@@ -13,13 +13,13 @@
 #include <utility>
 
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "platform/cp437.h"
 #include "platform/paths.h"
 #include "radio/codes.h"
 #include "radio/fixed_block.h"
 #include "radio/radio_data.h"
 #include "radio/values.h"
+#include "screen/message.h"
 #include "shell/directory.h"
 
 namespace report {
@@ -33,6 +33,13 @@ using fixed_block::ReportSection;
 // Texts of the header and footer module.
 constexpr int kHeaderText = 1;
 constexpr int kFooterText = 2;
+constexpr int kNotSavedText = 3;  // the data file of a data set not saved in one
+// Placeholders of the header.
+constexpr int kHeaderCustomer = 0;
+constexpr int kHeaderDate = 1;
+constexpr int kHeaderFile = 2;
+// The room the header template leaves for the data file's name, to the end of its line.
+constexpr std::size_t kHeaderFileMax = 39;
 // Texts of every single-template section; toneprt has a second one.
 constexpr int kSectionText = 1;
 constexpr int kTonesShortText = 2;
@@ -117,6 +124,8 @@ private:
     }
     void start_page();
     void end_page();
+    // The page header filled in.
+    std::string header() const;
     void form_feed() { sink_.write(std::string{kFormFeed, '\n'}); }
 
     void single_section(std::string_view module, int number, const std::function<std::string(int)>& value);
@@ -166,10 +175,23 @@ void Report::start_page() {
         sink_.flush();
         if (device_full()) cancelled_ = true;
     }
-    const RadioData& d = radio_data();
-    print(fill_template(header_, [&](int p) { return p == 0 ? admin_string(d, 0) : std::string(); }));
+    print(header());
     ++page_;
     line_ = header_lines_ + 1;
+}
+
+std::string Report::header() const {
+    const RadioData& d = radio_data();
+    return fill_template(header_, [&](int p) {
+        switch (p) {
+            case kHeaderCustomer: return admin_string(d, 0);
+            case kHeaderDate: return hooks_.printed_on;
+            case kHeaderFile:
+                return hooks_.data_file.empty() ? text(kHeaderFooter, kNotSavedText)
+                                                : platform::utf8_to_cp437(hooks_.data_file).substr(0, kHeaderFileMax);
+            default: return std::string();
+        }
+    });
 }
 
 void Report::end_page() {
@@ -467,6 +489,8 @@ void Report::footnote() {
     if (hooks_.footnote.empty() || cancelled_) return;
     std::FILE* file = std::fopen(hooks_.footnote.c_str(), "r");
     if (!file) return;
+    // The notes page, after the form feed of the last page, carries the header too.
+    print(header());
     std::array<char, kFootnoteBlock> block;
     for (;;) {
         const std::size_t got = std::fread(block.data(), 1, block.size(), file);
@@ -574,6 +598,19 @@ std::string footnote_path() {
     if (!native) return {};
     if (auto found = platform::find_path_nocase(*native)) return *found;
     return *native;
+}
+
+std::string date_text(std::time_t when) {
+    std::tm local{};
+    if (!::localtime_r(&when, &local)) return {};
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+    return buffer;
+}
+
+std::string file_name_of(std::string_view path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
 // ---- Sinks -----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -99,8 +100,15 @@ struct Hooks {
     // Told once when the device is full while a page starts (the report is
     // cancelled then) or when the report ends.
     std::function<void()> device_full;
-    // The footnote file copied after the last page; empty or missing: none.
+    // The footnote file copied after the last page, on a page of its own
+    // under the page header; empty or missing: none.
     std::string footnote;
+    // What the page header says of the report (placeholders 1 and 2 of its
+    // template): the print date (date_text), and the data file's name as
+    // the file system spells it (UTF-8), empty for a data set not saved in
+    // one (text 3 of the header module then).
+    std::string printed_on;
+    std::string data_file;
 };
 
 struct Outcome {
@@ -131,5 +139,9 @@ inline constexpr int value_text_number(int placeholder, int value) {
 TextSource resource_texts();
 // The footnote file under the system directory: "zafkor\\text\\footnote.txt".
 std::string footnote_path();
+// The print date as the page header gives it: "2027-01-04", in local time.
+std::string date_text(std::time_t when);
+// The name of a file without its directory (DOS or native separators).
+std::string file_name_of(std::string_view path);
 
 }  // namespace report

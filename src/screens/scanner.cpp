@@ -11,6 +11,7 @@
 #include "forms/menu.h"
 #include "radio/radio_data.h"
 #include "screen/kit.h"
+#include "screen/message.h"
 #include "screens/channel_list.h"
 #include "screens/scanner_rules.h"
 #include "shell/dispatch.h"
@@ -66,6 +67,23 @@ void write_view(const View& v) {
     }
 }
 
+// A message of the channel test or of SAVE. 102 and 106 come from the
+// screen's own error file, which tells the user to put the sequence right on
+// this screen; those of "zafkor\\zafkor", shown by the check before
+// writing, send him to the scanner screen.
+constexpr const char* kScannerErrors = "zafkor\\\\scanner";
+
+void show_error(int number) {
+    if (number == msg::kIncomplete || number == msg::kNoChannel) mmi_error_window(kScannerErrors, {}, number);
+    else kit::show_error(number);
+}
+
+int refuse(int number, int field) {
+    kit::put_current_field(field);
+    show_error(number);
+    return 1;
+}
+
 // The members of the block of `field`, changed by `rule`; its message is
 // shown. Gives the COMPLETED FIELD result: 1 after a message.
 template <class Rule>
@@ -75,7 +93,7 @@ int on_members(int field, Rule rule) {
     View v = read_view();
     const int err = rule(v.blocks[static_cast<std::size_t>(p.block)].members, p.member);
     if (err > 0) {
-        kit::show_error(err);
+        show_error(err);
         return 1;
     }
     if (err == 0) write_view(v);
@@ -104,7 +122,7 @@ int on_completed() {
         const Slot slot = read_slot(field);
         if (!slot.number) return 0;
         if (int err = channel_test(*slot.number)) {
-            kit::show_error(err);
+            show_error(err);
             return 1;
         }
         return 0;
@@ -123,7 +141,7 @@ int on_select() {
     int number = -1;
     if (std::sscanf(line.c_str(), "%d", &number) != 1) return 0;
     if (int err = channel_test(number)) {
-        kit::show_error(err);
+        show_error(err);
         return 0;
     }
     kit::put_field_integer(field, number);
@@ -141,7 +159,7 @@ int on_field_option() {
 int on_save() {
     const View v = read_view();
     const Outcome o = check(v);
-    if (o.message != 0) return kit::refuse(o.message, o.field);
+    if (o.message != 0) return refuse(o.message, o.field);
     store(v);
     state().texts = channel_list::Texts{};
     return 0;

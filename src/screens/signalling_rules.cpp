@@ -77,11 +77,10 @@ void take_data_set(ToneSets& sets, const RadioData& d) {
 
 int hidden_top_fields(const RadioData& d) {
     // The image tone table has 32 places for the selective-call tones, the
-    // sub-audio tones and the special tone, and the sub-audio tones keep at
-    // least one place even when there are none (the user screen counts the
-    // special tone's room the same way). The fields stand for 31 places.
-    const int subaudio_places = std::max<int>(d.subaudio_tone_count, 1);
-    const int others = subaudio_places + (special_tone_in_use() ? 1 : 0);
+    // sub-audio tones and the special tone, counted as the channel store
+    // counts them: only the tones there are take a place. The fields stand
+    // for 31 places.
+    const int others = d.subaudio_tone_count + (special_tone_in_use() ? 1 : 0);
     return std::clamp(others - 1, 0, kColumnTones - kSetTones);
 }
 
@@ -339,6 +338,14 @@ namespace {
 
 bool blank_code_b(const std::string& text) { return text.empty() || text[0] == ' '; }
 
+// An identity whose name holds more than blanks (the entry is in use only
+// while decoder_id_count covers it).
+bool has_name(const DecoderId& id) {
+    if (radio_data().decoder_id_count == 0) return false;
+    const auto end = std::find(id.name.begin(), id.name.end(), '\0');
+    return std::any_of(id.name.begin(), end, [](char c) { return c != ' '; });
+}
+
 bool listens_for_code_b(int selection_1, int selection_2) {
     return selection_1 == kSelectionCodeB || selection_2 == kSelectionCodeB;
 }
@@ -393,9 +400,13 @@ Outcome decoder_save(const DecoderFields& f, std::string_view own_name) {
     if (f.identity_shown) {
         DecoderId& own = d.decoder_ids[0];
         identity_from_text(f.identity, own.digits);
-        own.name.fill('\0');
-        const std::size_t n = std::min(own_name.size(), kDecoderNameMax);
-        std::memcpy(own.name.data(), own_name.data(), n);
+        // A name the data set gives the own identity stays; an entry without
+        // one (or a new one) is named by the fixed text.
+        if (!has_name(own)) {
+            own.name.fill('\0');
+            const std::size_t n = std::min(own_name.size(), kDecoderNameMax);
+            std::memcpy(own.name.data(), own_name.data(), n);
+        }
         if (d.decoder_id_count == 0) d.decoder_id_count = 1;
         pattern_flags(static_cast<std::uint8_t>(f.pattern), d.id_wildcard);
     }

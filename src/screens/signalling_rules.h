@@ -130,6 +130,7 @@ int fixed_call_key_check(char typed, char& canonical);
 struct EncoderFields {
     std::array<int, 4> options{};  // fp06_b6, fp07_b6, fp12_b67, fp13_b67
     std::string own_call;
+    bool operator==(const EncoderFields&) const = default;
 };
 inline constexpr int kEncoderCallField = 5;
 Outcome encoder_save(const EncoderFields& fields);
@@ -163,11 +164,12 @@ struct DecoderFields {
     bool by_hand_greyed = false;
     int first_ms = 0;          // field 7
     int following_ms = 0;      // field 8
+    bool operator==(const DecoderFields&) const = default;
 };
 // The checks of SAVE; 0 or the first refusal.
 Outcome decoder_check(const DecoderFields& fields);
 // SAVE of the decoder: checks, then the store; `own_name` names the own
-// identity (entry 0 of decoder_ids).
+// identity (entry 0 of decoder_ids) when that entry has no name of its own.
 Outcome decoder_save(const DecoderFields& fields, std::string_view own_name);
 
 }  // namespace signalling

@@ -94,21 +94,33 @@ std::string mmi_expand_directory_pattern(std::string_view pattern, std::string_v
     return result;
 }
 
-std::string mmi_builtin_resource_directory() {
-    const std::string exe = executable_path();
-    if (!exe.empty()) {
-        const std::filesystem::path bin = std::filesystem::path(exe).parent_path();
-        const std::filesystem::path prefix = bin.parent_path();
-        // A build tree holds CMakeCache.txt above bin/: its resources are in the source tree.
-        std::error_code ec;
-        if (std::filesystem::exists(prefix / "CMakeCache.txt", ec) &&
-            is_directory(ZAF_SOURCE_RESOURCES))
-            return mmi_with_separator(ZAF_SOURCE_RESOURCES);
-        const std::string installed = (prefix / "share" / "zafkor").string();
-        if (is_directory(installed)) return mmi_with_separator(installed);
-    }
+std::string mmi_resource_directory_for(std::string_view program) {
+    namespace fs = std::filesystem;
+    if (program.empty()) return mmi_with_separator(ZAF_INSTALL_RESOURCES);
+    const fs::path bin = fs::path(program).parent_path();
+    const fs::path prefix = bin.parent_path();
+    std::error_code ec;
+    // A build tree holds CMakeCache.txt above bin/: its resources are in the source tree.
+    if (fs::exists(prefix / "CMakeCache.txt", ec) && is_directory(ZAF_SOURCE_RESOURCES))
+        return mmi_with_separator(ZAF_SOURCE_RESOURCES);
+    // The layout CFG__KOR installs: the resource tree beside the programs.
+    if (is_directory((bin / "mmi").string()) && is_directory((bin / "zafkor").string()))
+        return mmi_with_separator(bin.string());
+    const std::string installed = (prefix / "share" / "zafkor").string();
+    if (is_directory(installed)) return mmi_with_separator(installed);
+    // A copy of the program alone: the resources of the configured prefix, else
+    // the place it should have had them, which the caller reports as missing.
     if (is_directory(ZAF_INSTALL_RESOURCES)) return mmi_with_separator(ZAF_INSTALL_RESOURCES);
-    return mmi_with_separator(ZAF_SOURCE_RESOURCES);
+    return mmi_with_separator(installed);
+}
+
+std::string mmi_builtin_resource_directory() { return mmi_resource_directory_for(executable_path()); }
+
+bool mmi_builtin_resources_are_shared() {
+    const std::string exe = executable_path();
+    if (exe.empty()) return true;
+    const std::string own = mmi_with_separator(std::filesystem::path(exe).parent_path().string());
+    return mmi_builtin_resource_directory() != own;
 }
 
 std::string mmi_user_directory() {

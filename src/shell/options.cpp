@@ -51,8 +51,8 @@ void mmi_print_usage(std::FILE* out) {
 }
 
 void mmi_print_version(std::FILE* out) {
-    std::fprintf(out, "\n %s\n version  : %d\n revision : %d\n date     : %s\n", "ZAFKOR", 1, 0,
-                 "1.6.1992");
+    std::fprintf(out, "\n %s\n version  : %d\n revision : %d\n date     : %s\n", "ZAFKOR", ZAF_VERSION_MAJOR,
+                 ZAF_VERSION_MINOR, "1.6.1992");
 }
 
 int mmi_match_option(const char* text) {

@@ -29,7 +29,7 @@ TEST(ColourE2e, FieldContentsChangeColourAndTheTableIsSaved) {
     const int row = row_of(term, "Window type");
     const int column = static_cast<int>(term.row_text(row).find("Error box"));
     ASSERT_GT(column, 0);
-    EXPECT_EQ(term.cell(column, row).bg, 2);  // white on green to start with
+    EXPECT_EQ(term.cell(column, row).bg, 4);  // white on blue to start with
     EXPECT_EQ(term.cell(column, row).fg % 8, 7);
 
     for (int i = 0; i < 6; ++i) term.send_key("Right");  // entry 6: field contents
@@ -38,10 +38,9 @@ TEST(ColourE2e, FieldContentsChangeColourAndTheTableIsSaved) {
     for (int i = 0; i < 3; ++i) term.send_key("Right");  // white, normal white, black, red
     term.send_key("Down");
     ASSERT_TRUE(term.wait_until([&] { return term.cell(column, row).fg % 8 == 1; })) << term.screen_text();
-    EXPECT_EQ(term.cell(column, row).bg, 2);
+    EXPECT_EQ(term.cell(column, row).bg, 4);
 
-    term.send_key("Left");
-    term.send_key("Left");  // green, red, black
+    for (int i = 0; i < 4; ++i) term.send_key("Left");  // blue, yellow, green, red, black
     term.send_key("F10");
     ASSERT_TRUE(term.wait_for_text("Do you wish to save the colour table")) << term.screen_text();
     ASSERT_TRUE(term.press_until(

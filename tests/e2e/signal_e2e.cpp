@@ -42,7 +42,7 @@ TEST(SignalE2e, ChangedUserToneSetReachesTheImage) {
     term.send_key("Enter");
     term.send("80");
     term.send_key("Enter");
-    ASSERT_TRUE(term.wait_for_text("Tone length:   79 ")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("Tone length (ms):   79 ")) << term.screen_text();
     for (int i = 0; i < 5; ++i) term.send_key("Enter");
     term.send("1545");
     term.send_key("Enter");

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,23 @@ TEST(StartE2e, AStartThatCannotWorkSaysWhyAndEndsWithStatusOne) {
         EXPECT_NE(term.output().find("ZAF__KOR: " + c.says), std::string::npos) << term.output();
         EXPECT_FALSE(term.alt_screen()) << c.says;
     }
+}
+
+// A first frame whose list its handler fills when it starts (the write
+// frame's data files, none here) runs as a form: the name typed is saved,
+// and leaving that first frame ends the program.
+TEST(StartE2e, AFirstFrameWhoseListIsFilledAtItsStartRunsAsAForm) {
+    Package package;
+    VtermHarness term;
+    std::vector<std::string> env = package.env();
+    env.push_back("FIRST_FRAME=zafkor\\wdisk");
+    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color", env));
+    ASSERT_TRUE(term.wait_for_text("The data set is saved in this file.")) << term.screen_text() << term.output();
+    term.send("FIRST\r");
+    int status = -1;
+    ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
+    EXPECT_TRUE(exited_with(status, 0)) << status;
+    EXPECT_TRUE(std::filesystem::exists(package.system() + "FIRST.ZAF"));
 }
 
 TEST(StartE2e, WithDebugTheFirstTracePromptsShowOnTheTopLine) {

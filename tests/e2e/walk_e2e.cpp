@@ -220,10 +220,40 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     leave_the_program(term);
 }
 
+// Between two transfers of the programmer, the technician checks the radio
+// with zaftool on the same port; the programmer then reads it again.
+TEST(WalkE2e, ZaftoolUsesThePortBetweenTwoTransfers) {
+    Workshop shop(Workshop::Radio::sample);
+    VtermHarness term;
+    ASSERT_TRUE(shop.start(term));
+    read_the_radio(term);
+    if (HasFatalFailure()) return;
+
+    test_support::ProgramCall call;
+    call.program = e2e::bin_path("zaftool");
+    call.args = {"read", "--port", shop.radio.slave_path(), shop.root.file("checked.ZAF")};
+    call.env = {"SYSTEM=" + shop.system, "HOME=" + shop.root.file("home"), "WORKING=" + shop.root.file("work") + "/"};
+    const test_support::ProgramResult checked = test_support::run_program(call);
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(shown_channels(shop.system, shop.root.file("checked.ZAF")),
+              shown_channels(shop.system, shop.system + "samples/WORKS12.ZAF"));
+
+    ASSERT_TRUE(choose(term, "Read the radio"));
+    ASSERT_TRUE(term.wait_for_text("Save it in a data file first?")) << term.screen_text();
+    term.send("n");
+    ASSERT_TRUE(term.wait_for_text("Reading replaces the data set")) << term.screen_text();
+    term.send_key("Enter");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio read: 6 channels, 146-174 MHz"); }, kLinkMs))
+        << term.screen_text();
+    term.kill(SIGTERM);
+    ASSERT_TRUE(term.wait_exit(10000, nullptr)) << term.screen_text();
+}
+
 // Made to end with a data set that no file holds (SIGTERM, SIGHUP, the
 // terminal closed under it), the programmer keeps it in a data file of the
-// working directory, says so in mmi.log, and names the file on the title
-// line of the next start, once. Nothing unsaved: nothing is written.
+// data directory, says so in mmi.log, and names the file on the title line
+// of the next start, once, as "Read a data file" lists it, where it is then
+// read. Nothing unsaved: nothing is written.
 TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
     struct Case {
         const char* name;
@@ -237,7 +267,7 @@ TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Workshop shop(Workshop::Radio::sample);
-        const std::string kept = shop.root.file("work") + "/RECOVER.ZAF";
+        const std::string kept = shop.data + "RECOVER.ZAF";
         {
             VtermHarness term;
             ASSERT_TRUE(shop.start(term));
@@ -264,9 +294,14 @@ TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
                                     "SYSTEM=" + shop.system}));
             // The title line names the file, whole, instead of the menu's title.
             ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
-            const bool named = term.row_text(0).find("Unsaved data of the last run: ") != std::string::npos &&
-                               term.row_text(0).find("RECOVER.ZAF") != std::string::npos;
+            const bool named =
+                term.row_text(0).find("Unsaved data of the last run kept as RECOVER.ZAF: Read a data file to load it") !=
+                std::string::npos;
             EXPECT_EQ(named, start == 0) << term.row_text(0);
+            if (start == 0 && &c == &cases[0]) {
+                read_data_file(term, "RECOVER");
+                if (HasFatalFailure()) return;
+            }
             term.kill(SIGTERM);
             int status = -1;
             ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
@@ -275,29 +310,31 @@ TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
     }
 }
 
-// A working directory whose path does not fit the title line: the notice
-// keeps the end of the path, the file's own name.
+// Without its data directory the programmer keeps the file in the working
+// directory; a path of it that does not fit the title line keeps its end,
+// the file's own name.
 TEST(WalkE2e, ALongWorkingDirectoryStillShowsTheRecoveryFileName) {
     Workshop shop(Workshop::Radio::sample);
     const std::string work = shop.root.file("a-working-directory-with-a-name-long-enough-to-overflow") + "/";
+    const std::string no_data = shop.root.file("no-data-directory") + "/";
     fs::create_directory(work);
     {
         VtermHarness term;
-        ASSERT_TRUE(shop.start(term, {"WORKING=" + work}));
+        ASSERT_TRUE(shop.start(term, {"WORKING=" + work, "DATAFILE=" + no_data}));
         read_the_radio(term);
         if (HasFatalFailure()) return;
         term.kill(SIGTERM);
         ASSERT_TRUE(term.wait_exit(10000, nullptr)) << term.screen_text();
     }
     ASSERT_TRUE(fs::exists(work + "RECOVER.ZAF"));
-    ASSERT_GT(("Unsaved data of the last run: " + work + "RECOVER.ZAF").size(), 80u);
+    ASSERT_GT(("Unsaved data of the last run kept in " + work + "RECOVER.ZAF").size(), 80u);
     VtermHarness term;
     ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color",
                            {"PROG_PORT=" + shop.radio.slave_path(), "HOME=" + shop.root.file("home"),
-                            "WORKING=" + work, "DATAFILE=" + shop.data, "SYSTEM=" + shop.system}));
+                            "WORKING=" + work, "DATAFILE=" + no_data, "SYSTEM=" + shop.system}));
     ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
     const std::string title = term.row_text(0);
-    EXPECT_EQ(title.rfind("Unsaved data of the last run: ...", 0), 0u) << title;
+    EXPECT_EQ(title.rfind("Unsaved data of the last run kept in ...", 0), 0u) << title;
     EXPECT_NE(title.find("-to-overflow/RECOVER.ZAF"), std::string::npos) << title;
     term.kill(SIGTERM);
     ASSERT_TRUE(term.wait_exit(10000, nullptr)) << term.screen_text();
@@ -307,7 +344,7 @@ TEST(WalkE2e, ALongWorkingDirectoryStillShowsTheRecoveryFileName) {
 // next one takes the next free name.
 TEST(WalkE2e, AnEarlierRecoveryFileIsKept) {
     Workshop shop(Workshop::Radio::sample);
-    const std::string earlier = shop.root.file("work") + "/RECOVER.ZAF";
+    const std::string earlier = shop.data + "RECOVER.ZAF";
     {
         std::ofstream(earlier) << "earlier run";
     }
@@ -319,7 +356,7 @@ TEST(WalkE2e, AnEarlierRecoveryFileIsKept) {
     int status = -1;
     ASSERT_TRUE(term.wait_exit(10000, &status)) << term.screen_text();
     EXPECT_EQ(read_file(earlier), "earlier run");
-    const std::string next = shop.root.file("work") + "/RECOVER1.ZAF";
+    const std::string next = shop.data + "RECOVER1.ZAF";
     ASSERT_TRUE(fs::exists(next));
     EXPECT_EQ(data_block(read_file(next), 'C'), data_block(read_file(kSamples + "/WORKS12.ZAF"), 'C'));
 }

@@ -112,12 +112,12 @@ The identity may hold only the digits 0 to 9 and "F".
 Correct the identity.
 @85
  Reserved digit in the identity 
-The identity holds the digit that is reserved for this decoder mode.
-Change the identity or the decoder mode.
+The own identity holds the digit chosen as the Repeat digit.
+Change the identity or the Repeat digit.
 @87
  Reserved digit in an identity 
-An identity of the decoder list holds the digit that is reserved
-for this decoder mode. Change that identity or the decoder mode.
+An identity of the decoder list holds the digit chosen as the
+Repeat digit. Change that identity or the Repeat digit.
 @88
  Wildcard on digit F 
 The identity has "F" at a position marked as wildcard.
@@ -180,8 +180,9 @@ The tone length must lie between 35 and 500 ms.
 Enter a length in that range.
 @114
  Tone frequency not valid 
-A selective-call tone must be 0 or lie between 300 and 2500 Hz
-(3000 Hz for wide or mixed channels). Correct the tone.
+A selective-call tone must be 0 or lie between 300 and 2500 Hz,
+or up to 3000 Hz when the channel class is 20 kHz, 25 kHz or
+mixed spacing. Correct the tone.
 @115
  Tone table too small 
 A code of the decoder uses a digit beyond the new end of the

@@ -3,9 +3,7 @@ Form
 1
 return
 "Decoder and own identity"
-7 9
-"ms" 13 36
-"ms" 14 36
+5 9
 "Identity: 5 digits, 0 to 9 or F" 17 3
 "Wildcards: X takes any digit there" 18 3
 "F10: keep the settings" 20 3
@@ -34,5 +32,5 @@ return
   "X-X--"
   "XX---"
 "Tone lengths set by hand: " 12 3 OVG 2 "No" "Yes"
-"First tone:               " 13 3 IVG 4
-"Following tones:          " 14 3 IVG 4
+"First tone (ms):          " 13 3 IVG 4
+"Following tones (ms):     " 14 3 IVG 4

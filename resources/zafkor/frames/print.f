@@ -3,12 +3,13 @@ Form
 1
 return
 "Print the data set"
-6 1
-"The whole data set is printed on" 5 C
-"the printer that PRINTER names" 6 C
-"(PRN, LPT1 to LPT3: the print spooler)." 7 C
-"Enter or F10: print the report" 9 C
-"Esc: go back without printing" 10 C
-"While it prints, Esc stops it." 12 C
-"Action:" 15 27 OVG 1
-"Print the report"
+8 1
+"The whole data set is printed." 4 C
+"The report goes to:" 6 C
+"-" 7 C
+"To print it elsewhere this once, type a" 10 C
+"file name or PRN (the print spooler)." 11 C
+"Enter or F10: print the report" 15 C
+"Esc: go back without printing" 16 C
+"While it prints, Esc stops it." 18 C
+"Print to:" 13 16 SVG 40

@@ -13,5 +13,5 @@ return
 "Esc: go back when nothing is changed" 16 3
 "File name:" 5 3 SM 24
 "Data files"
-4 52
+4 46
 0

@@ -3,22 +3,21 @@ Form
 1
 return
 "Selective-call tones"
-7 36
-"ms" 4 22
+6 36
 "Left/Right: choose the tone set" 18 3
 "+ or -: tone 1 Hz up or down" 19 3
 "F5: insert   F6: delete a tone" 20 3
 "F10: use this set   Esc: go back" 21 3
 "Standard sets: shown only." 18 41
 "User sets: copies you may change." 19 41
-"Tone set:    " 3 3 OVG 6
+"Tone set:         " 3 3 OVG 6
   "Standard 1 (70 ms)"
   "Standard 2 (70 ms)"
   "Standard 3 (100 ms)"
   "User set 1, from standard 1"
   "User set 2, from standard 2"
   "User set 3, from standard 3"
-"Tone length: " 4 3 IVG 3
+"Tone length (ms): " 4 3 IVG 3
 "0:" 8 3 TV
 "1:" 9 3 TV
 "2:" 10 3 TV

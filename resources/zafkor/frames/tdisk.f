@@ -16,5 +16,5 @@ return
 "To directory:" 5 5 SVB 59
 "File name:" 7 8 SV 24
 "Data files"
-9 52
+9 46
 0

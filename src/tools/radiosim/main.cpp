@@ -1,7 +1,7 @@
 // radiosim: a radio on a pseudo-terminal, for trying and testing the
 // programmer without a radio.
 //
-//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault SPEC]...
+//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--latency MS] [--fault SPEC]...
 //
 // Opens a pseudo-terminal and prints the path of its slave on the first line
 // of standard output; point the programmer at it (PROG_PORT=<path>). FILE
@@ -14,6 +14,7 @@
 // it can run in the background of a script), or until a hangup fault closes
 // the line.
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -31,13 +32,17 @@ namespace {
 
 void usage(std::FILE* out) {
     std::fputs(
-        "usage: radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault SPEC]...\n"
+        "usage: radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--latency MS]\n"
+        "                [--fault SPEC]...\n"
         "  --image FILE   the 512-byte EEPROM image (written back after each write)\n"
         "  --kind N       digit 0-9 answered to e (default 1)\n"
         "  --mask N       digit 0-9 answered to m (default 0)\n"
         "  --pace         time every byte as a 9600 8N1 line does (1.042 ms)\n"
         "  --pace-report  after each image transfer, the line time and the simulator's\n"
         "                 own lateness on standard error (with --pace)\n"
+        "  --latency MS   answers reach the programmer in bursts every MS ms (1-255),\n"
+        "                 as through a USB-serial adapter's latency timer (commonly 16,\n"
+        "                 1 in low-latency mode)\n"
         "  --fault SPEC   no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N\n"
         "                 (N: image byte 0-511; may be given more than once)\n"
         "Prints the pseudo-terminal's path on the first line; ends on SIGTERM or SIGINT.\n",
@@ -48,6 +53,12 @@ bool digit_option(std::string_view text, int& value) {
     if (text.size() != 1 || text[0] < '0' || text[0] > '9') return false;
     value = text[0] - '0';
     return true;
+}
+
+// The latency timer of a USB-serial adapter: 1 to 255 ms.
+bool latency_option(std::string_view text, int& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= 255;
 }
 
 void on_stop_signal(int) { radiosim::request_stop(); }
@@ -86,6 +97,8 @@ int main(int argc, char** argv) {
             options.pace = true;
         } else if (arg == "--pace-report" && !has_value) {
             options.pace_report = true;
+        } else if (arg == "--latency") {
+            ok = take() && latency_option(value, options.latency_ms);
         } else if (arg == "--fault") {
             ok = take() && radiosim::parse_fault(value, options.faults);
         } else {
@@ -147,7 +160,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", name);
     std::fflush(stdout);
 
-    radiosim::Line line(master, options.pace);
+    radiosim::Line line(master, options.pace, options.latency_ms);
     radiosim::Radio radio(options, eeprom);
     int status = radio.run(line);
     line.hang_up();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,11 +93,20 @@ int Line::read(int timeout_ms) {
     sigemptyset(&open_mask);
     for (;;) {
         if (g_stop) return -2;
+        deliver_due();
         struct timespec ts {};
         struct timespec* limit = nullptr;
+        // The wait ends at the deadline, or earlier at the adapter's next
+        // tick while it holds answers.
+        std::optional<SteadyClock::time_point> wake;
         if (timeout_ms >= 0) {
-            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - SteadyClock::now());
-            if (left.count() <= 0) return -1;
+            if (deadline <= SteadyClock::now()) return -1;
+            wake = deadline;
+        }
+        if (!held_.empty() && (!wake || deliver_at_ < *wake)) wake = deliver_at_;
+        if (wake) {
+            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*wake - SteadyClock::now());
+            if (left.count() < 0) left = std::chrono::nanoseconds(0);
             ts.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000LL);
             ts.tv_nsec = static_cast<long>(left.count() % 1'000'000'000LL);
             limit = &ts;
@@ -107,7 +117,7 @@ int Line::read(int timeout_ms) {
             if (errno == EINTR) continue;
             return -2;
         }
-        if (n == 0) continue;  // the deadline check above ends the wait
+        if (n == 0) continue;  // the checks above end the wait or deliver
         if (p.revents & POLLIN) {
             unsigned char byte = 0;
             ssize_t got = ::read(fd_, &byte, 1);
@@ -130,18 +140,22 @@ int Line::read(int timeout_ms) {
 
 void Line::begin_exchange() {
     start_ = due_ = sent_ = last_read_;
+    last_held_ = {};
     stats_ = PaceStats{};
 }
 
 void Line::write(std::uint8_t byte) {
     if (fd_ < 0) return;
+    deliver_due();
     if (pace_) {
-        // The programmer's part: from the moment the last answer went out to
-        // the byte that this one answers (nothing for the first answer).
+        // The programmer's part: from the moment the last answer reached it
+        // to the byte that this one answers (nothing for the first answer).
         // Added to the due time, not to the moment it went out, so that
-        // lateness of our own is not passed on.
+        // lateness of our own is not passed on; so is the time the adapter
+        // held the last answer.
         const auto programmer = last_read_ > sent_ ? last_read_ - sent_ : SteadyClock::duration{};
-        due_ += 2 * kCharTime + programmer;
+        due_ += 2 * kCharTime + programmer + last_held_;
+        last_held_ = {};
         wait_until(due_);
         sent_ = SteadyClock::now();
         const auto late = std::chrono::duration_cast<std::chrono::nanoseconds>(sent_ - due_);
@@ -151,6 +165,36 @@ void Line::write(std::uint8_t byte) {
         if (late > stats_.late_max) stats_.late_max = late;
         stats_.elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(sent_ - start_);
     }
+    if (latency_ <= SteadyClock::duration::zero()) {
+        send(byte);
+        return;
+    }
+    // Into the adapter, out at its next tick: the ticks run every latency
+    // from the start, and a byte that comes on a tick goes at once.
+    if (held_.empty()) {
+        const auto since = (SteadyClock::now() - ticks_from_).count();
+        const auto period = latency_.count();
+        deliver_at_ = ticks_from_ + latency_ * ((since + period - 1) / period);
+    }
+    held_.push_back(byte);
+    deliver_due();
+}
+
+void Line::deliver_due() {
+    if (held_.empty() || fd_ < 0) return;
+    const auto now = SteadyClock::now();
+    if (now < deliver_at_) return;
+    for (std::uint8_t byte : held_) send(byte);
+    held_.clear();
+    if (pace_) {
+        last_held_ = now - sent_;
+        stats_.held += std::chrono::duration_cast<std::chrono::nanoseconds>(last_held_);
+        sent_ = now;
+        stats_.elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(sent_ - start_);
+    }
+}
+
+void Line::send(std::uint8_t byte) {
     // Nobody reading means the byte goes nowhere, as on a real line.
     for (;;) {
         ssize_t n = ::write(fd_, &byte, 1);
@@ -161,6 +205,7 @@ void Line::write(std::uint8_t byte) {
 void Line::hang_up() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    held_.clear();
 }
 
 int Radio::run(Line& line) {
@@ -272,10 +317,10 @@ void Radio::report(const Line& line, char command) const {
     const auto line_time = 2 * st.answers * kCharTime;
     const double mean_late = st.answers ? ms(st.late_sum) / st.answers : 0.0;
     std::fprintf(stderr,
-                 "radiosim: pace %c: %d answers in %.3f ms: line %.3f ms, programmer %.3f ms, "
+                 "radiosim: pace %c: %d answers in %.3f ms: line %.3f ms, adapter %.3f ms, programmer %.3f ms, "
                  "own lateness %.3f ms (mean %.4f ms, max %.4f ms)\n",
-                 command, st.answers, ms(st.elapsed), ms(line_time), ms(st.programmer), ms(st.late_sum), mean_late,
-                 ms(st.late_max));
+                 command, st.answers, ms(st.elapsed), ms(line_time), ms(st.held), ms(st.programmer),
+                 ms(st.late_sum), mean_late, ms(st.late_max));
     std::fflush(stderr);
 }
 

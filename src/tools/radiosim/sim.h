@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace radiosim {
 
@@ -33,6 +34,7 @@ struct Options {
     int mask = 0;   // digit answered to m
     bool pace = false;
     bool pace_report = false;  // the simulator's own lateness on stderr after each transfer
+    int latency_ms = 0;        // the latency timer of a USB-serial adapter (0: none)
     Faults faults;
 };
 
@@ -45,17 +47,27 @@ struct Options {
 // command: answer k at 2k character times. Each answer is sent at its due
 // time (sleeping, then spinning the last part), and the simulator's own
 // lateness is not carried on to the next one.
+//
+// With a latency timer (--latency MS) the answers pass through a USB-serial
+// adapter as its receive side does: it holds what the radio sends and hands
+// it to the programmer in one burst each time its timer runs out, every MS
+// milliseconds. A lone answer thus waits for the next tick; the time held is
+// part of the exchange, so that with pacing the next answer is due that much
+// later too.
 struct PaceStats {
     int answers = 0;
     std::chrono::nanoseconds elapsed{};       // command seen to last answer sent
     std::chrono::nanoseconds programmer{};    // the programmer's answer times, summed
     std::chrono::nanoseconds late_max{};      // own lateness: sent after due
     std::chrono::nanoseconds late_sum{};
+    std::chrono::nanoseconds held{};          // answers held by the adapter, summed
 };
 
 class Line {
 public:
-    Line(int fd, bool pace) : fd_(fd), pace_(pace) {}
+    Line(int fd, bool pace, int latency_ms = 0)
+        : fd_(fd), pace_(pace), latency_(std::chrono::milliseconds(latency_ms)),
+          ticks_from_(std::chrono::steady_clock::now()) {}
     // The next byte from the programmer; -1 after `timeout_ms` (negative:
     // no limit), -2 when the simulator is asked to stop.
     int read(int timeout_ms);
@@ -63,14 +75,25 @@ public:
     void begin_exchange();
     // Sends one byte as the answer to the byte read last.
     void write(std::uint8_t byte);
-    // Closes the line: the programmer's end sees a hang-up.
+    // Closes the line: the programmer's end sees a hang-up (answers the
+    // adapter still holds are lost with it).
     void hang_up();
     bool closed() const { return fd_ < 0; }
     const PaceStats& stats() const { return stats_; }
 
 private:
+    // Hands the answers held by the adapter to the programmer when its timer
+    // has run out; the time of that next tick otherwise.
+    void deliver_due();
+    void send(std::uint8_t byte);
+
     int fd_;
     bool pace_;
+    std::chrono::steady_clock::duration latency_;
+    std::chrono::steady_clock::time_point ticks_from_;
+    std::vector<std::uint8_t> held_;                   // answers in the adapter
+    std::chrono::steady_clock::time_point deliver_at_{};
+    std::chrono::steady_clock::duration last_held_{};  // how long the last answer waited
     std::chrono::steady_clock::time_point last_read_{};
     std::chrono::steady_clock::time_point start_{};
     std::chrono::steady_clock::time_point due_{};

@@ -21,6 +21,7 @@
 #include "files/datafile.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
+#include "radio/values.h"
 #include "screens/channel_rules.h"
 #include "fleet.h"
 #include "zaftool.h"
@@ -369,7 +370,24 @@ bool read_row(const Record& record, const std::vector<int>& columns, char separa
             default: break;
         }
     }
+    // The channel screen offers the acknowledge only with the call decoder
+    // on, and switching the decoder off switches it off.
+    if (v.ack_on == 1 && v.m16 == 0) {
+        refusal = {record.row, channel::kAckOn,
+                   "Acknowledge is On while Call decoder is Off: a channel acknowledges only the calls it "
+                   "decodes (set Call decoder On, or Acknowledge Off)",
+                   0};
+        return false;
+    }
     return true;
+}
+
+// A frequency outside the band: the band and the value as the file has it.
+std::string outside_band_detail(const std::string& read) {
+    const std::uint8_t band = radio_data().band;
+    const auto mhz = [](std::int32_t hz) { return std::to_string(hz / 1000000); };
+    return "\"" + read + "\" read; the band of the data set is " + mhz(band_base(band)) + " to " +
+           mhz(band_upper(band)) + " MHz";
 }
 
 // Replaces the channels of the radio data set by the rows: every channel
@@ -409,10 +427,13 @@ bool replace_channels(const std::vector<Record>& records, char separator, Refusa
     for (std::size_t r = 0; r < rows.size(); ++r) {
         Values& v = rows[r];
         const int row = records[r + 1].row;
+        const Values as_read = v;
         channel::Outcome out = channel::check_channel(v);
         if (out.message == 0) out = channel::store_channel(v);
         if (out.message != 0) {
             refusal = {row, out.field, "", out.message};
+            if (out.message == channel::msg::kOutsideBand && (out.field == channel::kRx || out.field == channel::kTx))
+                refusal.text = outside_band_detail(out.field == channel::kRx ? as_read.rx : as_read.tx);
             return false;
         }
     }
@@ -430,7 +451,9 @@ int refuse_file(const std::string& file, const Refusal& r) {
     if (r.column >= 0)
         where += (r.row > 0 ? ", column " : ": column ") + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
-        std::fprintf(stderr, "zaftool: %s: error %03d: %s\n", where.c_str(), r.number, error_text(r.number).c_str());
+        // After the message, what it cannot say (the value read), when there is any.
+        std::fprintf(stderr, "zaftool: %s: error %03d: %s%s%s\n", where.c_str(), r.number,
+                     error_text(r.number).c_str(), r.text.empty() ? "" : ": ", r.text.c_str());
     } else {
         std::fprintf(stderr, "zaftool: %s: %s\n", where.c_str(), r.text.c_str());
     }

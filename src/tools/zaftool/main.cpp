@@ -28,7 +28,7 @@ const std::vector<Subcommand>& subcommands() {
 
 namespace {
 
-constexpr const char* kVersion = "zaftool 1.0 (ZAFKOR radio programming package)";
+constexpr const char* kVersion = "zaftool " ZAF_VERSION " (ZAFKOR radio programming package)";
 
 void print_usage(std::FILE* out) {
     std::fputs("usage: zaftool COMMAND ARGS...\n       zaftool --version\n", out);

@@ -1,7 +1,10 @@
 // report: the printed report of a data file or an image, as the print frame
 // of the programmer prints it (UTF-8, pages of 65 lines with form feeds),
-// to a file or to standard output: `zaftool report radio.ZAF | lp`.
+// to a file or to standard output: `zaftool report radio.ZAF | lp`. The page
+// header names the input file and today's date, as the programmer's names
+// the data file in use and the day it prints.
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "screens/report.h"
@@ -15,8 +18,10 @@ namespace {
 // Message of a full output device.
 constexpr int kErrOutputFull = 503;
 
-report::Hooks hooks(bool& full) {
+report::Hooks hooks(bool& full, const std::string& in) {
     report::Hooks h;
+    h.printed_on = report::date_text(std::time(nullptr));
+    h.data_file = report::file_name_of(in);
     h.text = report::resource_texts();
     h.device_full = [&full] { full = true; };
     h.footnote = report::footnote_path();
@@ -42,12 +47,12 @@ int run_report(Args args) {
     bool full = false;
     if (out.empty()) {
         report::StreamSink sink(stdout);
-        report::print_report(sink, hooks(full));
+        report::print_report(sink, hooks(full, in));
         if (full) return fail(kErrOutputFull);
         return 0;
     }
     report::StringSink sink(true);
-    report::print_report(sink, hooks(full));
+    report::print_report(sink, hooks(full, in));
     if (int e = write_file(out, sink.text())) return fail_file(e, out);
     return 0;
 }

@@ -13,7 +13,7 @@
 
 #include "diag/memory.h"
 #include "platform/screen.h"
-#include "scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "screen/render.h"
 #include "shell/directory.h"
 #include "shell/flags.h"

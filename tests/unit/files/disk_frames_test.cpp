@@ -58,7 +58,7 @@ class DiskFramesTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        error_boxes({25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 345, 346, 420, 421, 423, 430}, 2);
+        error_boxes({25, 301, 302, 303, 304, 306, 307, 308, 310, 313, 326, 345, 346, 420, 421, 423, 430}, 2);
         question_boxes({5, 300, 305, 424, 425, 426}, 2);
         data_ = runner_.directory() + "/data/";
         other_ = runner_.directory() + "/other/";
@@ -287,6 +287,31 @@ TEST_F(DiskFramesTest, ReadingRefusesAnEmptyOrMissingDirectory) {
     EXPECT_TRUE(shown("/gone/]"));
 }
 
+// The list beside the name keeps its right border inside 80 columns with
+// the longest names the name field takes (24 letters) and longer ones
+// written by other programs, on every frame that shows it.
+TEST_F(DiskFramesTest, TheFileListShowsTheLongestNamesWhole) {
+    const std::string longest = "ABCDEFGHIJKLMNOPQRSTUVWX.ZAF";
+    const std::string longer = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.ZAF";
+    for (int i = 0; i < 20; ++i) spill(data_ + "F" + std::to_string(i) + ".ZAF", "");  // the list scrolls
+    for (const std::string& name : {longest, longer}) {
+        spill(data_ + name, "");
+        for (const char* frame : {"zafkor\\rdisk", "zafkor\\wdisk", "zafkor\\ddisk", "zafkor\\fdisk"}) {
+            SCOPED_TRACE(name + " " + frame);
+            keys("{Esc}");
+            runner_.run(frame);
+            const std::string screen = runner_.screen_at(runner_.keys_read() - 1);
+            const std::size_t at = screen.find(name);
+            ASSERT_NE(at, std::string::npos) << screen;
+            const std::size_t end = screen.find('\n', at);
+            std::string rest = screen.substr(at + name.size(), end - at - name.size());
+            rest.erase(rest.find_last_not_of(' ') + 1);
+            EXPECT_TRUE(rest.ends_with("│")) << screen;  // the right border (after the scroll bar)
+        }
+        fs::remove(data_ + name);
+    }
+}
+
 // ---- Writing ---------------------------------------------------------------
 
 TEST_F(DiskFramesTest, WritingOverAFileAsksFirstAndNoLeavesItUntouched) {
@@ -429,6 +454,50 @@ TEST_F(DiskFramesTest, DeleteAsksQuestion305) {
     EXPECT_EQ(ddisk_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Error 301"));
     EXPECT_TRUE(all_keys_used());
+}
+
+// A data file Save would not replace is not deleted either: a write-protected
+// file, or a file in a write-protected directory, is refused with 326 before
+// the question. The delete runs as an ordinary user (nobody, when the tests
+// run as root), whom the protection binds.
+TEST_F(DiskFramesTest, DeleteRefusesAWriteProtectedFileAsSaveDoes) {
+    struct Case {
+        const char* name;
+        mode_t file_mode;
+        mode_t directory_mode;
+    };
+    const Case cases[] = {{"the file protected", 0444, 0777}, {"its directory protected", 0666, 0555}};
+    ::chmod(runner_.directory().c_str(), 0755);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(data_.c_str(), 0777);
+        spill(data_ + "KEEP.ZAF", "kept");
+        ::chmod((data_ + "KEEP.ZAF").c_str(), c.file_mode);
+        ::chmod(data_.c_str(), c.directory_mode);
+        load("zafkor\\ddisk");
+        ASSERT_EQ(ddisk_handler(event::BEFORE), 0);
+        type_into(0, "KEEP");
+        keys("{Esc}y");
+        // What the child met, as digits: the SAVE result, box 326 shown,
+        // question 305 asked, the save's own result refusing the same file.
+        const int seen = test_support::as_unprivileged_user([&] {
+            const int result = ddisk_handler(event::SAVE);
+            const int saved = data_file_write(data_ + "KEEP.ZAF");
+            return result * 1000 + (shown("Error 326") ? 100 : 0) + (shown("Question 305") ? 10 : 0) +
+                   (saved == write_msg::kNotPermitted ? 1 : 0);
+        });
+        EXPECT_EQ(seen, 1101);
+        EXPECT_EQ(slurp(data_ + "KEEP.ZAF"), "kept");
+        ::chmod(data_.c_str(), 0777);
+        ::chmod((data_ + "KEEP.ZAF").c_str(), 0666);
+        fs::remove(data_ + "KEEP.ZAF");
+    }
+    // data_file_delete itself refuses it the same way.
+    spill(data_ + "KEEP.ZAF", "kept");
+    ::chmod((data_ + "KEEP.ZAF").c_str(), 0444);
+    EXPECT_EQ(test_support::as_unprivileged_user([&] { return data_file_delete(data_ + "KEEP.ZAF"); }),
+              write_msg::kNotPermitted);
+    EXPECT_TRUE(fs::exists(data_ + "KEEP.ZAF"));
 }
 
 // ---- Copying ---------------------------------------------------------------

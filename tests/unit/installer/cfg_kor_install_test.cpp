@@ -192,6 +192,45 @@ TEST(CfgKorInstall, ExtractionFailures) {
     }
 }
 
+TEST(CfgKorInstall, AMemberWithABadCrcIsRefused) {
+    Workspace ws;
+    ws.pack_standard_kit();
+    // One byte of a stored database changed after packing: its CRC no longer holds.
+    std::string archive = read_file(ws.kit() + "/ZAFKOR.LZH");
+    const auto at = archive.find("vga colours");
+    ASSERT_NE(at, std::string::npos);
+    archive[at] = 'V';
+    write_file(ws.kit() + "/ZAFKOR.LZH", archive);
+    const auto run = install(ws, kDefaults);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(">>> \n\aERROR - failed to expand database files\n\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(ws.in_home("zaf/vgacol.db")));
+}
+
+TEST(CfgKorInstall, SymbolicLinksInTheDirectoryAreReplacedNotWrittenThrough) {
+    Workspace ws;
+    ws.pack_standard_kit();
+    const std::string zaf = ws.in_home("zaf");
+    const std::string outside = ws.path("outside");
+    write_file(outside + "/README.KOR", "mine\n");
+    fs::create_directories(outside + "/zafkor");
+    fs::create_directories(zaf);
+    // A link to a file, one to nothing yet, one to a folder, one for a batch file.
+    fs::create_symlink(outside + "/README.KOR", zaf + "/README.KOR");
+    fs::create_symlink(outside + "/band.db", zaf + "/68-88.db");
+    fs::create_directory_symlink(outside + "/zafkor", zaf + "/zafkor");
+    fs::create_symlink(outside + "/batch", zaf + "/ZAFKOR.bat");
+    const auto run = install(ws, kDefaults);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(read_file(outside + "/README.KOR"), "mine\n");
+    for (const char* made : {"band.db", "batch", "zafkor/frames"}) EXPECT_FALSE(fs::exists(outside + "/" + made)) << made;
+    for (const char* name : {"README.KOR", "68-88.db", "zafkor", "ZAFKOR.bat"})
+        EXPECT_FALSE(fs::is_symlink(zaf + "/" + name)) << name;
+    EXPECT_EQ(read_file(zaf + "/README.KOR"), "read me\n");
+    EXPECT_EQ(read_file(zaf + "/68-88.db"), "band\n");
+    EXPECT_EQ(read_file(zaf + "/zafkor/frames/main.f"), "Menu\n");
+}
+
 TEST(CfgKorInstall, ADirectoryThatCannotBeCreatedEndsTheInstallation) {
     Workspace ws;
     ws.pack_standard_kit();

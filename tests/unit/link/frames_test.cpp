@@ -251,6 +251,7 @@ TEST_F(FramesTest, NoAnswerBoxSaysWhatWentWrong) {
         {"silent", {"--fault", "no-answer"}, "", "The radio does not answer."},
         {"hang-up", {"--fault", "hangup=100"}, "", "after 100 of 512 bytes had arrived"},
         {"missing device", {}, missing, "There is no serial device"},
+        {"missing device points to the list", {}, missing, "zaftool ports lists the serial ports of this computer."},
         {"no port", {}, "COM4", "\"COM4\" is not a programming port"},
     };
     for (const Case& c : cases) {
@@ -524,6 +525,44 @@ TEST_F(FramesTest, SquelchAndQueryReportARadioThatOnlyEchoes) {
     EXPECT_EQ(pictures_showing("Error 330") > 0, true);
     EXPECT_FALSE(shown("squelch command."));
     EXPECT_FALSE(shown("Check digit:"));
+}
+
+// ---- The port between transfers --------------------------------------------
+
+// Once a link frame is done with the radio, well or not, another program
+// can open the line for itself (zaftool between two transfers), and the
+// next frame still finds the radio.
+TEST_F(FramesTest, EveryLinkFrameGivesThePortBackWhenItIsDone) {
+    using Handler = int (*)(int);
+    const std::pair<const char*, Handler> frames[] = {{"upload", upload_handler},
+                                                       {"download", download_handler},
+                                                       {"squelch", squelch_handler},
+                                                       {"mask", mask_handler}};
+    const auto opened_by_another = [&] {
+        platform::SerialLine other;
+        platform::SerialOpenError error;
+        const bool opened = other.open(sim.slave_path(), error);
+        EXPECT_TRUE(opened) << platform::serial_error_text(error);
+        return opened;
+    };
+    start(sample_image());
+    for (const auto& [name, handler] : frames) {
+        SCOPED_TRACE(name);
+        if (handler == download_handler) {
+            load_download_frame();
+            ASSERT_EQ(download_handler(event::BEFORE), 0);
+        }
+        EXPECT_EQ(handler(event::SAVE), 0);
+        EXPECT_FALSE(prog_port_is_open());
+        EXPECT_TRUE(opened_by_another());
+    }
+    EXPECT_FALSE(shown("Error "));
+
+    sim.stop();
+    start(sample_image(), {"--fault", "silent-from=100"});
+    EXPECT_EQ(upload_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Error 330"));
+    EXPECT_TRUE(opened_by_another());
 }
 
 // ---- Frame files -----------------------------------------------------------

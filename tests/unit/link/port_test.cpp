@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -97,6 +99,39 @@ TEST(ProgPort, TimeLimitSettings) {
     }
 }
 
+// The latency timer of a USB adapter as sysfs shows it, found through the
+// links of the device's name (/dev/serial/by-id), and the wait for a
+// left-over byte that follows from it when no setting gives one.
+TEST(SerialOpen, AdapterLatencyTimerFromSysfsSetsTheDiscardWait) {
+    namespace fs = std::filesystem;
+    test_support::TempDir dir;
+    fs::create_directories(dir.file("dev/serial/by-id"));
+    std::ofstream(dir.file("dev/ttyUSB7")).put('\n');
+    fs::create_symlink(dir.file("dev/ttyUSB7"), dir.file("dev/serial/by-id/usb-cable-port0"));
+    const std::string timer = dir.file("sys/class/tty/ttyUSB7/device/latency_timer");
+    fs::create_directories(fs::path(timer).parent_path());
+    const struct {
+        const char* shows;  // nullptr: no such file
+        int ms;
+    } timers[] = {{"16\n", 16}, {"1\n", 1}, {"255", 255}, {"0\n", 0}, {"fast\n", 0}, {nullptr, 0}};
+    for (const auto& t : timers) {
+        SCOPED_TRACE(t.shows ? t.shows : "(none)");
+        fs::remove(timer);
+        if (t.shows) std::ofstream(timer) << t.shows;
+        EXPECT_EQ(platform::serial_adapter_latency_ms(dir.file("dev/serial/by-id/usb-cable-port0"), dir.file("sys")),
+                  t.ms);
+    }
+    EXPECT_EQ(platform::serial_adapter_latency_ms(dir.file("dev/ttyGone"), dir.file("sys")), 0);
+
+    const struct {
+        bool prompt;
+        int latency_ms;
+        int discard_ms;
+    } waits[] = {{true, 0, 5}, {true, 1, 5}, {false, 0, 20}, {false, 16, 20}, {false, 32, 36}};
+    for (const auto& w : waits)
+        EXPECT_EQ(prog_port_default_discard_ms(w.prompt, w.latency_ms), w.discard_ms) << w.prompt << " " << w.latency_ms;
+}
+
 TEST(SerialOpen, SaysWhichDeviceFailedAndWhatToDo) {
     test_support::TempDir dir;
     std::string plain = dir.file("not-a-port");
@@ -150,6 +185,30 @@ TEST_F(LinkTest, QuietLineGivesMinusOneAfterTheTimeLimit) {
     EXPECT_GE(ms, kTestByteTimeoutMs - 1);
     EXPECT_LT(ms, kTestByteTimeoutMs + 1000);
     EXPECT_EQ(prog_port_put('x'), 0);
+}
+
+// Through a USB adapter's latency timer (radiosim --latency) the answers
+// come in bursts at its ticks: two answers given together arrive together,
+// and an answer asked for just after a tick waits for the next one.
+TEST_F(LinkTest, AdapterLatencyDeliversTheAnswersInBurstsAtItsTicks) {
+    constexpr int kLatencyMs = 100;
+    start(test_support::pattern_image(), {"--latency", std::to_string(kLatencyMs), "--mask", "4", "--kind", "1"});
+    platform::set_env("ZAF_BYTE_TIMEOUT_MS", "2000");
+    ASSERT_EQ(prog_port_open(), 0);
+
+    ASSERT_EQ(prog_port_put('m'), 0);
+    ASSERT_EQ(prog_port_put('e'), 0);
+    EXPECT_EQ(prog_port_get(), '4');
+    EXPECT_EQ(prog_port_get_within(0), '1') << "the second answer came in another burst";
+
+    // Just after a tick: the next answer is held a whole period.
+    ASSERT_EQ(prog_port_put('s'), 0);
+    ASSERT_EQ(prog_port_get(), 's');
+    const auto tick = std::chrono::steady_clock::now();
+    ASSERT_EQ(prog_port_put('s'), 0);
+    EXPECT_EQ(prog_port_get(), 's');
+    EXPECT_GE(elapsed_ms(tick), kLatencyMs * 0.8);
+    EXPECT_LT(elapsed_ms(tick), kLatencyMs + 1000);
 }
 
 TEST(ProgPort, UnopenableDeviceFailsFastAndKeepsTheReason) {

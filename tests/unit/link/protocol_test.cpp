@@ -178,6 +178,7 @@ TEST_F(LinkTest, TransferOverItsOverallLimitEndsAsTooSlow) {
     EXPECT_GT(radio_last_failure().done, 0);
     EXPECT_LT(radio_last_failure().done, 512);
     EXPECT_NE(radio_failure_text().find("answered too slowly"), std::string::npos) << radio_failure_text();
+    EXPECT_NE(radio_failure_text().find("latency timer"), std::string::npos) << radio_failure_text();
 
     // A radio of its own for the write: this one is still inside its read.
     sim.stop();

@@ -1,5 +1,5 @@
 // Starting child programs: the start errors by kind, the exit status, and
-// standard input from a descriptor or a pipe.
+// standard input from a descriptor or a pipe, variables kept from the child.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -90,6 +90,23 @@ TEST_F(SpawnTest, StandardInputFromADescriptorOrAPipe) {
     ::close(pipe_end);
     EXPECT_EQ(platform::wait_program(pid), 0);
     EXPECT_EQ(slurp("out2.txt"), text);
+}
+
+TEST_F(SpawnTest, DroppedVariablesAreNotInTheChildsEnvironment) {
+    ::setenv("ZAF_SPAWN_DROPPED", "x", 1);
+    ::setenv("ZAF_SPAWN_KEPT", "y", 1);
+    ::setenv("ZAF_SPAWN_DROPPED_NOT", "z", 1);  // a longer name with the same start stays
+    platform::SpawnOptions options;
+    options.drop_env = {"ZAF_SPAWN_DROPPED"};
+    const auto run = platform::run_program(
+        "sh", {"sh", "-c", "echo \"${ZAF_SPAWN_DROPPED-unset} $ZAF_SPAWN_KEPT $ZAF_SPAWN_DROPPED_NOT\" > \"$0\"",
+               file("env.txt")},
+        options);
+    ::unsetenv("ZAF_SPAWN_DROPPED");
+    ::unsetenv("ZAF_SPAWN_KEPT");
+    ::unsetenv("ZAF_SPAWN_DROPPED_NOT");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(slurp("env.txt"), "unset y z\n");
 }
 
 }  // namespace

@@ -233,16 +233,16 @@ TEST(Tables, TablesFull) {
             d().signalling_modes[i].subaudio_b = static_cast<std::uint8_t>(i);
         }
     };
-    // At most 31 places may be in use after adding.
-    tones_in_use(14);  // 30 places taken: room for one more
+    // A new tone finds room while at most 31 places are in use before it.
+    tones_in_use(15);  // 31 places taken: room for one more
     EXPECT_EQ(subaudio_pair_find_or_add(kNoPosition, 900, 901, index, other), 179);
-    EXPECT_EQ(d().subaudio_tone_count, 15);
-    tones_in_use(15);  // 31 places taken: full
+    EXPECT_EQ(d().subaudio_tone_count, 16);
+    tones_in_use(16);  // all 32 places taken
     EXPECT_EQ(subaudio_pair_find_or_add(kNoPosition, 902, 600, index, other), 74);
-    EXPECT_EQ(d().subaudio_tone_count, 15);
-    EXPECT_EQ(subaudio_pair_find_or_add(kNoPosition, 600, 614, index, other), 0);
-    EXPECT_EQ(other, 14);
-    tones_in_use(14);
+    EXPECT_EQ(d().subaudio_tone_count, 16);
+    EXPECT_EQ(subaudio_pair_find_or_add(kNoPosition, 600, 615, index, other), 0);
+    EXPECT_EQ(other, 15);
+    tones_in_use(15);
     d().user_function[2] = 7;  // the special tone takes one place
     EXPECT_EQ(subaudio_pair_find_or_add(kNoPosition, 951, 600, index, other), 74);
     EXPECT_EQ(subaudio_pair_find_or_add(kNoPosition, 600, 950, index, other), 179);

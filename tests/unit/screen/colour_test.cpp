@@ -208,19 +208,36 @@ TEST_F(ColourTest, EntryColourGoesToTheScreen) {
     EXPECT_EQ(platform::screen_attr_at(0, 2), platform::make_attr(colour::YELLOW, colour::BLUE, true));
 }
 
-// The shipped files: 88 bytes each; colour screens get the defaults, and the
-// monochrome file keeps to black, white and normal white, never normal white
-// on white (which cannot be read).
+// The shipped files: 88 bytes each; "colours.db" is the VGA file. Each has
+// three looks that tell at a glance what can be typed into: editable field
+// contents, contents that cannot be entered (totals, computed values), and
+// the page text (prompts, headings, hints); the current field and the
+// current menu option stand out from the rest. The monochrome file keeps to
+// black, white and normal white, never normal white on white (which cannot
+// be read).
 TEST_F(ColourTest, ShippedColourFiles) {
     const std::string resources = std::string(ZAF_SOURCE_DIR) + "/resources/";
-    const auto defaults = mmi_colours_encode(mmi_default_colours());
-    for (const char* name : {"vgacol.db", "egacol.db", "cgacol.db", "colours.db"}) {
+    EXPECT_EQ(read_bytes(resources + "colours.db"), read_bytes(resources + "vgacol.db"));
+    for (const char* name : {"vgacol.db", "egacol.db", "cgacol.db", "moncol.db"}) {
+        SCOPED_TRACE(name);
         const auto bytes = read_bytes(resources + name);
-        ASSERT_EQ(bytes.size(), 88u) << name;
-        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), defaults.begin())) << name;
+        ASSERT_EQ(bytes.size(), 88u);
+        ColourTable table;
+        ASSERT_EQ(mmi_colours_decode(bytes, table), 0);
+        const auto& e = table.entries;
+        const int editable = e[colour_entry::FIELD];
+        const int fixed = e[colour_entry::FIELD_NOT_ENTERABLE];
+        for (const int page_text : {e[colour_entry::BULLET], e[colour_entry::BULLET_NOT_ENTERABLE],
+                                    e[colour_entry::PROMPT], e[colour_entry::PROMPT_NOT_ENTERABLE]}) {
+            EXPECT_NE(page_text, editable);
+            EXPECT_NE(page_text, fixed);
+        }
+        EXPECT_NE(editable, fixed);
+        EXPECT_NE(e[colour_entry::FIELD_CURRENT], editable);
+        EXPECT_NE(e[colour_entry::OPTION_CURRENT], editable);
+        EXPECT_NE(e[colour_entry::MENU_CURRENT], e[colour_entry::MENU_OPTION]);
     }
     const auto mono = read_bytes(resources + "moncol.db");
-    ASSERT_EQ(mono.size(), 88u);
     for (int i = 0; i < 44; ++i) {
         const int word = word_at(mono, i);
         const int fg = word & 0xFF, bg = word >> 8;
@@ -231,11 +248,6 @@ TEST_F(ColourTest, ShippedColourFiles) {
             EXPECT_FALSE(fg == 0 && bg == 0) << i;
         }
     }
-    ColourTable table;
-    EXPECT_EQ(mmi_colours_decode(mono, table), 0);
-    // The current menu option and the current field stand out from the rest.
-    EXPECT_NE(table.entries[colour_entry::MENU_CURRENT], table.entries[colour_entry::MENU_OPTION]);
-    EXPECT_NE(table.entries[colour_entry::FIELD_CURRENT], table.entries[colour_entry::FIELD]);
 }
 
 }  // namespace

@@ -82,9 +82,12 @@ TEST_F(PaintTest, FieldContentLayoutByType) {
     };
     const Case cases[] = {
         {"AVG 8", "ABC", 0, " ABC      "},
-        {"MVG", "145.5", 0, " 145.5     MHz "},
-        {"HVG", "12.5", 0, " 12.5  Hz "},
-        {"TVG", "42", 0, " 42   Hz "},
+        // A unit one blank after the value, at the end of an empty field.
+        {"MVG", "145.5", 0, " 145.5 MHz     "},
+        {"MVG", "68.00000 ", 0, " 68.00000 MHz  "},
+        {"HVG", "0.0", 0, " 0.0 Hz   "},
+        {"HVG", "", 0, "       Hz "},
+        {"TVG", "42", 0, " 42 Hz   "},
         {"IVG 6", "1234", fstatus::MASKED, " ****   "},
         {"SVG 4", "longer", 0, " long "},  // cut to length + 1, padded to length + 2
     };
@@ -152,6 +155,28 @@ TEST_F(PaintTest, PageWithTitleBulletsPromptsAndFieldsInTheirColours) {
     mmi_put_field_option(0, 2, 0);
     mmi_screen_refresh();
     EXPECT_TRUE(in_entry(7, 7, 5, colour_entry::OPTION_CURRENT));
+}
+
+// A field that is never entered (a total, a computed value) has the look of
+// one that cannot be entered, whether its frame or its handler says so; only
+// what can be typed into looks like a field.
+TEST_F(PaintTest, AFieldThatIsNeverEnteredLooksNotEnterable) {
+    show(R"(F "Plan" 1 return "Plan"
+            0 3
+            "Count" 5 2 IVG 4
+            "Total" 6 2 IVB 4
+            "Other" 7 2 IVG 4)");
+    mmi_put_field_content(0, 1, "135");
+    mmi_screen_refresh();
+    EXPECT_TRUE(in_entry(6, 2, 5, colour_entry::PROMPT_NOT_ENTERABLE));
+    EXPECT_EQ(text_at(6, 8, 6), " 135  ");
+    EXPECT_TRUE(in_entry(6, 8, 6, colour_entry::FIELD_NOT_ENTERABLE));
+    EXPECT_TRUE(in_entry(7, 8, 6, colour_entry::FIELD));
+
+    mmi_put_field_access(0, 2, 0);
+    mmi_screen_refresh();
+    EXPECT_TRUE(in_entry(7, 8, 6, colour_entry::FIELD_NOT_ENTERABLE));
+    EXPECT_TRUE(in_entry(7, 2, 5, colour_entry::PROMPT_NOT_ENTERABLE));
 }
 
 TEST_F(PaintTest, HidingAFieldBlanksItsOldText) {

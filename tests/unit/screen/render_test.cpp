@@ -411,6 +411,58 @@ TEST_F(RenderTest, FooterStatusStandsBeforeTheClock) {
     mmi_put_footer_status(nullptr);
 }
 
+// A terminal of 24 lines: the footer line cannot be seen.
+struct TerminalWithoutFooterLine final : platform::ScreenBackend {
+    void present(const platform::ScreenBuffer&) override {}
+    void shutdown() override {}
+    bool shows_last_row() const override { return false; }
+};
+
+// Where the footer line cannot be seen, its status (the unsaved mark and the
+// data file) stands on the title line between the left and the right text,
+// cut on the left to the room there; where it can, the title is as it was.
+TEST_F(RenderTest, WithoutTheFooterLineTheStatusStandsOnTheTitleLine) {
+    static std::string status;
+    mmi_put_footer_status([] { return status; });
+    struct Case {
+        std::string title;
+        std::string status;
+        std::string line;  // the title line, blanks on the right dropped
+    };
+    const std::string form = " Channel" + std::string(63, ' ') + "Channels";  // right text ends in column 79
+    const Case cases[] = {
+        {form, "*WORKS12.ZAF", " Channel" + std::string(49, ' ') + "*WORKS12.ZAF  Channels"},
+        {" Edit menu" + std::string(58, ' ') + "Edit menu", "WORKS12.ZAF",
+         " Edit menu" + std::string(45, ' ') + "WORKS12.ZAF  Edit menu"},
+        {" A left text that leaves little room" + std::string(10, ' ') + "Right", "*WORKS12.ZAF",
+         " A left text that leaves little room  12.ZAF  Right"},
+        {" Only a left text", "*WORKS12.ZAF", " Only a left text" + std::string(50, ' ') + "*WORKS12.ZAF"},
+        {form, "", form},
+    };
+    auto old = platform::set_screen_backend(std::make_unique<TerminalWithoutFooterLine>());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        status = c.status;
+        mmi_put_title_text(c.title);
+        put_screen_modified(screen_modified::ALL);
+        mmi_screen_refresh();
+        std::string line = row_text(1);
+        line.erase(line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(line, c.line);
+        std::string stored;
+        mmi_get_title_text(stored);
+        EXPECT_EQ(stored.find("WORKS12"), std::string::npos);  // painted, not stored
+    }
+    // The whole screen seen again (the terminal grew): the title is its own.
+    status = "*WORKS12.ZAF";
+    mmi_put_title_text(form);
+    platform::set_screen_backend(std::move(old));
+    mmi_screen_refresh();
+    std::string line = row_text(1);
+    EXPECT_EQ(line.substr(0, form.size()), form);
+    mmi_put_footer_status(nullptr);
+}
+
 TEST_F(RenderTest, ErrorPromptAndTitleRestore) {
     mmi_put_title_text("Title");
     mmi_status_error_prompt("Bad value %d", 7);

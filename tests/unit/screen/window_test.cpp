@@ -134,6 +134,33 @@ TEST_F(WindowTest, ColumnJustificationAndFullPositionConversions) {
     EXPECT_EQ(height, 5);
 }
 
+// A window placed by column keeps its right border on the screen: as its
+// lines grow (and a scroll bar comes) it moves left, never past column 1.
+TEST_F(WindowTest, AWindowPlacedByColumnStaysOnTheScreen) {
+    struct Case {
+        int full_column;
+        int longest;  // characters of the longest line
+        int lines;
+        int expected_full_column;
+    };
+    for (const Case c : {Case{51, 20, 3, 51},     // fits: right border in column 74
+                         Case{51, 28, 3, 49},     // 32 wide: ends in column 80
+                         Case{51, 28, 20, 47},    // and scrolling: 34 wide
+                         Case{51, 74, 3, 3},      // the widest lines: 78 wide
+                         Case{10, 74, 20, 1}}) {  // and scrolling: the whole screen
+        SCOPED_TRACE(testing::Message() << c.full_column << " " << c.longest << " " << c.lines);
+        int number = make_window(c.lines);
+        mmi_put_window_line(number, 0, "%s", std::string(static_cast<std::size_t>(c.longest), 'x').c_str());
+        mmi_put_window_full_position(number, 4, c.full_column);
+        int full_row = 0, full_column = 0, full_width = 0;
+        mmi_get_window_full_position(number, full_row, full_column);
+        mmi_get_window_full_width(number, full_width);
+        EXPECT_EQ(full_column, c.expected_full_column);
+        EXPECT_LE(full_column + full_width - 1, 80);
+        mmi_window_remove(number);
+    }
+}
+
 TEST_F(WindowTest, LineLimits) {
     int number = make_window(0);
     EXPECT_EQ(mmi_put_window_line(number, 200, "x"), 1);

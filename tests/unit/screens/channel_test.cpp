@@ -13,11 +13,13 @@
 #include <tuple>
 #include <vector>
 
+#include "files/datafile.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
 #include "forms/parser.h"
 #include "radio/codes.h"
+#include "radio/state.h"
 #include "radio/radio_data.h"
 #include "radio/tables.h"
 #include "screen/kit.h"
@@ -166,12 +168,76 @@ TEST_F(ChannelTest, RasterIsChosenFromTheTextsOnEveryStore) {
     ASSERT_EQ(add(1, "146.015", "146.615"), 0);  // 5 kHz is strictly nearer
     EXPECT_EQ(radio_data().channels[0].raster_6k25, 0);
     EXPECT_EQ(radio_data().channels[0].steps, 3);
-    // 146.025 on the 5 kHz raster, stored again as shown: it lies on both
-    // rasters, so it goes to 6.25 kHz.
+    // 146.025 on the 5 kHz raster lies on both rasters: stored again as
+    // shown it stays as it is; stored with a change it goes to 6.25 kHz.
     radio_data().channels[0].steps = 5;
     ASSERT_EQ(add(1, "146.02500", "146.62500"), 0);
+    EXPECT_EQ(radio_data().channels[0].raster_6k25, 0);
+    EXPECT_EQ(radio_data().channels[0].steps, 5);
+    ASSERT_EQ(add(1, "146.02500", "146.63750"), 0);
     EXPECT_EQ(radio_data().channels[0].raster_6k25, 1);
     EXPECT_EQ(radio_data().channels[0].steps, 4);
+}
+
+// Storing what a channel holds changes nothing, byte for byte, however the
+// values are written; any value that differs is stored. Through the keys:
+// stepping through the sample's channels with + and - and a typed number,
+// then F10, leaves the data set as it was read.
+TEST_F(ChannelTest, StoringWhatTheChannelHoldsChangesNothing) {
+    ASSERT_EQ(data_file_read(test_support::kResources + "samples/WORKS12.ZAF"), 0);
+    const RadioData sample = radio_data();
+    const Values held = show_values(2, Values{});
+    const struct {
+        const char* name;
+        void (*change)(Values& v);
+        bool changes;
+    } cases[] = {
+        {"as shown", [](Values&) {}, false},
+        {"written otherwise", [](Values& v) { v.rx = " 156.025"; v.tx = "160.625"; v.tone_a = "103.50"; }, false},
+        {"sequences not in use", [](Values& v) { v.ack = "999"; }, false},
+        {"another Tx", [](Values& v) { v.tx = "160.6375"; }, true},
+        {"another tone", [](Values& v) { v.tone_b = "67.0"; }, true},
+        {"another option", [](Values& v) { v.c5 = 0; }, true},
+        {"another fixed call", [](Values& v) { v.call = "12399"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio_data() = sample;
+        Values v = held;
+        c.change(v);
+        ASSERT_EQ(store_channel(v).message, 0);
+        EXPECT_EQ(radio_data() == sample, !c.changes);
+    }
+
+    radio_data() = sample;
+    state_reset();
+    keys("++++++-+"          // round the six channels and back
+         "{F3}4{Enter}"      // channel 4 typed
+         "{Up}{F3}1{Enter}"  // and channel 1
+         "{F10}");
+    EXPECT_TRUE(runner_.run("zafkor\\channel"));
+    EXPECT_TRUE(all_keys_used());
+    EXPECT_EQ(state().current, 1);
+    EXPECT_TRUE(radio_data() == sample);
+}
+
+// As the technician walks it: from the data menu to the channels, through
+// all of them with +, and back: no question to save, nothing unsaved.
+TEST_F(ChannelTest, SteppingThroughTheChannelsAndLeavingAsksNothing) {
+    question_boxes({1010});
+    ASSERT_EQ(data_file_read(test_support::kResources + "samples/WORKS12.ZAF"), 0);
+    menu_state_reset();
+    keys("{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
+         "{Down}{Enter}"                    // edit menu: channels
+         "++++++"                           // all six channels
+         "{Esc}{Esc}{Esc}");
+    runner_.run("zafkor\\data");
+    const std::vector<std::string> entered = runner_.frames_entered();
+    ASSERT_GE(entered.size(), 4u);
+    EXPECT_EQ(entered[2], "zafkor\\channel");
+    EXPECT_EQ(entered[3], "zafkor\\edit");
+    EXPECT_EQ(times_shown("Question 1010"), 0);
+    EXPECT_EQ(menu_get_unsaved_data(), 0);
 }
 
 // A store that fails leaves the data set as it was, byte for byte.
@@ -184,13 +250,13 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
     const std::vector<Case> cases = {
         {"tone B no room", 74,
          [](Values& v) {
-             radio_data().selcall_tone_count = 29;  // with 67.0 and 0.0 of channel 3: 31
+             radio_data().selcall_tone_count = 30;  // with 67.0 and 0.0 of channel 3: all 32 places
              v.tone_b = "77.0";
              v.tone_a = "82.5";
          }},
         {"tone A no room", 179,
          [](Values& v) {
-             radio_data().selcall_tone_count = 28;
+             radio_data().selcall_tone_count = 29;  // room for 77.0, none for 82.5
              v.tone_b = "77.0";
              v.tone_a = "82.5";
          }},
@@ -257,6 +323,35 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
         EXPECT_TRUE(radio_data() == before);
     }
 }
+// The 32 places of the image tone table: a channel finds room for a tone
+// while at most 31 places are in use before it, however many of them the
+// selective-call tones take.
+TEST_F(ChannelTest, AFullSelectiveCallTableStillTakesAChannel) {
+    const struct {
+        int selcall;
+        bool special;
+        const char* tone;
+        int expected;
+    } rooms[] = {
+        {31, false, "0.0", 0},   // the first channel's 0.0 takes the last place
+        {30, true, "0.0", 0},    // the same with the special tone
+        {30, false, "67.0", 0},  // 0.0 and 67.0 fill the table
+        {31, false, "67.0", 179},
+        {31, true, "0.0", 74},
+    };
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(std::to_string(r.selcall) + (r.special ? " with the special tone, " : ", ") + r.tone);
+        radio_data_defaults();
+        radio_data().selcall_tone_count = static_cast<std::uint8_t>(r.selcall);
+        radio_data().user_function[0] = r.special ? 7 : 0;
+        Values v;
+        v.channel_class = 2;
+        v.tone_a = r.tone;
+        EXPECT_EQ(add(1, "146.5", "146.5", v), r.expected);
+        EXPECT_EQ(radio_data().channel_count, r.expected == 0 ? 1 : 0);
+    }
+}
+
 // 73 (Tx offset table full) cannot arise through a store: the offsets of
 // the other channels are at most 99 once the channel's own one is removed.
 
@@ -561,6 +656,30 @@ TEST_F(ChannelTest, KindChangesThatBreakAScanSequenceAreAsked) {
     EXPECT_EQ(d.scan_seq_count, 1);
     EXPECT_EQ(d.scan_seqs[0].priority_channel, kNoChannel);
     EXPECT_TRUE(all_keys_used());
+}
+
+// A frequency typed over another is the typed one: "151.1" over
+// "156.01250" is stored as 151.10000, not 151.11250. A cursor moved first
+// keeps the rest of the value.
+TEST_F(ChannelTest, AFrequencyTypedOverAnotherIsTheTypedOne) {
+    struct Case {
+        const char* keys;  // in the Rx field, which the cursor has just come into
+        const char* line;  // the channel's line in the side list afterwards
+    };
+    for (const Case c : {Case{"151.1", " 1  151.10000 151.10000"},
+                         Case{"{Right}{Right}{Right}{Right}2", " 1  156.21250 156.21250"},
+                         Case{"{End}{Backspace}{Backspace}", " 1  156.01000 156.01000"}}) {
+        SCOPED_TRACE(c.keys);
+        state_reset();
+        radio_data_defaults();
+        ASSERT_EQ(add(1, "156.0125", "156.0125"), 0);
+        state().current = 1;
+        const std::string script = std::string("{Down}{Down}") + c.keys + "{Enter}{F10}";
+        keys(script.c_str());
+        EXPECT_TRUE(runner_.run("zafkor\\channel"));
+        EXPECT_EQ(channel_list::channel_lines(state().texts, -1)[0], c.line);
+        EXPECT_TRUE(all_keys_used());
+    }
 }
 
 // With the keys: the side list follows the cursor, + steps the channel, a

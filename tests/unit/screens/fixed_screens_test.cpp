@@ -19,7 +19,9 @@
 #include "radio/radio_data.h"
 #include "screen/kit.h"
 #include "screen/window.h"
+#include "screens/channel_rules.h"
 #include "screens/fixed_screens.h"
+#include "screens/signalling_rules.h"
 #include "shell/dispatch.h"
 #include "shell/flags.h"
 #include "shell/handlers.h"
@@ -645,6 +647,61 @@ TEST_F(FixedScreensTest, CurrentUsageIsTheEncodedSize) {
         EXPECT_EQ(u.total(), 460 + 2 * offsets);
         EXPECT_EQ(u.fits(), offsets == 25);
         EXPECT_EQ(radio_image_encode(0, 1, image), offsets == 25 ? 0 : 334);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every editing screen entered and left with F10 without a change leaves the
+// data set as it was, byte for byte, so that leaving asks nothing: the
+// sample, the sample without a loudspeaker function (its entry defaults
+// set) and with a scan sequence and the emergency function. What the encoder sets on entry (code_c) is
+// there already in each.
+TEST_F(FixedScreensTest, EveryScreenSavedUnchangedLeavesTheDataSetAsItWas) {
+    const struct {
+        const char* data;
+        void (*prepare)(RadioData& d);
+    } sets[] = {
+        {"the sample", [](RadioData&) {}},
+        {"no loudspeaker function",
+         [](RadioData& d) {
+             std::replace(d.user_function.begin(), d.user_function.end(), std::uint8_t{3}, std::uint8_t{0});
+             d.fp12_low = 4;
+             d.speaker_mode = 0;
+         }},
+        {"a scan sequence and the emergency function",
+         [](RadioData& d) {
+             d.user_function[2] = 4;
+             d.user_function[3] = kUserFunctionSpecialTone;
+             d.fp19_channel = 1;
+             d.special_tone = 885;
+             channel::Values v = channel::show_values(6, channel::Values{});
+             v.kind = channel::kScan;
+             ASSERT_EQ(channel::store_channel(v).message, 0);
+             d.scan_seqs[0].priority_channel = 3;
+             d.scan_seqs[0].length = 2;
+             d.scan_seqs[0].members = {1, 2};
+         }},
+    };
+    const char* frames[] = {"zafkor\\channel", "zafkor\\scanner", "zafkor\\primary", "zafkor\\signal",
+                            "zafkor\\decoder", "zafkor\\encoder", "zafkor\\user",    "zafkor\\speaker",
+                            "zafkor\\emerge",  "zafkor\\admin",   "zafkor\\config"};
+    for (const auto& set : sets) {
+        for (const char* frame : frames) {
+            SCOPED_TRACE(std::string(set.data) + ", " + frame);
+            radio_data_defaults();
+            ASSERT_EQ(data_file_read(kResources + "samples/WORKS12.ZAF"), 0);
+            set.prepare(radio_data());
+            if (HasFatalFailure()) return;
+            if (signalling::code_c_in_use(radio_data())) signalling::code_c_prepare(radio_data());
+            const RadioData before = radio_data();
+            keys("{F10}");
+            EXPECT_TRUE(runner_.run(frame));
+            EXPECT_TRUE(radio_data() == before);
+            runner_.key_script().clear();  // left by a screen that is passed over
+        }
     }
 }
 

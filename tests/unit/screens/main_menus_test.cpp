@@ -192,6 +192,37 @@ TEST_F(MenusTest, LeavingWithUnsavedDataAsksQuestion18) {
     EXPECT_TRUE(all_keys_used());
 }
 
+// "Leave the program" with a save: the data set is saved and the program
+// ends. A save put off there (Esc in the write frame) leaves no order
+// behind: a later save from the disk menu goes back to that menu.
+TEST_F(MenusTest, LeavingWithASaveSavesAndThenEnds) {
+    const std::string data = runner_.directory() + "/data/";
+    menu_put_unsaved_data(1);
+    keys("{Down}{Down}{Down}{Enter}"  // main menu: leave the program
+         "y"                          // 18: save first
+         "LEFT{Enter}");              // write frame: the name
+    EXPECT_TRUE(runner_.run("zafkor\\main"));
+    EXPECT_EQ(runner_.frames_entered(), (std::vector<std::string>{"zafkor\\main", "zafkor\\wdisk"}));
+    EXPECT_TRUE(fs::exists(data + "LEFT.ZAF"));
+    EXPECT_EQ(menu_get_unsaved_data(), 0);
+    EXPECT_TRUE(all_keys_used());
+
+    menu_put_unsaved_data(1);
+    keys("{Down}{Down}{Down}{Enter}"  // main menu: leave the program
+         "y"                          // 18: save first
+         "{Esc}"                      // write frame: not now
+         "{Enter}"                    // main menu: programme a radio
+         "{Down}{Down}{Enter}"        // programmer menu: data files on disk
+         "{Down}{Enter}"              // disk menu: save the data set
+         "LATER{Enter}");
+    EXPECT_FALSE(runner_.run("zafkor\\main"));  // still running: waits in the disk menu
+    EXPECT_TRUE(fs::exists(data + "LATER.ZAF"));
+    const std::vector<std::string> frames = runner_.frames_entered();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames.back(), "zafkor\\mainm");
+    EXPECT_EQ(frames[frames.size() - 2], "zafkor\\wdisk");
+}
+
 // A diskette is formatted only in drive A or B: the option is greyed while
 // neither names a host directory.
 TEST_F(MenusTest, FormatIsGreyedUnlessADisketteDriveIsMapped) {

@@ -168,6 +168,27 @@ TEST_F(ReportTest, PagesAreSixtyFiveLinesAndASectionThatDoesNotFitStartsANewPage
     EXPECT_EQ(lines_of(pages[1])[2], "p0") << "the primary section moved to the second page whole";
 }
 
+TEST_F(ReportTest, ASectionThatExactlyFillsThePageStaysOnIt) {
+    // Line 1 blank, line 2 the header, line 3 the admin section, line 65 the
+    // footer: 61 lines left between.
+    put(report::kAdmin, 1, "admin\n");
+    const struct {
+        int lines;
+        std::size_t page;  // the page the section is on
+        std::size_t first;  // its first line there (0-based)
+    } cases[] = {{61, 0, 3}, {62, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        put(report::kPrimary, 1, block(c.lines, "p"));
+        const std::vector<std::string> pages = pages_of(print());
+        ASSERT_EQ(pages.size(), c.page + 1);
+        for (const std::string& page : pages) EXPECT_EQ(lines_of(page).size(), 65u);
+        const std::vector<std::string> lines = lines_of(pages[c.page]);
+        EXPECT_EQ(lines[c.first], "p0");
+        EXPECT_EQ(lines[c.first + static_cast<std::size_t>(c.lines) - 1], "p" + std::to_string(c.lines - 1));
+    }
+}
+
 TEST_F(ReportTest, AChannelListLongerThanAPageCarriesItsTrailerAndContinuationHeader) {
     channels(80);
     channel_templates();
@@ -289,7 +310,8 @@ TEST_F(ReportTest, TheFootnoteFollowsTheLastPageAndAFullDeviceCancels) {
     const std::string note(1300, 'n');  // three blocks
     std::ofstream(footnote_) << note;
     std::string text = print();
-    EXPECT_EQ(text.substr(text.size() - note.size() - 4), "\f\n" + note + "\f\n");
+    const std::string notes_page = "\f\nH     |\n" + note + "\f\n";  // under the page header
+    EXPECT_EQ(text.substr(text.size() - notes_page.size()), notes_page);
 
     footnote_ = runner_.directory() + "/none.txt";
     text = print();
@@ -407,11 +429,16 @@ void every_section() {
 
 class ShippedReportTest : public test_support::HandlerTest {
 protected:
+    // The print date of the fixture.
+    static constexpr const char* kPrintedOn = "2027-01-04";
+
     std::string print() {
         report::StringSink sink(true);
         report::Hooks hooks;
         hooks.text = report::resource_texts();
         hooks.footnote = kResources + "zafkor/text/footnote.txt";
+        hooks.printed_on = kPrintedOn;
+        hooks.data_file = "WORKS12.ZAF";
         report::print_report(sink, hooks);
         return sink.text();
     }
@@ -468,7 +495,8 @@ TEST_F(ShippedReportTest, TheSampleDataSetPrintsAsTheFixtureShows) {
     check_layout(text);
     check_contents(text);
     // The layout as a reviewer sees it; rewrite the fixture with
-    // `zaftool report resources/samples/WORKS12.ZAF --output tests/fixtures/report/WORKS12.txt`.
+    // `zaftool report resources/samples/WORKS12.ZAF --output tests/fixtures/report/WORKS12.txt`
+    // and put kPrintedOn in place of the day's date in its headers.
     EXPECT_EQ(text, slurp(std::string(ZAF_FIXTURES) + "/report/WORKS12.txt"));
 }
 

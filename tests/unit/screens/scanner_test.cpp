@@ -5,6 +5,7 @@
 // frame and the list texts are the real ones.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -88,6 +89,9 @@ protected:
     void SetUp() override {
         HandlerTest::SetUp();
         error_boxes({101, 102, 106});
+        // The screen's own error file, with its texts of 102 and 106.
+        std::ofstream(runner_.directory() + "/zafkor/error/scanner.e", std::ios::binary)
+            << test_support::numbered_boxes("Scanner error", {102, 106});
         three_positions();
         state().reset();
     }
@@ -309,9 +313,35 @@ TEST_F(ScannerTest, AFailedSaveStoresNothing) {
     const RadioData before = radio_data();
     keys("{Esc}");
     EXPECT_EQ(scanner_handler(event::SAVE), 1);
-    EXPECT_TRUE(shown("Error 106 "));
+    EXPECT_TRUE(shown("Scanner error 106 "));
     EXPECT_EQ(kit::current_field(), member_field(2, 3));
     EXPECT_TRUE(radio_data() == before);
+}
+
+// 102 and 106 tell where to put the sequence right: on this screen when the
+// scanner screen shows them (its own error file), on the scanner screen when
+// the check before writing finds them.
+TEST_F(ScannerTest, MessagesOfASequenceNameThePlaceToPutItRight) {
+    open();
+    kit::put_field_text(member_field(1, 0), "");
+    keys("{Esc}{Esc}");
+    EXPECT_EQ(scanner_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Scanner error 102 "));
+    EXPECT_FALSE(shown(" Error 102 "));
+
+    const struct {
+        const char* file;
+        const char* place;
+    } files[] = {{"zafkor/error/scanner.e", "on this screen."}, {"zafkor/error/zafkor.e", "on the Scanner screen."}};
+    for (const auto& f : files) {
+        const std::string text = test_support::slurp(test_support::kResources + f.file);
+        for (const char* section : {"@102\n", "@106\n"}) {
+            const std::size_t at = text.find(section);
+            ASSERT_NE(at, std::string::npos) << f.file << section;
+            const std::string box = text.substr(at, text.find("\n@", at + 1) - at);
+            EXPECT_NE(box.find(f.place), std::string::npos) << box;
+        }
+    }
 }
 
 // Without scan positions the screen is passed over, and the edit menu shows

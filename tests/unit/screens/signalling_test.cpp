@@ -427,12 +427,13 @@ TEST(ToneColumnTest, GapsCloseAndOneEmptyFieldFollowsTheLastTone) {
     };
     EXPECT_EQ(view(), "123_gggggggghhh");
     EXPECT_EQ(hidden_top_fields(d), 3);
-    // The sub-audio tones keep one place even when there are none.
+    // Only the tones there are take a place: none is kept for sub-audio tones
+    // while there are none.
     const struct {
         std::uint8_t subaudio;
         bool special;
         int hidden;
-    } rooms[] = {{0, false, 0}, {0, true, 1}, {1, false, 0}, {1, true, 1}, {4, false, 3}};
+    } rooms[] = {{0, false, 0}, {0, true, 0}, {1, false, 0}, {1, true, 1}, {2, true, 2}, {4, false, 3}};
     for (const auto& r : rooms) {
         d.subaudio_tone_count = r.subaudio;
         d.user_function[0] = r.special ? kUserFunctionSpecialTone : 0;
@@ -575,6 +576,18 @@ TEST_F(EncoderTest, NewOwnCallReplacesAnEntryZeroNothingElseUses) {
     EXPECT_EQ(d.signalling_modes[0].flag_m07, 1);
 }
 
+// Saved unchanged, the own call is not stored again: the entry 0 that only
+// it uses would otherwise go to the end and come back, moving the others.
+TEST_F(EncoderTest, SavedUnchangedTheFixedCallsStayInTheirOrder) {
+    with_own_call();
+    RadioData& d = radio_data();
+    d.signalling_modes[1].fixed_call_index = 1;
+    open();
+    const RadioData entered = d;
+    EXPECT_EQ(encoder_handler(event::SAVE), 0);
+    EXPECT_TRUE(d == entered);
+}
+
 TEST_F(EncoderTest, RefusedSaveLeavesTheDataSetAsItWas) {
     with_own_call();
     RadioData& d = radio_data();
@@ -700,6 +713,30 @@ TEST_F(DecoderTest, SaveStoresTheOwnIdentityWithItsWildcards) {
     EXPECT_EQ(d.code_b, (std::array<std::uint8_t, 5>{0, 0, 0, 0, 0}));
 }
 
+// The fixed text names the own identity only where it has no name: an empty
+// or blank name, or no identities at all (whatever entry 0 still holds).
+TEST_F(DecoderTest, TheOwnIdentityWithoutANameIsNamedOnSave) {
+    RadioData& d = radio_data();
+    const struct {
+        const char* name;
+        int count;
+        const char* saved;
+    } cases[] = {{"", 2, "Own identity"}, {"   ", 2, "Own identity"}, {"Old unit", 0, "Own identity"},
+                 {"Vehicle 12", 2, "Vehicle 12"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.name + "\", " + std::to_string(c.count));
+        d.decoder_ids[0].name.fill('\0');
+        std::strcpy(d.decoder_ids[0].name.data(), c.name);
+        d.decoder_id_count = static_cast<std::uint8_t>(c.count);
+        d.decoder_ids[0].digits = {1, 2, 3, 1, 2};
+        open();
+        mmi_put_field_content(0, 4, "45678");  // a change, so that SAVE stores
+        EXPECT_EQ(decoder_handler(event::SAVE), 0);
+        EXPECT_STREQ(d.decoder_ids[0].name.data(), c.saved);
+        mmi_free_form();
+    }
+}
+
 TEST_F(DecoderTest, RefusedSaveShowsWhyAndLeavesTheDataSetAsItWas) {
     RadioData& d = radio_data();
     d.decoder_id_count = 2;
@@ -772,6 +809,40 @@ TEST_F(DecoderTest, KeysOfTheIdentityAndOfCodeB) {
     EXPECT_TRUE(shown("Error 84"));
     EXPECT_EQ(enter(decoder_handler, 3, ""), 0);
     EXPECT_EQ(enter(decoder_handler, 3, " 12"), 0);
+}
+
+// The shipped texts name a field as its screen shows it, and tell where a
+// thing is made: the reserved digit is the decoder's "Repeat digit" field,
+// the wider tone range belongs to the channel classes the primary screen
+// names, and scan positions are made on the channel screen.
+TEST(ShippedTextsTest, MessagesNameTheFieldsAndScreensAsTheyAre) {
+    const auto section = [](const std::string& file, const std::string& number) {
+        const std::string text = test_support::slurp(test_support::kResources + file);
+        const std::size_t at = text.find("@" + number + "\n");
+        if (at == std::string::npos) return std::string();
+        return text.substr(at, text.find("\n@", at + 1) - at);
+    };
+    const std::string decoder = test_support::slurp(test_support::kResources + "zafkor/frames/decoder.f");
+    const std::string primary = test_support::slurp(test_support::kResources + "zafkor/frames/primary.f");
+    ASSERT_NE(decoder.find("\"Repeat digit:"), std::string::npos);
+    ASSERT_NE(primary.find("\"20 kHz spacing\" \"25 kHz spacing\" \"Mixed spacing\""), std::string::npos);
+    const struct {
+        std::string text;
+        const char* has;
+        const char* has_not;
+    } cases[] = {
+        {section("zafkor/error/zafkor.e", "85"), "Repeat digit", "decoder mode"},
+        {section("zafkor/error/zafkor.e", "87"), "Repeat digit", "decoder mode"},
+        {section("zafkor/error/zafkor.e", "114"), "20 kHz, 25 kHz or\nmixed spacing", "wide"},
+        {test_support::slurp(test_support::kResources + "zafkor/help/signal.hlp"), "20 kHz, 25 kHz or mixed", "wide"},
+        {test_support::slurp(test_support::kResources + "zafkor/help/channel.hlp"), "made on this channel screen",
+         "made on the scanner"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.text.empty());
+        EXPECT_NE(c.text.find(c.has), std::string::npos) << c.text;
+        EXPECT_EQ(c.text.find(c.has_not), std::string::npos) << c.text;
+    }
 }
 
 }  // namespace

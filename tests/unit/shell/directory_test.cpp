@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -90,6 +91,38 @@ TEST(DirectoryTable, AnEmptySystemCountsAsNotSet) {
     TempDir home;
     EnvGuard h("HOME", home.path());
     EXPECT_EQ(build("", {}, {}, {}).system, std::string(ZAF_SOURCE_DIR) + "/resources/");
+}
+
+TEST(DirectoryTable, TheProgramsPlaceChoosesItsResources) {
+    namespace fs = std::filesystem;
+    TempDir root;
+    const std::string r = root.path();
+    const auto make = [&](const std::string& dir) { fs::create_directories(r + "/" + dir); };
+    const auto touch = [&](const std::string& file) { std::ofstream(r + "/" + file) << ""; };
+    make("build/bin");  // a build tree
+    touch("build/CMakeCache.txt");
+    make("kit/mmi");  // the layout CFG__KOR installs
+    make("kit/zafkor");
+    make("usr/bin");  // an installed prefix
+    make("usr/share/zafkor/mmi");
+    make("half/mmi");  // resources of a kit without zafkor/: no kit
+    make("half/share/zafkor");
+    make("alone/bin");  // a copy of the program with nothing around it
+    struct Case {
+        std::string program, expected;
+    } const cases[] = {
+        {r + "/build/bin/zaftool", std::string(ZAF_SOURCE_DIR) + "/resources/"},
+        {r + "/kit/zaftool", r + "/kit/"},
+        {r + "/usr/bin/zaftool", r + "/usr/share/zafkor/"},
+        {r + "/half/bin/zaftool", r + "/half/share/zafkor/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mmi_resource_directory_for(c.program), c.expected) << c.program;
+    // Never the source tree outside a build tree.
+    const std::string alone = mmi_resource_directory_for(r + "/alone/bin/zaftool");
+    EXPECT_EQ(alone.find(ZAF_SOURCE_DIR), std::string::npos) << alone;
+    if (!fs::is_directory(ZAF_INSTALL_RESOURCES)) {
+        EXPECT_EQ(alone, r + "/alone/share/zafkor/");
+    }
 }
 
 TEST(DirectoryTable, EntriesAreCutTo144Characters) {

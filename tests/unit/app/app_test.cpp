@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,7 @@
 #include "shell/directory.h"
 #include "shell/flags.h"
 #include "shell/trace.h"
-#include "shell_test_util.h"
+#include "../shell/shell_test_util.h"
 
 namespace {
 
@@ -162,9 +163,13 @@ TEST(ModuleName, IsCutTo64Characters) {
     mmi_put_module_name("MMI");
 }
 
+// The date is the program file's own modification time: that of this test
+// program, found without the name it was started by.
 TEST(ExecutableDate, IsTheFileTimeOfTheRunningProgram) {
+    struct stat program {};
+    ASSERT_EQ(::stat("/proc/self/exe", &program), 0);
     mmi_read_executable_date("/nonexistent");
-    EXPECT_GT(mmi_get_executable_date(), 1600000000);
+    EXPECT_EQ(mmi_get_executable_date(), static_cast<std::int64_t>(program.st_mtime));
     EXPECT_STREQ(mmi_release_text(), "Not a recognised release");
 }
 

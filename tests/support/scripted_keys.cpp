@@ -1,4 +1,4 @@
-#include "scripted_keys.h"
+#include "support/scripted_keys.h"
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"

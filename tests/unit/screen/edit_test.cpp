@@ -11,8 +11,8 @@
 #include "screen/edit.h"
 #include "forms/form.h"
 #include "forms/navigation.h"
-#include "forms_test_util.h"
-#include "../screen/keywait_fixture.h"
+#include "../forms/forms_test_util.h"
+#include "keywait_fixture.h"
 #include "screen/keywait.h"
 #include "shell/dispatch.h"
 
@@ -89,7 +89,7 @@ std::vector<int> codes(std::string_view script) {
     return out;
 }
 
-struct FieldSpec {
+struct FieldDef {
     char type;
     int length;
     std::string content = {};
@@ -121,11 +121,11 @@ protected:
     }
 
     // One page with the fields; field 0 current, the form unchanged.
-    void make_form(const std::vector<FieldSpec>& fields) {
+    void make_form(const std::vector<FieldDef>& fields) {
         ASSERT_EQ(mmi_put_number_pages(1), 0);
         ASSERT_EQ(mmi_put_page_number_fields(0, static_cast<int>(fields.size())), 0);
         for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
-            const FieldSpec& f = fields[static_cast<std::size_t>(i)];
+            const FieldDef& f = fields[static_cast<std::size_t>(i)];
             mmi_put_field_type(0, i, f.type);
             mmi_put_field_length(0, i, f.length);
             mmi_put_field_access(0, i, 1);
@@ -140,7 +140,7 @@ protected:
 
     // A group of lines of type G from field `first` on.
     void make_group(std::vector<std::string> lines, int length, std::vector<int> split = {}) {
-        std::vector<FieldSpec> fields;
+        std::vector<FieldDef> fields;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             int status = 0;
             if (i == 0) status |= fstatus::GROUP_START;
@@ -241,7 +241,7 @@ TEST_F(EditTest, TypingChecksEachCharacterAgainstTheFieldType) {
         {"H digits and point", 'H', 5, "", 0, false, "67.5x", "67.5", 4, {1014}},
         {"Q upper case, no I, no X", 'Q', 8, "", 0, false, "1a9zixhw", "1A9ZHW", 6, {1015, 1015}},
         {"W letters and digits", 'W', 8, "", 0, false, "ab-1.", "ab-1", 4, {107}},
-        {"overwrite replaces at the cursor", 'S', 5, "abc", 0, false, "xy", "xyc", 2, {}},
+        {"overwrite replaces at the cursor once it was moved", 'S', 5, "abc", 0, false, "{Home}xy", "xyc", 2, {}},
         {"overwrite at the end of the field", 'S', 3, "abc", 3, false, "d", "abc", 3, {1041}},
         {"insert shifts the rest right", 'S', 5, "ac", 1, true, "b", "abc", 2, {}},
         {"insert into a full field", 'S', 3, "abc", 1, true, "x", "abc", 1, {1040}},
@@ -270,6 +270,68 @@ TEST_F(EditTest, TypingChecksEachCharacterAgainstTheFieldType) {
         EXPECT_EQ(cursor(), c.cursor);
         EXPECT_EQ(numbers(), c.messages);
     }
+}
+
+// A value typed into a field the cursor has just come into replaces the old
+// one; once the cursor was moved or the content edited there, typing
+// overwrites or inserts at the cursor. Field 0 holds "156.01250" (type M),
+// field 1 is a text field; the keys start in `start_field`.
+TEST_F(EditTest, TypingIntoAFieldJustEnteredReplacesItsContent) {
+    struct Case {
+        const char* name;
+        int start_field;
+        bool insert;
+        const char* keys;
+        const char* content;  // of field 0 afterwards
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {"at the form's start", 0, false, "151.1", "151.1", {}},
+        {"at the form's start, inserting", 0, true, "151.1", "151.1", {}},
+        {"coming from another field", 1, false, "{Up}151.1", "151.1", {}},
+        {"coming back after leaving", 0, false, "15{Down}{Up}7", "7", {}},
+        {"after Tab", 1, false, "{Shift-Tab}2", "2", {}},
+        {"a refused key does not count", 0, false, "x151.1", "151.1", {1014}},
+        {"nor does + or -, nor Ins", 0, false, "+{Ins}151.1", "151.1", {}},
+        {"after Right: the tail stays", 0, false, "{Right}{Right}{Right}{Right}2", "156.21250", {}},
+        {"after Right, inserting", 0, true, "{Right}{Right}{Right}{Right}{Del}5", "156.51250", {}},
+        {"after Home: overwrite", 0, false, "{Home}2", "256.01250", {}},
+        {"after Left at the start: overwrite", 0, false, "{Left}2", "256.01250", {}},
+        {"after End: at the end", 0, false, "{End}9", "156.01259", {}},
+        {"after Del: the edit goes on", 0, false, "{Del}7", "76.01250", {}},
+        {"typing on after the first character", 0, false, "1{Home}2", "2", {}},
+        {"F3 still empties", 0, false, "{F3}", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mmi_free_form();
+        shown().clear();
+        mmi_put_insert_mode(c.insert ? 1 : 0);
+        make_form({{'M', 9, "156.01250"}, {'S', 5, "abc"}});
+        mmi_put_page_current_field(0, c.start_field);
+        press(c.keys);
+        EXPECT_EQ(content(0), c.content);
+        EXPECT_EQ(numbers(), c.messages);
+    }
+    mmi_put_insert_mode(0);
+}
+
+// Group lines keep overwriting at the cursor, and an option field keeps its
+// type-ahead: neither loses its content to the first key.
+TEST_F(EditTest, GroupLinesAndOptionFieldsKeepTheirContentOnTheFirstKey) {
+    make_group({"abc", "def"}, 5);
+    press("x");
+    EXPECT_EQ(content(0), "xbc");
+    press("{Down}y");
+    EXPECT_EQ(content(1), "yef");
+
+    mmi_free_form();
+    make_form({{'O', 0}, {'S', 5, "abc"}});
+    make_options(0, {"Off", "On"});
+    press("o");
+    EXPECT_EQ(option(0), 0);
+    press("n");
+    EXPECT_EQ(option(0), 1);
 }
 
 TEST_F(EditTest, PlusAndMinusStepNumberFieldsWithoutTyping) {
@@ -908,11 +970,11 @@ protected:
         mmi_edit_reset();
         KeyWaitTest::TearDown();
     }
-    void make_form(const std::vector<FieldSpec>& fields) {
+    void make_form(const std::vector<FieldDef>& fields) {
         ASSERT_EQ(mmi_put_number_pages(1), 0);
         ASSERT_EQ(mmi_put_page_number_fields(0, static_cast<int>(fields.size())), 0);
         for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
-            const FieldSpec& f = fields[static_cast<std::size_t>(i)];
+            const FieldDef& f = fields[static_cast<std::size_t>(i)];
             mmi_put_field_type(0, i, f.type);
             mmi_put_field_length(0, i, f.length);
             mmi_put_field_access(0, i, 1);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "diag/memory.h"
 #include "screen/message.h"
 #include "forms/navigation.h"
@@ -456,7 +456,7 @@ TEST_F(BoxTest, EngineTextsHaveEverySectionAndFitABox) {
     for (int n = 1033; n <= 1042; ++n) messages.push_back(n);
     const std::vector<Module> modules{
         {"mmi/message/mmimess.m", messages},
-        {"mmi/text/mmitext.txt", {1, 2, 3, 4, 5, 6}},
+        {"mmi/text/mmitext.txt", {1, 2, 3, 4, 5, 6, 7, 8}},
         {"mmi/error/mmierr.e", {4, 5, 6, 7, 8}},
         {"mmi/text/error.txt", {10, 11, 12, 13, 20, 21, 22, 33, 34, 41, 42, 61, 63, 64, 65, 66}},
     };

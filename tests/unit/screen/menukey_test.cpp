@@ -11,7 +11,7 @@
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
-#include "forms_test_util.h"
+#include "../forms/forms_test_util.h"
 #include "platform/screen.h"
 #include "screen/help.h"
 #include "screen/keywait.h"

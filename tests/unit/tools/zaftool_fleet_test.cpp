@@ -135,6 +135,26 @@ protected:
         ASSERT_EQ(data_file_write(to), 0);
     }
 
+    // The sample with 31 selective-call tones: its channels, stored again
+    // without sub-audio tones, keep the one place left in the image tone
+    // table for their tone 0.0.
+    void write_full_tone_table(const std::string& to) {
+        radio_data_defaults();
+        ASSERT_EQ(data_file_read(sample_), 0);
+        RadioData& d = radio_data();
+        std::vector<channel::Values> rows;
+        for (int i = 0; i < d.channel_count; ++i) {
+            rows.push_back(channel::show_values(d.channels[i].number, channel::Values{}));
+            rows.back().tone_a = rows.back().tone_b = "0.0";
+        }
+        while (d.channel_count > 0) ASSERT_EQ(channel_delete(d.channels[0].number), 0);
+        d.selcall_tone_count = 31;
+        for (int i = 16; i < 31; ++i) d.selcall_tones[i] = static_cast<std::uint16_t>(300 + 20 * i);
+        for (const channel::Values& row : rows) ASSERT_EQ(channel::store_channel(row).message, 0);
+        ASSERT_EQ(d.subaudio_tone_count, 1);
+        ASSERT_EQ(data_file_write(to), 0);
+    }
+
     test_support::TempDir dir_;
     std::string tool_, sample_;
     std::string out_, err_;
@@ -143,8 +163,9 @@ protected:
 // Exported, then imported into the same data set or into one without
 // channels: the same data file byte for byte.
 TEST_F(ZaftoolFleetTest, CsvRoundTripGivesTheSameDataFile) {
+    write_full_tone_table(file("TONES31.ZAF"));
     write_full_data_set(file("FULL.ZAF"));
-    for (const std::string& original : {sample_, file("FULL.ZAF")}) {
+    for (const std::string& original : {sample_, file("TONES31.ZAF"), file("FULL.ZAF")}) {
         SCOPED_TRACE(original);
         write_without_channels(original, file("EMPTY.ZAF"));
         ASSERT_EQ(run("export-csv " + q(original) + " " + q(file("ch.csv"))), 0) << err_;
@@ -175,14 +196,14 @@ TEST_F(ZaftoolFleetTest, SpreadsheetFormsOfTheTableAreRead) {
         {"commas, LF",
          "\xEF\xBB\xBF\"Rx MHz\",channel,KIND,\"Tx MHz\",Channel option,Channel class,Tone A Hz,Tone B Hz,"
          "Call decoder,Acknowledge,Ack sequence,Call encoder,Fixed call,Call digits,Group call,Status call\n"
-         "\"156.0125\",1,Rx and Tx,160.6125,on,1,103.5,103.5,Off,On,\"12312\",Off,Off,,Off,Off\n"
+         "\"156.0125\",1,Rx and Tx,160.6125,on,1,103.5,103.5,On,On,\"12312\",Off,Off,,Off,Off\n"
          "\n"
          "169.0,2,\"Rx only\",,1,1,0,0,0,0,,0,0,,0,0\n"},
         {"semicolons, CRLF, every field quoted, empty rows and columns",
          "\xEF\xBB\xBF\"Channel\";\"Kind\";\"Rx MHz\";\"Tx MHz\";\"Channel option\";\"Channel class\";\"Tone A Hz\";"
          "\"Tone B Hz\";\"Call decoder\";\"Acknowledge\";\"Ack sequence\";\"Call encoder\";\"Fixed call\";"
          "\"Call digits\";\"Group call\";\"Status call\";;\r\n"
-         "\"1\";\"Rx and Tx\";\"156.0125\";\"160.6125\";\"On\";\"1\";\"103.5\";\"103.5\";\"Off\";\"On\";\"12312\";"
+         "\"1\";\"Rx and Tx\";\"156.0125\";\"160.6125\";\"On\";\"1\";\"103.5\";\"103.5\";\"On\";\"On\";\"12312\";"
          "\"Off\";\"Off\";\"\";\"Off\";\"Off\";;\r\n"
          ";;;;;;;;;;;;;;;;;\r\n"
          "2;Rx only;169;;On;1;0;0;Off;Off;;Off;Off;;Off;Off;;\r\n"},
@@ -196,7 +217,7 @@ TEST_F(ZaftoolFleetTest, SpreadsheetFormsOfTheTableAreRead) {
         ASSERT_EQ(run("export-csv " + q(file("OUT.ZAF"))), 0) << err_;
         const auto rows = lines_of(out_);
         ASSERT_EQ(rows.size(), 3u) << out_;
-        EXPECT_EQ(rows[1], "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,Off,On,12312,Off,Off,,Off,Off\r");
+        EXPECT_EQ(rows[1], "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off\r");
         EXPECT_EQ(rows[2], "2,Rx only,169.00000,169.00000,On,1,0.0,0.0,Off,Off,,Off,Off,,Off,Off\r");
     }
 }
@@ -213,7 +234,13 @@ TEST_F(ZaftoolFleetTest, ABadRowRefusesTheImportAndNamesIt) {
         const char* why;
     };
     const std::vector<Case> cases = {
-        {"outside the band", "2,Rx and Tx,156.02500", "2,Rx and Tx,190.02500", "row 3, column Rx MHz", "error 173"},
+        {"outside the band", "2,Rx and Tx,156.02500", "2,Rx and Tx,190.025", "row 3, column Rx MHz: error 173",
+         ": \"190.025\" read; the band of the data set is 146 to 174 MHz\n"},
+        {"Tx outside the band", "156.02500,160.62500", "156.02500,145.9", "row 3, column Tx MHz: error 173",
+         "\"145.9\" read"},
+        // The screen offers the acknowledge only with the call decoder on.
+        {"acknowledge without the decoder", "103.5,103.5,On,On,12312", "103.5,103.5,Off,On,12312",
+         "row 2, column Acknowledge", "Acknowledge is On while Call decoder is Off"},
         {"tone of 250.4 Hz", "4,Rx and Tx,163.80000,168.40000,On,1,123.0", "4,Rx and Tx,163.80000,168.40000,On,1,250.4",
          "row 5, column Tone A Hz", "error 177"},
         {"duplicate number", "5,Rx and Tx", "3,Rx and Tx", "row 6, column Channel", "in the file already, in row 4"},

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "installer_fixture.h"
+#include "../installer/installer_fixture.h"
 
 namespace {
 
@@ -77,15 +77,15 @@ TEST(Instdun, RefusesWrongRepliesAndAsksAgain) {
     Site site;
     // 12 is no interface; A (even mapped), B and the unmapped E are no drives;
     // the names are too long, hold a separator or name no new directory.
-    const auto run = site.run("12\n2\na B e d:\n123456789\na/b\na\\b\n..\n.\nDun2\n");
+    const auto run = site.run("12\n2\na\nB\ne\nd:\n123456789\na/b\na\\b\n..\n.\nDun2\n");
     EXPECT_EQ(run.out,
               kStart + kInterface + "\n     Illegal interface number, only 1 or 2 !\n     Select serial interface  (1 or 2):  " +
                   kDrive +
-                  "\n     Illegal drive letter, can't install ZAFDUN on drive a: !"
+                  "\n     Illegal drive specification, can't install ZAFDUN on drive a: !"
                   "\n     Please select the drive for installation:  "
-                  "\n     Illegal drive letter, can't install ZAFDUN on drive B: !"
+                  "\n     Illegal drive specification, can't install ZAFDUN on drive B: !"
                   "\n     Please select the drive for installation:  "
-                  "\n     Illegal drive letter, can't install ZAFDUN on drive e: !"
+                  "\n     Illegal drive specification, can't install ZAFDUN on drive e: !"
                   "\n     Please select the drive for installation:  "
                   "\n     ZAFDUN will be installed on drive d: \n" +
                   kDirectory + "\n     You can enter max. 8 characters, directory can't be created" + kAskDirectory +
@@ -106,13 +106,17 @@ TEST(Instdun, RefusesWrongRepliesAndAsksAgain) {
 TEST(Instdun, AnExistingDirectoryIsUsedOnlyWhenTheUserSaysSo) {
     Site site;
     write_file(site.in_home("DUN/dun1.exe"), "old\n");
-    const auto run = site.run("1\nc\nDUN\nxN\nDUN\nY\n");
+    // Each reply is a line: the words after the first are dropped, and a line
+    // that is no Y or N is passed over.
+    const auto run = site.run("1 2\nc drive\nDUN\nx\nno\nDUN\nyes\n");
     const std::string question = "\n     Directory exist, overwrite existing data  ? Y/N ";
     EXPECT_EQ(run.out, kStart + kInterface + kDrive + "\n     ZAFDUN will be installed on drive c: \n" + kDirectory +
                            question + kAskDirectory + question + copy_lines() + kCompleted);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(site.in_home("DUN/dun1.exe")), "contents of dun1.exe\n");
     EXPECT_TRUE(fs::is_directory(site.in_home("DUN/zaf.dat")));
+    EXPECT_EQ(read_file(site.in_home("DUN/setup.zaf")), setup_bytes("C:\\DUN\\zaf.dat\\", 1));
+    for (const char* stray : {"drive", "o", "es"}) EXPECT_FALSE(fs::exists(site.in_home(stray))) << stray;
 }
 
 TEST(Instdun, AFileThatIsNotCopiedFailsTheInstallation) {
