@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "shell/debuglog.h"
-#include "shell/hooks.h"
 #include "shell/flags.h"
+#include "shell/hooks.h"
 #include "shell/trace.h"
 
 namespace {

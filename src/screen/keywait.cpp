@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "diag/memory.h"
-#include "screen/message.h"
 #include "forms/form.h"
 #include "forms/menu.h"
 #include "forms/navigation.h"
@@ -25,6 +24,7 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "screen/help.h"
+#include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"
 #include "shell/program.h"

@@ -96,8 +96,8 @@ int mmi_run_hot_key(int index);
 // The key waits of the message boxes and the memory trace: one translated key
 // (no hot keys, no system keys), the break request polled while waiting.
 int mmi_wait_box_key();
-// The same for the boxes and the memory trace: a key script that runs dry
-// (tests) gives "N" instead of ending the wait.
+// mmi_wait_box_key for the boxes and the memory trace: a key script that
+// runs dry (tests) gives "N" instead of ending the wait.
 int mmi_box_key();
 
 // The ways out of the forms control (the key wait, the frame loop, field
