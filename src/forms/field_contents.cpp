@@ -73,6 +73,26 @@ int typed_content(int page, int field, int type, std::string& text, const char* 
     text = plain(f->content.text);
     return 0;
 }
+// A frequency field's content as a number; 0 and status 1 when the field is
+// of another type or its text is no number.
+int real_content(int page, int field, int type, double& value, const char* name) {
+    value = 0;
+    std::string text;
+    if (typed_content(page, field, type, text, name)) return 1;
+    double v = 0;
+    if (!parse_real(text, v)) return 1;
+    value = v;
+    return 0;
+}
+
+int put_real_content(int page, int field, int type, const char* format, double value, const char* name) {
+    FIELD_OR_FAIL(name);
+    if (f->type != type) return 1;
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return put_content_of(page, field, text, name);
+}
+
 }  // namespace
 
 int mmi_get_field_content_info(int page, int field, FieldContent*& block) {
@@ -166,39 +186,19 @@ int mmi_put_field_hertz_integer(int page, int field, int value) {
 }
 
 int mmi_get_field_hertz(int page, int field, double& value) {
-    value = 0;
-    std::string text;
-    if (typed_content(page, field, 'H', text, "mmi_get_field_hertz")) return 1;
-    double v = 0;
-    if (!parse_real(text, v)) return 1;
-    value = v;
-    return 0;
+    return real_content(page, field, 'H', value, "mmi_get_field_hertz");
 }
 
 int mmi_put_field_hertz(int page, int field, double value) {
-    FIELD_OR_FAIL("mmi_put_field_hertz");
-    if (f->type != 'H') return 1;
-    char text[64];
-    std::snprintf(text, sizeof text, "%-5.1lf", value);
-    return put_content_of(page, field, text, "mmi_put_field_hertz");
+    return put_real_content(page, field, 'H', "%-5.1lf", value, "mmi_put_field_hertz");
 }
 
 int mmi_get_field_megahertz(int page, int field, double& value) {
-    value = 0;
-    std::string text;
-    if (typed_content(page, field, 'M', text, "mmi_get_field_megahertz")) return 1;
-    double v = 0;
-    if (!parse_real(text, v)) return 1;
-    value = v;
-    return 0;
+    return real_content(page, field, 'M', value, "mmi_get_field_megahertz");
 }
 
 int mmi_put_field_megahertz(int page, int field, double value) {
-    FIELD_OR_FAIL("mmi_put_field_megahertz");
-    if (f->type != 'M') return 1;
-    char text[64];
-    std::snprintf(text, sizeof text, "%-9.5lf", value);
-    return put_content_of(page, field, text, "mmi_put_field_megahertz");
+    return put_real_content(page, field, 'M', "%-9.5lf", value, "mmi_put_field_megahertz");
 }
 
 int mmi_get_field_code(int page, int field, std::string& text) {
