@@ -28,6 +28,7 @@
 #include "radio/state.h"
 #include "screen/colour.h"
 #include "screen/keywait.h"
+#include "screen/loop.h"
 #include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"

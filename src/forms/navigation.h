@@ -1,4 +1,6 @@
-// Navigation state and the frame loop.
+// The navigation state: the current, next, first and help frames, the
+// frame kind and flags, and the history. The frame loop that walks it is
+// mmi_run_frames (screen/loop.h).
 #pragma once
 
 #include <string>
@@ -10,7 +12,6 @@ inline constexpr int FRAME_MENU = 1;
 inline constexpr int FRAME_FORM = 2;
 inline constexpr int FRAME_COMBINED = 3;
 
-int mmi_run_frames(std::string_view first);
 int mmi_put_next_frame(std::string_view name);
 int mmi_get_next_frame(std::string& buffer);
 int mmi_put_current_frame(std::string_view name);
@@ -29,7 +30,6 @@ int mmi_put_verify_input(int flag);
 int mmi_get_verify_input(int& value);
 int mmi_get_verify_character(int& value);
 int mmi_put_verify_character(int character);
-int mmi_start_again(int& result);
 int mmi_history_push(std::string_view name, int& found);
 int mmi_history_pop(std::string& name);
 int mmi_history_clear();

@@ -11,6 +11,7 @@
 #include "shell/dispatch.h"
 #include "screen/help.h"
 #include "screen/keywait.h"
+#include "screen/loop.h"
 
 namespace {
 

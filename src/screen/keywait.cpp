@@ -24,6 +24,7 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "screen/help.h"
+#include "screen/loop.h"
 #include "screen/message.h"
 #include "screen/render.h"
 #include "screen/window.h"

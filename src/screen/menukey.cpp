@@ -12,6 +12,7 @@
 #include "forms/navigation.h"
 #include "screen/help.h"
 #include "screen/keywait.h"
+#include "screen/loop.h"
 #include "shell/dispatch.h"
 
 namespace {
