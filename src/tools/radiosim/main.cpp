@@ -1,7 +1,7 @@
 // radiosim: a radio on a pseudo-terminal, for trying and testing the
 // programmer without a radio.
 //
-//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault SPEC]...
+//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault FAULT]...
 //
 // Opens a pseudo-terminal and prints the path of its slave on the first line
 // of standard output; point the programmer at it (PROG_PORT=<path>). FILE
@@ -31,14 +31,14 @@ namespace {
 
 void usage(std::FILE* out) {
     std::fputs(
-        "usage: radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault SPEC]...\n"
+        "usage: radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault FAULT]...\n"
         "  --image FILE   the 512-byte EEPROM image (written back after each write)\n"
         "  --kind N       digit 0-9 answered to e (default 1)\n"
         "  --mask N       digit 0-9 answered to m (default 0)\n"
         "  --pace         time every byte as a 9600 8N1 line does (1.042 ms)\n"
         "  --pace-report  after each image transfer, the line time and the simulator's\n"
         "                 own lateness on standard error (with --pace)\n"
-        "  --fault SPEC   no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N\n"
+        "  --fault FAULT  no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N\n"
         "                 (N: image byte 0-511; may be given more than once)\n"
         "Prints the pseudo-terminal's path on the first line; ends on SIGTERM or SIGINT.\n",
         out);

@@ -205,7 +205,7 @@ std::optional<std::string> CommandLine::value(std::string_view name) const {
     return found;
 }
 
-std::string parse_command_line(Args args, std::span<const OptionSpec> known_options, CommandLine& out) {
+std::string parse_command_line(Args args, std::span<const OptionDef> known_options, CommandLine& out) {
     bool operands_only = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -218,8 +218,8 @@ std::string parse_command_line(Args args, std::span<const OptionSpec> known_opti
             operands_only = true;
             continue;
         }
-        const OptionSpec* known = nullptr;
-        for (const OptionSpec& o : known_options)
+        const OptionDef* known = nullptr;
+        for (const OptionDef& o : known_options)
             if (o.name == a) known = &o;
         if (!known) return "unknown option " + a;
         if (!known->takes_value) {

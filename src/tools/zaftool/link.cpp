@@ -140,14 +140,14 @@ struct LinkArgs {
     long identity = 0;
 };
 
-constexpr OptionSpec kReadOptions[] = {{"--port", true}};
-constexpr OptionSpec kWriteOptions[] = {{"--port", true}, {"--identity", true}};
+constexpr OptionDef kReadOptions[] = {{"--port", true}};
+constexpr OptionDef kWriteOptions[] = {{"--port", true}, {"--identity", true}};
 
 // Parses --port DEV FILE [--identity N]; an empty message when they are good.
 std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
     CommandLine line;
     std::string message =
-        parse_command_line(args, identity_allowed ? std::span<const OptionSpec>(kWriteOptions) : kReadOptions, line);
+        parse_command_line(args, identity_allowed ? std::span<const OptionDef>(kWriteOptions) : kReadOptions, line);
     if (!message.empty()) return message;
     if (line.operands.size() > 1) return "too many arguments";
     if (auto text = line.value("--identity")) {

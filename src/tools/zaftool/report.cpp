@@ -23,7 +23,7 @@ report::Hooks hooks(bool& full) {
     return h;
 }
 
-constexpr OptionSpec kReportOptions[] = {{"--output", true}};
+constexpr OptionDef kReportOptions[] = {{"--output", true}};
 
 int run_report(Args args) {
     CommandLine line;

@@ -74,7 +74,7 @@ int fail_file(int number, const std::string& name, std::string_view detail = {})
 int usage_error(std::string_view command, std::string_view message);
 
 // The command line of a subcommand: its options and the operands (files).
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;  // "--port"
     bool takes_value;
 };
@@ -88,7 +88,7 @@ struct CommandLine {
 // Splits `args` by the options of `known_options`. An argument after "--" is an
 // operand whatever it looks like. Returns the message of a usage error
 // ("unknown option -x", "--port needs a value") or an empty string.
-std::string parse_command_line(Args args, std::span<const OptionSpec> known_options, CommandLine& out);
+std::string parse_command_line(Args args, std::span<const OptionDef> known_options, CommandLine& out);
 // An identity entry number 0 to 99; nullopt for anything else.
 std::optional<long> parse_identity(const std::string& text);
 
