@@ -22,6 +22,7 @@
 #include "radio/radio_data.h"
 #include "radio/tables.h"
 #include "screens/channel_rules.h"
+#include "csv_table.h"
 #include "fleet.h"
 #include "zaftool.h"
 
@@ -36,6 +37,8 @@ constexpr std::size_t kMaxCsvBytes = 1 << 20;
 
 // ---- Writing ---------------------------------------------------------------------
 
+}  // namespace
+
 std::string quoted(std::string_view field) {
     const bool needs = field.find_first_of(",\"\r\n") != std::string_view::npos ||
                        (!field.empty() && (field.front() == ' ' || field.back() == ' '));
@@ -47,6 +50,8 @@ std::string quoted(std::string_view field) {
     }
     return out + "\"";
 }
+
+namespace {
 
 std::string csv_text() {
     std::string out;
@@ -87,19 +92,7 @@ int run_export(Args command_line) {
 
 // ---- Reading ---------------------------------------------------------------------
 
-struct Record {
-    int row = 0;  // 1 is the header
-    std::vector<std::string> fields;
-};
-
-// A refusal of the file: where and why, in the tool's words, or with a
-// message of the error file.
-struct Refusal {
-    int row = 0;
-    int column = -1;  // a field number, or -1 for the whole row
-    std::string text;
-    int number = 0;   // a message of the error file, or 0
-};
+}  // namespace
 
 // The separator of the fields: a comma, or a semicolon when the header row
 // has semicolons and no comma outside quotes (spreadsheets write that in
@@ -194,27 +187,23 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// A column with no name in the header: a spreadsheet writes one for every
-// cell right of the table that was ever touched.
-constexpr int kUnnamed = -1;
-
-// Which field each column holds, from the header row (any order, any case).
-std::optional<std::vector<int>> read_header(const Record& header, Refusal& refusal) {
+std::optional<std::vector<int>> read_header(const Record& header, std::span<const std::string_view> columns,
+                                            std::string_view what, Refusal& refusal) {
     std::vector<int> fields;
-    std::array<bool, channel::kFieldCount> seen{};
+    std::vector<bool> seen(columns.size());
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const std::string name = lower(trimmed(header.fields[i]));
         if (name.empty()) {
             fields.push_back(kUnnamed);
             continue;
         }
-        const auto at = std::find_if(kChannelColumns.begin(), kChannelColumns.end(),
+        const auto at = std::find_if(columns.begin(), columns.end(),
                                      [&](std::string_view c) { return lower(c) == name; });
-        if (at == kChannelColumns.end()) {
-            refusal = {1, -1, "\"" + header.fields[i] + "\" is no column of a channel", 0};
+        if (at == columns.end()) {
+            refusal = {1, -1, "\"" + header.fields[i] + "\" is no column of " + std::string(what), 0};
             return std::nullopt;
         }
-        const auto field = static_cast<std::size_t>(at - kChannelColumns.begin());
+        const auto field = static_cast<std::size_t>(at - columns.begin());
         if (seen[field]) {
             refusal = {1, static_cast<int>(field), "the column is in the header twice", 0};
             return std::nullopt;
@@ -230,6 +219,8 @@ std::optional<std::vector<int>> read_header(const Record& header, Refusal& refus
     }
     return fields;
 }
+
+namespace {
 
 bool is_whole_number(std::string_view text) {
     return !text.empty() && text.size() <= 3 &&
@@ -276,16 +267,7 @@ std::string flag_refusal(int field, int value) {
 // One row into the values of the screen's fields; false with the refusal.
 bool read_row(const Record& record, const std::vector<int>& columns, char separator, Values& v,
               Refusal& refusal) {
-    if (record.fields.size() != columns.size()) {
-        refusal = {record.row, -1,
-                   "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
-                       std::to_string(columns.size()) +
-                       (record.fields.size() > columns.size() && separator == ','
-                            ? " (a decimal comma, or a comma in a field without quotes?)"
-                            : ""),
-                   0};
-        return false;
-    }
+    if (!row_fits(record, columns.size(), separator, refusal)) return false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int field = columns[i];
         const std::string text = trimmed(record.fields[i]);
@@ -380,7 +362,7 @@ bool replace_channels(const std::vector<Record>& records, char separator, Refusa
         refusal = {1, -1, "the file is empty: a header row is needed", 0};
         return false;
     }
-    const auto columns = read_header(records[0], refusal);
+    const auto columns = read_header(records[0], kChannelColumns, "a channel", refusal);
     if (!columns) return false;
 
     std::vector<Values> rows;
@@ -424,11 +406,13 @@ bool replace_channels(const std::vector<Record>& records, char separator, Refusa
     return true;
 }
 
-int refuse_file(const std::string& file, const Refusal& r) {
+}  // namespace
+
+int refuse_table(const std::string& file, const Refusal& r, std::span<const std::string_view> columns) {
     // Row 0: the table as a whole.
     std::string where = file + (r.row > 0 ? ": row " + std::to_string(r.row) : std::string());
     if (r.column >= 0)
-        where += (r.row > 0 ? ", column " : ": column ") + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
+        where += (r.row > 0 ? ", column " : ": column ") + std::string(columns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
         std::fprintf(stderr, "zaftool: %s: error %03d: %s\n", where.c_str(), r.number, error_text(r.number).c_str());
     } else {
@@ -437,6 +421,26 @@ int refuse_file(const std::string& file, const Refusal& r) {
     std::fputs("zaftool: nothing was written\n", stderr);
     return kExitFailure;
 }
+
+bool row_fits(const Record& record, std::size_t columns, char separator, Refusal& refusal) {
+    if (record.fields.size() == columns) return true;
+    refusal = {record.row, -1,
+               "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
+                   std::to_string(columns) +
+                   (record.fields.size() > columns && separator == ','
+                        ? " (a decimal comma, or a comma in a field without quotes?)"
+                        : ""),
+               0};
+    return false;
+}
+
+std::optional<std::vector<Record>> read_table(std::string_view text, char& separator, Refusal& refusal) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
+    separator = separator_of(text);
+    return parse_csv(text, separator, refusal);
+}
+
+namespace {
 
 int run_import(Args command_line) {
     CommandLine line;
@@ -457,12 +461,11 @@ int run_import(Args command_line) {
     std::string text;
     if (int err = read_input(csv, text, detail)) return fail_file(err, csv, detail);
     if (text.size() > kMaxCsvBytes) return fail_file(kErrFile, csv, "is far too large for a table of channels");
-    std::string_view table = text;
-    if (table.substr(0, 3) == "\xEF\xBB\xBF") table.remove_prefix(3);  // a spreadsheet's byte order mark
-    const char separator = separator_of(table);
+    char separator = ',';
     Refusal refusal;
-    const auto records = parse_csv(table, separator, refusal);
-    if (!records || !replace_channels(*records, separator, refusal)) return refuse_file(csv, refusal);
+    const auto records = read_table(text, separator, refusal);
+    if (!records || !replace_channels(*records, separator, refusal))
+        return refuse_table(csv, refusal, kChannelColumns);
 
     // The same channels as before: the data set stays as it was read, its
     // tables in their order, so a file exported and imported again is the
