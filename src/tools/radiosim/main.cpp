@@ -1,7 +1,7 @@
 // radiosim: a radio on a pseudo-terminal, for trying and testing the
 // programmer without a radio.
 //
-//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault FAULT]...
+//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault FAULT]... [--fleet N]
 //
 // Opens a pseudo-terminal and prints the path of its slave on the first line
 // of standard output; point the programmer at it (PROG_PORT=<path>). FILE
@@ -31,15 +31,19 @@ namespace {
 
 void usage(std::FILE* out) {
     std::fputs(
-        "usage: radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault FAULT]...\n"
+        "usage: radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--fault FAULT]... [--fleet N]\n"
         "  --image FILE   the 512-byte EEPROM image (written back after each write)\n"
         "  --kind N       digit 0-9 answered to e (default 1)\n"
         "  --mask N       digit 0-9 answered to m (default 0)\n"
         "  --pace         time every byte as a 9600 8N1 line does (1.042 ms)\n"
         "  --pace-report  after each image transfer, the line time and the simulator's\n"
         "                 own lateness on standard error (with --pace)\n"
-        "  --fault FAULT  no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N\n"
+        "  --fault FAULT  no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N,\n"
+        "                 bad-cell=N (stores byte N of a write wrongly, echoes it rightly)\n"
         "                 (N: image byte 0-511; may be given more than once)\n"
+        "  --fleet N      N radios one after another, each from FILE: written and read back,\n"
+        "                 a radio is unplugged for a second and the next one connected;\n"
+        "                 radio k's last image is saved as FILE.k (a fault: the first radio only)\n"
         "Prints the pseudo-terminal's path on the first line; ends on SIGTERM or SIGINT.\n",
         out);
 }
@@ -48,6 +52,17 @@ bool digit_option(std::string_view text, int& value) {
     if (text.size() != 1 || text[0] < '0' || text[0] > '9') return false;
     value = text[0] - '0';
     return true;
+}
+
+// A fleet of 1 to 999 radios.
+bool fleet_size(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 3) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value > 0;
 }
 
 void on_stop_signal(int) { radiosim::request_stop(); }
@@ -86,6 +101,8 @@ int main(int argc, char** argv) {
             options.pace = true;
         } else if (arg == "--pace-report" && !has_value) {
             options.pace_report = true;
+        } else if (arg == "--fleet") {
+            ok = take() && fleet_size(value, options.fleet);
         } else if (arg == "--fault") {
             ok = take() && radiosim::parse_fault(value, options.faults);
         } else {

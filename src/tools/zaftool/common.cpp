@@ -160,8 +160,22 @@ std::string admin_text_name(std::size_t index) {
     return "Notes line " + std::to_string(index - names.size() + 1);
 }
 
+namespace {
+std::string& failure_told() {
+    static std::string text;
+    return text;
+}
+}  // namespace
+
+const std::string& last_failure() { return failure_told(); }
+
+void note_failure(std::string text) { failure_told() = std::move(text); }
+
 int fail(int number, std::span<const std::string> fills) {
-    std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text(number, fills).c_str());
+    char head[16];
+    std::snprintf(head, sizeof head, "error %03d: ", number);
+    note_failure(head + error_text(number, fills));
+    std::fprintf(stderr, "zaftool: %s\n", last_failure().c_str());
     return kExitFailure;
 }
 
@@ -177,7 +191,10 @@ int fail_file(int number, const std::string& name, std::string_view detail) {
         text = own.empty() ? error_text(number) : std::string(own);
         if (!detail.empty()) text += " (" + std::string(detail) + ")";
     }
-    std::fprintf(stderr, "zaftool: error %03d: %s: %s\n", number, name.c_str(), text.c_str());
+    char head[16];
+    std::snprintf(head, sizeof head, "error %03d: ", number);
+    note_failure(head + name + ": " + text);
+    std::fprintf(stderr, "zaftool: %s\n", last_failure().c_str());
     return kExitFailure;
 }
 

@@ -33,6 +33,16 @@ inline constexpr int kUnnamed = -1;
 // A field as CSV writes it: in double quotes when it needs them.
 std::string quoted(std::string_view field);
 std::string lower(std::string_view text);
+// One row of fields, CRLF at its end.
+template <typename Fields>
+std::string csv_line(const Fields& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) line += ',';
+        line += zaftool::quoted(fields[i]);
+    }
+    return line + "\r\n";
+}
 
 // The separator of the fields: a comma, or a semicolon when the header row
 // has semicolons and no comma outside quotes (spreadsheets write that in

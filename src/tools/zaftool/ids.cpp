@@ -35,20 +35,12 @@ constexpr int kDigits = 2;
 constexpr std::size_t kMaxIdsBytes = 1 << 20;
 
 std::string ids_text() {
-    std::string out;
-    auto line = [&out](const auto& fields) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i) out += ',';
-            out += quoted(fields[i]);
-        }
-        out += "\r\n";
-    };
-    line(kIdColumns);
+    std::string out = csv_line(kIdColumns);
     const RadioData& d = radio_data();
     for (std::size_t i = 0; i < d.decoder_id_count && i < d.decoder_ids.size(); ++i) {
         const std::array<std::string, 3> row = {std::to_string(i), identity_name(i),
                                                 digits_to_text(d.decoder_ids[i].digits, 5)};
-        line(row);
+        out += csv_line(row);
     }
     return out;
 }

@@ -60,6 +60,10 @@ std::string error_text(int number, std::span<const std::string> fills = {});
 // The name of administration text `index` as the administration screen labels
 // it: "Customer" ... "Radio site" for the short texts, "Notes line 1" to 5.
 std::string admin_text_name(std::size_t index);
+// The last failure told on standard error, as "error NNN: [FILE: ]TEXT"
+// (empty before any): for a log that keeps what went wrong.
+const std::string& last_failure();
+void note_failure(std::string text);
 // Prints "zaftool: error NNN: TEXT" to standard error; returns kExitFailure.
 int fail(int number, std::span<const std::string> fills = {});
 // A failure about the file `name` of the command line: "zaftool: error NNN:
