@@ -6,6 +6,7 @@
 // programming port in its last text ("Port: COM1 (/dev/ttyS0)"), so the
 // technician sees which line the radio is expected on.
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "diag/sections.h"
 #include "forms/form.h"
 #include "link/backup.h"
+#include "link/link_frames.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
@@ -44,6 +46,14 @@ constexpr int kTextWriting = 336;
 constexpr int kTextProgress = 337;
 // The status-line note of an image whose backup could not be kept.
 constexpr int kTextNoBackup = 338;
+// The wait texts of a verified write, one for each half.
+constexpr int kTextVerifyWriting = 339;
+constexpr int kTextVerifyReading = 340;
+// The write frame's title with the radios written in this run.
+constexpr int kTextTitleOneRadio = 341;
+constexpr int kTextTitleRadios = 342;
+// The notice of a verified write.
+constexpr int kTextWrittenVerified = 1118;
 // Messages of "zafkor\\\\zafkor".
 constexpr int kMessageSquelch = 339;
 constexpr int kMessageDigits = 340;
@@ -53,6 +63,8 @@ constexpr int kPage = 0;
 constexpr int kFieldIdentity = 0;
 constexpr int kFieldName = 1;
 constexpr int kFieldDigits = 2;
+constexpr int kFieldVerify = 3;
+constexpr int kVerifyYes = 0;
 // The last fixed text of each link frame names the port.
 constexpr std::string_view kPortPrefix = "Port: ";
 
@@ -218,14 +230,58 @@ int read_radio() {
     return 0;
 }
 
+void show_identity(int index);
+
+// The write frame's state for the run: whether to verify (Yes unless the
+// technician said No), the radios written, and the identity proposed for
+// the next radio.
+struct WriteScreen {
+    int verify_option = kVerifyYes;
+    int radios_written = 0;
+    int next_entry = 0;
+};
+
+WriteScreen& write_screen() {
+    static WriteScreen state;
+    return state;
+}
+
+// The frame's title counts the radios written in this run.
+void show_title() {
+    const int count = write_screen().radios_written;
+    if (count == 0) return;
+    mmi_put_form_title(count == 1 ? kit::misc_text(kTextTitleOneRadio)
+                                  : kit::misc_text(kTextTitleRadios, {std::to_string(count)}));
+}
+
+// The error box of a verified write whose image read back differs: the
+// first byte that differs, as written and as read.
+void show_difference(const WriteDifference& difference) {
+    char written[8], read[8];
+    std::snprintf(written, sizeof written, "0x%02X", difference.written);
+    std::snprintf(read, sizeof read, "0x%02X", difference.read);
+    kit::show_error(link_msg::kNotAsWritten, {std::to_string(difference.offset), written, read});
+}
+
+// After a good write, the next further identity for the next radio (the
+// same entry when it is the last one).
+int next_identity(int entry) {
+    const int count = radio_data().decoder_id_count;
+    return entry + 1 < count && entry + 1 < FIELD_OPTIONS_MAX ? entry + 1 : entry;
+}
+
 int write_radio() {
     int entry = 0;
     mmi_get_field_option(kPage, kFieldIdentity, entry);
     if (entry < 0 || entry >= static_cast<int>(kMaxDecoderIds)) entry = 0;
+    WriteScreen& state = write_screen();
+    mmi_get_field_option(kPage, kFieldVerify, state.verify_option);
+    const bool verify = state.verify_option == kVerifyYes;
 
     TransferHooks hooks;
-    WaitDuringImage wait(kTextWriting);
+    WaitDuringImage wait(verify ? kTextVerifyWriting : kTextWriting);
     wait.hook(hooks);
+    hooks.before_read_back = [&wait] { wait.window.emplace(kTextVerifyReading); };
     hooks.backup = note_backup;
     // The check shows its own finding, in place of the wait window; the
     // frame is then left (result 0), so that the user goes to mend the data.
@@ -235,14 +291,23 @@ int write_radio() {
         return radio_data_check();
     };
     TransferStep failed = TransferStep::none;
-    const std::uint16_t error = radio_write_sequence(static_cast<std::uint8_t>(entry), hooks, &failed);
+    WriteDifference difference;
+    const auto identity = static_cast<std::uint8_t>(entry);
+    const std::uint16_t error = verify ? radio_write_verified_sequence(identity, hooks, &failed, &difference)
+                                       : radio_write_sequence(identity, hooks, &failed);
     wait.remove();
     if (error) {
         if (failed == TransferStep::consistency) return 0;
-        show_error(error);
+        if (failed == TransferStep::verify) show_difference(difference);
+        else show_error(error);
         return 1;
     }
-    kit::notice(notice_text::kRadioWritten, {radio_data_summary(radio_data())});
+    ++state.radios_written;
+    state.next_entry = next_identity(entry);
+    mmi_put_field_option(kPage, kFieldIdentity, state.next_entry);
+    if (radio_data().decoder_id_count > 0) show_identity(state.next_entry);
+    show_title();
+    kit::notice(verify ? kTextWrittenVerified : notice_text::kRadioWritten, {radio_data_summary(radio_data())});
     return 0;
 }
 
@@ -263,14 +328,21 @@ int identity_options(int count) { return count > FIELD_OPTIONS_MAX ? FIELD_OPTIO
 
 int download_before() {
     show_port();
+    show_title();
+    const WriteScreen& state = write_screen();
+    mmi_put_field_option(kPage, kFieldVerify, state.verify_option);
     const int count = radio_data().decoder_id_count;
     mmi_put_field_option(kPage, kFieldIdentity, 0);
     if (count == 0) {
         mmi_put_field_number_options(kPage, kFieldIdentity, 1);
         return 0;
     }
-    show_identity(0);
-    mmi_put_field_number_options(kPage, kFieldIdentity, identity_options(count));
+    // The identity proposed after the last radio, while the list still has it.
+    const int options = identity_options(count);
+    const int entry = state.next_entry < options ? state.next_entry : 0;
+    mmi_put_field_number_options(kPage, kFieldIdentity, options);
+    mmi_put_field_option(kPage, kFieldIdentity, entry);
+    show_identity(entry);
     return 0;
 }
 
@@ -285,6 +357,8 @@ int download_field_option() {
 }
 
 }  // namespace
+
+void link_frames_reset() { write_screen() = WriteScreen{}; }
 
 int upload_handler(int ev) {
     switch (ev) {

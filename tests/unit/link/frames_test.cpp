@@ -69,6 +69,7 @@ const char* const kErrorFixture =
     "@341\n Error 341 \nUnexpected answer\n"
     "@342\n Error 342 \nChecksum\n"
     "@343\n Error 343 \nKind 0\n"
+    "@356\n Error 356 \nNot as written at byte %0: %1, %2\n"
     "@410\n Error 410 \nInconsistent\n";
 
 RadioImage sample_image() {
@@ -326,10 +327,60 @@ TEST_F(FramesTest, DownloadWritesTheEncodedImageByteForByte) {
 
     EXPECT_EQ(file_image(), expected);
     EXPECT_FALSE(shown("Error "));
-    EXPECT_EQ(mmi_get_status_notice(), "Radio written: 6 channels, 146-174 MHz");
-    EXPECT_TRUE(shown("Writing the radio."));
+    // Verified by default; the wait box says which half runs.
+    EXPECT_EQ(mmi_get_status_notice(), "Radio written and verified: 6 channels, 146-174 MHz");
+    EXPECT_LT(first_showing("First half of two: writing"), first_showing("Second half of two: reading it back"));
     EXPECT_LT(first_showing("  0 of 512 bytes"), first_showing("512 of 512 bytes"));
     EXPECT_TRUE(no_window_left());
+}
+
+TEST_F(FramesTest, AWriteNotVerifiedOrNotAsWrittenSaysSo) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    {
+        start(erased_image());
+        load_download_frame();
+        ASSERT_EQ(download_handler(event::BEFORE), 0);
+        mmi_put_field_option(0, 3, 1);  // Verify after writing: No
+        EXPECT_EQ(download_handler(event::SAVE), 0);
+        EXPECT_EQ(mmi_get_status_notice(), "Radio written: 6 channels, 146-174 MHz");
+        EXPECT_FALSE(shown("Second half of two"));
+        sim.stop();
+        prog_port_reset();
+    }
+    // The choice stays for the run; Yes again, and a radio that stores byte 77 wrongly.
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    int verify = -1;
+    mmi_get_field_option(0, 3, verify);
+    EXPECT_EQ(verify, 1);
+    mmi_put_field_option(0, 3, 0);
+    start(erased_image(), {"--fault", "bad-cell=77"});
+    pictures().clear();
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Not as written at byte 77: ")) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_TRUE(no_window_left());
+}
+
+TEST_F(FramesTest, AfterAWriteTheNextIdentityIsOfferedAndTheTitleCountsTheRadios) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    RadioData& d = radio_data();
+    d.decoder_id_count = 3;
+    for (std::size_t e = 0; e < 3; ++e) d.decoder_ids[e].digits = {static_cast<std::uint8_t>(e + 1), 2, 3, 4, 5};
+    start(erased_image());
+    for (const int written : {1, 2, 3}) {
+        SCOPED_TRACE(written);
+        load_download_frame();
+        ASSERT_EQ(download_handler(event::BEFORE), 0);
+        int entry = -1;
+        mmi_get_field_option(0, 0, entry);
+        // Entry 0, then 1 and 2; the last entry is offered again.
+        EXPECT_EQ(entry, std::min(written - 1, 2));
+        ASSERT_EQ(download_handler(event::SAVE), 0);
+        std::string title;
+        mmi_get_form_title(title);
+        EXPECT_EQ(title, written == 1 ? std::string("Radio link: 1 radio written")
+                                      : "Radio link: " + std::to_string(written) + " radios written");
+    }
 }
 
 TEST_F(FramesTest, FailedWriteLeavesTheDataSetUnchanged) {
@@ -468,6 +519,7 @@ TEST_F(FramesTest, ReadAndWriteEachKeepOneBackupOfTheImage) {
     start(erased_image());
     load_download_frame();
     ASSERT_EQ(download_handler(event::BEFORE), 0);
+    mmi_put_field_option(0, 3, 1);  // not verified: the image written alone
     ASSERT_EQ(download_handler(event::SAVE), 0);
     kept = backups_in(dir.path());
     ASSERT_EQ(kept.size(), 2u);
@@ -541,7 +593,7 @@ TEST_F(FramesTest, FrameFilesParseWithoutReports) {
         int fields;
     };
     FormsReportSink old = forms_set_report_sink(keep_report);
-    for (const Case c : {Case{"zafkor\\upload", 1}, Case{"zafkor\\download", 3}, Case{"zafkor\\squelch", 1},
+    for (const Case c : {Case{"zafkor\\upload", 1}, Case{"zafkor\\download", 4}, Case{"zafkor\\squelch", 1},
                          Case{"zafkor\\mask", 1}}) {
         SCOPED_TRACE(c.frame);
         parser_reports().clear();
