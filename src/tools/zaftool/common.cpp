@@ -19,6 +19,7 @@
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
+#include "radio/differences.h"
 #include "shell/directory.h"
 #include "zaftool.h"
 
@@ -152,13 +153,7 @@ std::string error_text(int number, std::span<const std::string> fills) {
            (dir.empty() ? std::string("SYSTEM") : dir) + " has none";
 }
 
-std::string admin_text_name(std::size_t index) {
-    static constexpr std::array<const char*, kAdminShortCount> names = {
-        "Customer",  "Fleet",     "Vehicle", "Unit", "Date",       "Programmed by", "Order number", "Call sign",
-        "Contact",   "Telephone", "Address", "Town", "Radio type", "Serial number", "Licence",      "Radio site"};
-    if (index < names.size()) return names[index];
-    return "Notes line " + std::to_string(index - names.size() + 1);
-}
+std::string admin_text_name(std::size_t index) { return radio_admin_text_name(index); }
 
 namespace {
 std::string& failure_told() {

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "files/datafile.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
 #include "platform/env.h"
+#include "radio/differences.h"
 #include "radio/radio_data.h"
 #include "fleet.h"
 #include "link_steps.h"
@@ -170,10 +172,12 @@ struct LinkArgs {
     std::string file;
     long identity = 0;
     bool verify = false;
+    std::string against;  // --show-changes: the image the radio holds
 };
 
 constexpr OptionDef kReadOptions[] = {{"--port", true}};
-constexpr OptionDef kWriteOptions[] = {{"--port", true}, {"--identity", true}, {"--verify", false}};
+constexpr OptionDef kWriteOptions[] = {
+    {"--port", true}, {"--identity", true}, {"--verify", false}, {"--show-changes", false}, {"--against", true}};
 
 // Parses --port DEV FILE [--identity N]; an empty message when they are good.
 std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
@@ -191,6 +195,13 @@ std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
     if (!port) return "--port DEV is needed: the serial device of the programming cable";
     out.port = *port;
     out.verify = line.has("--verify");
+    if (line.has("--show-changes")) {
+        const auto against = line.value("--against");
+        if (!against) return "--show-changes needs --against FILE: the image last read from the radio";
+        out.against = *against;
+    } else if (line.has("--against")) {
+        return "--against goes with --show-changes";
+    }
     if (line.operands.empty()) return "a data file is needed";
     out.file = line.operands[0];
     return {};
@@ -226,12 +237,27 @@ int run_write(Args args) {
     // programmer refuses a data file beyond them on reading it), before
     // anything goes to the radio.
     std::string detail;
+    DataSetSide before;
+    if (!a.against.empty()) {
+        if (int err = load_data_set(a.against, detail)) return fail_file(err, a.against, detail);
+        before = data_set_side();
+    }
     if (int err = load_data_set(a.file, detail)) return fail_file(err, a.file, detail);
     // As in the write frame: the identity is one of the list's entries, or
     // entry 0 when the list is empty.
     const int count = radio_data().decoder_id_count;
     if (a.identity > 0 && a.identity >= (count > 0 ? count : 1)) {
         return usage_error("write", "--identity names an entry beyond the decoder identity list");
+    }
+    if (!a.against.empty()) {
+        // What the write changes in the radio, in the words of zaftool diff.
+        DataSetSide after;
+        if (int err = data_set_side_as_written(static_cast<std::uint8_t>(a.identity), after))
+            return fail_file(err, a.file);
+        const std::vector<std::string> changes = data_set_differences(before, after);
+        if (changes.empty()) std::printf("no changes against %s\n", a.against.c_str());
+        for (const std::string& change : changes) std::printf("%s\n", change.c_str());
+        std::fflush(stdout);
     }
     if (int err = open_port(a.port)) return link_fail(err);
     if (int status = write_radio(a.file, a.identity, a.verify)) return status;
@@ -245,9 +271,10 @@ int run_write(Args args) {
 ZAFTOOL_SUBCOMMAND(read, "read", "--port DEV OUT.ZAF",
                    "read the radio on serial device DEV (a path, or COM1 to COM3) into a data file",
                    run_read);
-ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF|IMAGE [--identity N] [--verify]",
+ZAFTOOL_SUBCOMMAND(write, "write",
+                   "--port DEV IN.ZAF|IMAGE [--identity N] [--verify] [--show-changes --against FILE]",
                    "check a data file or an image (a backup) and write it into the radio on serial device DEV; "
-                   "--verify reads it back and compares",
+                   "--verify reads it back and compares; --show-changes lists what the write changes against FILE",
                    run_write);
 
 }  // namespace zaftool

@@ -109,6 +109,22 @@ TEST_F(ZaftoolFleetRunTest, VerifiedWriteConfirmsOrNamesTheFirstByteThatDiffers)
               1);
 }
 
+TEST_F(ZaftoolFleetRunTest, ShowChangesListsWhatTheWriteChangesInTheRadio) {
+    RadiosimProcess sim;
+    start(sim, {});
+    // Against the radio's own image: only the identity the radio gets (the
+    // list and the administration texts stay in the data file).
+    auto r = zaftool({"write", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--identity", "2",
+                      "--show-changes", "--against", dir_.file("radio.img")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find(dir_.file("FLEET.ZAF") + ": written")), "Decoder identities, entry 0: 12312 -> 22222\n");
+    r = zaftool({"write", "--port", sim.slave_path(), dir_.file("radio.img"), "--show-changes", "--against",
+                 dir_.file("radio.img")});
+    EXPECT_EQ(r.out.find("no changes against " + dir_.file("radio.img")), 0u) << r.out;
+    r = zaftool({"write", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--show-changes"});
+    EXPECT_EQ(r.status, 2);
+}
+
 TEST_F(ZaftoolFleetRunTest, ThreeRadiosGetEntriesOneToThreeAndTheLogHasARowForEach) {
     RadiosimProcess sim;
     start(sim, {"--fleet", "3"});
