@@ -51,6 +51,30 @@ std::string quoted(std::string_view field) {
     return out + "\"";
 }
 
+int export_table(std::string_view command, Args command_line, std::string (*text_of)()) {
+    const std::string name(command);
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error(name, message);
+    const std::vector<std::string>& args = line.operands;
+    if (args.empty() || args.size() > 2)
+        return usage_error(name, name + " needs a data file or an image, and may name the CSV file");
+    if (args.size() == 2) {
+        if (int err = refuse_output_onto_input(args[0], args[1])) return fail_file(err, args[1]);
+    }
+    std::string detail;
+    if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
+    const std::string text = text_of();
+    if (args.size() == 1) {
+        // A pipe or a file that cannot take the table is a failure, not a short table.
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            return fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
+        return 0;
+    }
+    if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
+    return 0;
+}
+
 namespace {
 
 std::string csv_text() {
@@ -67,30 +91,7 @@ std::string csv_text() {
     return out;
 }
 
-int run_export(Args command_line) {
-    CommandLine line;
-    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
-        return usage_error("export-csv", message);
-    const std::vector<std::string>& args = line.operands;
-    if (args.empty() || args.size() > 2)
-        return usage_error("export-csv", "export-csv needs a data file or an image, and may name the CSV file");
-    if (args.size() == 2) {
-        if (int err = refuse_output_onto_input(args[0], args[1])) return fail_file(err, args[1]);
-    }
-    std::string detail;
-    if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
-    const std::string text = csv_text();
-    if (args.size() == 1) {
-        // A pipe or a file that cannot take the table is a failure, not a short table.
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-            return fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
-        return 0;
-    }
-    if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
-    return 0;
-}
-
-// ---- Reading ---------------------------------------------------------------------
+int run_export(Args command_line) { return export_table("export-csv", command_line, csv_text); }
 
 }  // namespace
 

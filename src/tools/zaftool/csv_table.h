@@ -61,6 +61,9 @@ std::optional<std::vector<int>> read_header(const Record& header, std::span<cons
                                             std::string_view what, Refusal& refusal);
 // Whether a row has as many fields as the header; false with the refusal.
 bool row_fits(const Record& record, std::size_t columns, char separator, Refusal& refusal);
+// An export command: `command` IN.ZAF|IMAGE [OUT.csv], the table that
+// `text_of` makes of the data set, to OUT.csv or standard output.
+int export_table(std::string_view command, std::span<const std::string> command_line, std::string (*text_of)());
 // Tells on standard error why the table `file` is refused and that nothing
 // was written; returns kExitFailure.
 int refuse_table(const std::string& file, const Refusal& refusal, std::span<const std::string_view> columns);

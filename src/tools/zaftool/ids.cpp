@@ -45,27 +45,7 @@ std::string ids_text() {
     return out;
 }
 
-int run_export_ids(Args command_line) {
-    CommandLine line;
-    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
-        return usage_error("export-ids", message);
-    const std::vector<std::string>& args = line.operands;
-    if (args.empty() || args.size() > 2)
-        return usage_error("export-ids", "export-ids needs a data file or an image, and may name the CSV file");
-    if (args.size() == 2) {
-        if (int err = refuse_output_onto_input(args[0], args[1])) return fail_file(err, args[1]);
-    }
-    std::string detail;
-    if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
-    const std::string text = ids_text();
-    if (args.size() == 1) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-            return fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
-        return 0;
-    }
-    if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
-    return 0;
-}
+int run_export_ids(Args command_line) { return export_table("export-ids", command_line, ids_text); }
 
 // One identity as the import stores it.
 struct IdRow {
