@@ -441,32 +441,44 @@ std::optional<std::vector<Record>> read_table(std::string_view text, char& separ
     return parse_csv(text, separator, refusal);
 }
 
+int begin_import(std::string_view command, Args command_line, std::span<const std::string_view> columns,
+                 ImportTable& out) {
+    const std::string name(command);
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error(name, message);
+    const std::vector<std::string>& args = line.operands;
+    if (args.size() != 3)
+        return usage_error(name, name + " needs a data file, a CSV file and the data file to write");
+    const std::string& input = args[0];
+    out.csv = args[1];
+    out.output = args[2];
+    if (int err = refuse_output_onto_input(out.csv, out.output)) return fail_file(err, out.output);
+    std::string detail;
+    if (int err = load_data_set(input, detail)) return fail_file(err, input, detail);
+
+    std::string text;
+    if (int err = read_input(out.csv, text, detail)) return fail_file(err, out.csv, detail);
+    if (text.size() > kMaxCsvBytes) return fail_file(kErrFile, out.csv, "is far too large for a table");
+    Refusal refusal;
+    auto records = read_table(text, out.separator, refusal);
+    if (!records) return refuse_table(out.csv, refusal, columns);
+    out.records = std::move(*records);
+    return 0;
+}
+
 namespace {
 
 int run_import(Args command_line) {
-    CommandLine line;
-    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
-        return usage_error("import-csv", message);
-    const std::vector<std::string>& args = line.operands;
-    if (args.size() != 3)
-        return usage_error("import-csv", "import-csv needs a data file, a CSV file and the data file to write");
-    const std::string& input = args[0];
-    const std::string& csv = args[1];
-    const std::string& output = args[2];
-    if (int err = refuse_output_onto_input(csv, output)) return fail_file(err, output);
-    std::string detail;
-    if (int err = load_data_set(input, detail)) return fail_file(err, input, detail);
+    ImportTable table;
+    if (int status = begin_import("import-csv", command_line, kChannelColumns, table)) return status;
     const RadioData before = radio_data();
     const auto rows_before = channel_rows();
-
-    std::string text;
-    if (int err = read_input(csv, text, detail)) return fail_file(err, csv, detail);
-    if (text.size() > kMaxCsvBytes) return fail_file(kErrFile, csv, "is far too large for a table of channels");
-    char separator = ',';
     Refusal refusal;
-    const auto records = read_table(text, separator, refusal);
-    if (!records || !replace_channels(*records, separator, refusal))
-        return refuse_table(csv, refusal, kChannelColumns);
+    if (!replace_channels(table.records, table.separator, refusal))
+        return refuse_table(table.csv, refusal, kChannelColumns);
+    const std::string& output = table.output;
+    const std::string& csv = table.csv;
 
     // The same channels as before: the data set stays as it was read, its
     // tables in their order, so a file exported and imported again is the

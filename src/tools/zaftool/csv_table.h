@@ -64,6 +64,17 @@ bool row_fits(const Record& record, std::size_t columns, char separator, Refusal
 // An export command: `command` IN.ZAF|IMAGE [OUT.csv], the table that
 // `text_of` makes of the data set, to OUT.csv or standard output.
 int export_table(std::string_view command, std::span<const std::string> command_line, std::string (*text_of)());
+// The start of an import command, `command` IN.ZAF TABLE.csv OUT.ZAF: the
+// data set of IN.ZAF loaded, the table's records read. 0 to go on, or the
+// exit status of a failure told on standard error.
+struct ImportTable {
+    std::string csv;
+    std::string output;
+    std::vector<Record> records;
+    char separator = ',';
+};
+int begin_import(std::string_view command, std::span<const std::string> command_line,
+                 std::span<const std::string_view> columns, ImportTable& out);
 // Tells on standard error why the table `file` is refused and that nothing
 // was written; returns kExitFailure.
 int refuse_table(const std::string& file, const Refusal& refusal, std::span<const std::string_view> columns);

@@ -31,9 +31,6 @@ constexpr int kEntry = 0;
 constexpr int kName = 1;
 constexpr int kDigits = 2;
 
-// A list of 100 identities is small; anything far larger is a wrong file.
-constexpr std::size_t kMaxIdsBytes = 1 << 20;
-
 std::string ids_text() {
     std::string out = csv_line(kIdColumns);
     const RadioData& d = radio_data();
@@ -138,26 +135,12 @@ bool replace_identities(const std::vector<Record>& records, char separator, Refu
 }
 
 int run_import_ids(Args command_line) {
-    CommandLine line;
-    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
-        return usage_error("import-ids", message);
-    const std::vector<std::string>& args = line.operands;
-    if (args.size() != 3)
-        return usage_error("import-ids", "import-ids needs a data file, a CSV file and the data file to write");
-    const std::string& input = args[0];
-    const std::string& csv = args[1];
-    const std::string& output = args[2];
-    if (int err = refuse_output_onto_input(csv, output)) return fail_file(err, output);
-    std::string detail;
-    if (int err = load_data_set(input, detail)) return fail_file(err, input, detail);
-
-    std::string text;
-    if (int err = read_input(csv, text, detail)) return fail_file(err, csv, detail);
-    if (text.size() > kMaxIdsBytes) return fail_file(kErrFile, csv, "is far too large for a list of identities");
-    char separator = ',';
+    ImportTable table;
+    if (int status = begin_import("import-ids", command_line, kIdColumns, table)) return status;
     Refusal refusal;
-    const auto records = read_table(text, separator, refusal);
-    if (!records || !replace_identities(*records, separator, refusal)) return refuse_table(csv, refusal, kIdColumns);
+    if (!replace_identities(table.records, table.separator, refusal)) return refuse_table(table.csv, refusal, kIdColumns);
+    const std::string& output = table.output;
+    const std::string& csv = table.csv;
     if (int err = data_file_write(output)) return fail_file(err, output);
     std::printf("%s: %u identities from %s\n", output.c_str(), static_cast<unsigned>(radio_data().decoder_id_count),
                 csv.c_str());
