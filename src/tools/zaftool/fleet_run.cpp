@@ -205,8 +205,7 @@ int run_fleet(Args args) {
 }  // namespace
 
 ZAFTOOL_SUBCOMMAND(fleet, "fleet", "--port DEV IN.ZAF [--entries A-B] [--log FILE]",
-                   "write radio after radio, each with the next identity entry (default: every further one), "
-                   "verified and logged",
+                   "write radio after radio with identity entries A to B (default: the further ones), verified and logged",
                    run_fleet);
 
 }  // namespace zaftool

@@ -273,8 +273,8 @@ ZAFTOOL_SUBCOMMAND(read, "read", "--port DEV OUT.ZAF",
                    run_read);
 ZAFTOOL_SUBCOMMAND(write, "write",
                    "--port DEV IN.ZAF|IMAGE [--identity N] [--verify] [--show-changes --against FILE]",
-                   "check a data file or an image (a backup) and write it into the radio on serial device DEV; "
-                   "--verify reads it back and compares; --show-changes lists what the write changes against FILE",
+                   "check a data file or an image (a backup) and write it into the radio on serial device DEV "
+                   "(--verify: read back and compared; --show-changes: first list what changes against FILE)",
                    run_write);
 
 }  // namespace zaftool
