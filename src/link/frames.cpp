@@ -5,6 +5,7 @@
 // of "zafkor\\\\zafkor" and ends the frame's action. On BEFORE each names the
 // programming port in its last text ("Port: COM1 (/dev/ttyS0)"), so the
 // technician sees which line the radio is expected on.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diag/memory.h"
 #include "diag/message.h"
@@ -24,6 +26,7 @@
 #include "link/transfer.h"
 #include "platform/safe_write.h"
 #include "radio/codes.h"
+#include "radio/differences.h"
 #include "radio/radio_data.h"
 #include "radio/summary.h"
 #include "radio/tables.h"
@@ -54,6 +57,17 @@ constexpr int kTextTitleOneRadio = 341;
 constexpr int kTextTitleRadios = 342;
 // The notice of a verified write.
 constexpr int kTextWrittenVerified = 1118;
+// The changes of a write: the last line of a list cut short, what the list
+// says when a write changes nothing, the status-line note when no radio was
+// read in this run.
+constexpr int kTextMoreChanges = 1119;
+constexpr int kTextNoChanges = 1120;
+constexpr int kTextNothingRead = 1121;
+// Question of "zafkor\\zafkor": write the changes listed?
+constexpr int kAskWriteChanges = 1011;
+// A screenful of changes, in box lines: the box's other lines take the rest
+// of the screen.
+constexpr std::size_t kChangesShown = 14;
 // Messages of "zafkor\\\\zafkor".
 constexpr int kMessageSquelch = 339;
 constexpr int kMessageDigits = 340;
@@ -208,6 +222,23 @@ void note_backup(const BackupResult& backup) {
     mmi_screen_refresh();
 }
 
+// The write frame's state for the run: whether to verify (Yes unless the
+// technician said No), the radios written, and the identity proposed for
+// the next radio.
+struct WriteScreen {
+    int verify_option = kVerifyYes;
+    int radios_written = 0;
+    int next_entry = 0;
+    // The radio read last in this run, as the read decoded it (its image is
+    // in the backups).
+    std::optional<DataSetSide> last_read;
+};
+
+WriteScreen& write_screen() {
+    static WriteScreen state;
+    return state;
+}
+
 int read_radio() {
     TransferHooks hooks;
     WaitDuringImage wait(kTextReading);
@@ -226,25 +257,12 @@ int read_radio() {
     }
     // What was just read is in no data file yet.
     menu_put_unsaved_data(1);
+    write_screen().last_read = data_set_side();
     kit::notice(notice_text::kRadioRead, {radio_data_summary(radio_data())});
     return 0;
 }
 
 void show_identity(int index);
-
-// The write frame's state for the run: whether to verify (Yes unless the
-// technician said No), the radios written, and the identity proposed for
-// the next radio.
-struct WriteScreen {
-    int verify_option = kVerifyYes;
-    int radios_written = 0;
-    int next_entry = 0;
-};
-
-WriteScreen& write_screen() {
-    static WriteScreen state;
-    return state;
-}
 
 // The frame's title counts the radios written in this run.
 void show_title() {
@@ -270,10 +288,35 @@ int next_identity(int entry) {
     return entry + 1 < count && entry + 1 < FIELD_OPTIONS_MAX ? entry + 1 : entry;
 }
 
+// What the write with identity `entry` changes against the radio read last,
+// a screenful at most, and whether the technician goes on. Without a radio
+// read in this run there is nothing to list (the screen said so on entry).
+bool changes_accepted(int entry) {
+    const WriteScreen& state = write_screen();
+    DataSetSide after;
+    if (!state.last_read || data_set_side_as_written(static_cast<std::uint8_t>(entry), after) != 0) return true;
+    const std::vector<std::string> changes = data_set_differences(*state.last_read, after);
+    // Each change on as many box lines as it needs, a screenful of lines in all.
+    std::string list;
+    std::size_t lines = 0, listed = 0;
+    for (; listed < changes.size(); ++listed) {
+        const std::string change = wrap(changes[listed], 70);
+        const auto need = static_cast<std::size_t>(std::count(change.begin(), change.end(), '\n')) + 1;
+        if (lines + need > kChangesShown) break;
+        list += (listed ? "\n" : "") + change;
+        lines += need;
+    }
+    if (listed < changes.size())
+        list += "\n" + kit::misc_text(kTextMoreChanges, {std::to_string(changes.size() - listed)});
+    if (changes.empty()) list = kit::misc_text(kTextNoChanges);
+    return kit::ask(kAskWriteChanges, {list});
+}
+
 int write_radio() {
     int entry = 0;
     mmi_get_field_option(kPage, kFieldIdentity, entry);
     if (entry < 0 || entry >= static_cast<int>(kMaxDecoderIds)) entry = 0;
+    if (!changes_accepted(entry)) return 1;
     WriteScreen& state = write_screen();
     mmi_get_field_option(kPage, kFieldVerify, state.verify_option);
     const bool verify = state.verify_option == kVerifyYes;
@@ -330,6 +373,10 @@ int download_before() {
     show_port();
     show_title();
     const WriteScreen& state = write_screen();
+    if (!state.last_read) {
+        mmi_status_prompt("%s", kit::misc_text(kTextNothingRead).c_str());
+        mmi_screen_refresh();
+    }
     mmi_put_field_option(kPage, kFieldVerify, state.verify_option);
     const int count = radio_data().decoder_id_count;
     mmi_put_field_option(kPage, kFieldIdentity, 0);

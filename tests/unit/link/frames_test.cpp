@@ -361,6 +361,46 @@ TEST_F(FramesTest, AWriteNotVerifiedOrNotAsWrittenSaysSo) {
     EXPECT_TRUE(no_window_left());
 }
 
+TEST_F(FramesTest, AWriteListsWhatItChangesAgainstTheRadioReadLast) {
+    // Nothing read yet: the screen says so, and F10 writes without a list.
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    EXPECT_TRUE(shown("No radio was read in this run"));
+
+    start(sample_image());
+    ASSERT_EQ(upload_handler(event::SAVE), 0);
+    RadioData& d = radio_data();
+    d.channels[1].steps = static_cast<std::uint16_t>(d.channels[1].steps + 2);
+    const std::string rx_after = "channel " + std::to_string(d.channels[1].number) + ": Rx ";
+    d.decoder_ids[0].digits = {4, 4, 4, 4, 4};
+    const RadioImage before = file_image();
+    // Answered No: nothing goes to the radio.
+    keys_.clear();
+    keys_.push_text("n");
+    pictures().clear();
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown(rx_after)) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_TRUE(shown("Decoder identities, entry 0: 12312 -> 44444"));
+    EXPECT_FALSE(shown("Writing the radio."));
+    EXPECT_EQ(file_image(), before);
+    EXPECT_TRUE(no_window_left());
+
+    // More than a screenful: Rx and Tx of six channels, three parameters and
+    // the identity are 16 lines; 14 are shown.
+    for (std::size_t c = 0; c < d.channel_count; ++c) d.channels[c].steps = static_cast<std::uint16_t>(d.channels[c].steps + 2);
+    d.fp04_b7 ^= 1;
+    d.fp06_b7 ^= 1;
+    d.fp08_b6 ^= 1;
+    keys_.clear();
+    keys_.push_text("n");
+    pictures().clear();
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("and 2 more")) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_FALSE(shown("Decoder identities, entry 0"));
+}
+
 TEST_F(FramesTest, AfterAWriteTheNextIdentityIsOfferedAndTheTitleCountsTheRadios) {
     ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
     RadioData& d = radio_data();
@@ -520,6 +560,8 @@ TEST_F(FramesTest, ReadAndWriteEachKeepOneBackupOfTheImage) {
     load_download_frame();
     ASSERT_EQ(download_handler(event::BEFORE), 0);
     mmi_put_field_option(0, 3, 1);  // not verified: the image written alone
+    keys_.clear();
+    keys_.push_text("y");  // the changes against the radio read are listed first
     ASSERT_EQ(download_handler(event::SAVE), 0);
     kept = backups_in(dir.path());
     ASSERT_EQ(kept.size(), 2u);
