@@ -275,10 +275,8 @@ void show_title() {
 // The error box of a verified write whose image read back differs: the
 // first byte that differs, as written and as read.
 void show_difference(const WriteDifference& difference) {
-    char written[8], read[8];
-    std::snprintf(written, sizeof written, "0x%02X", difference.written);
-    std::snprintf(read, sizeof read, "0x%02X", difference.read);
-    kit::show_error(link_msg::kNotAsWritten, {std::to_string(difference.offset), written, read});
+    const auto fills = write_difference_fills(difference);
+    kit::show_error(link_msg::kNotAsWritten, {fills[0], fills[1], fills[2]});
 }
 
 // After a good write, the next further identity for the next radio (the

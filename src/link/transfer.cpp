@@ -1,6 +1,7 @@
 #include "link/transfer.h"
 
 #include <array>
+#include <cstdio>
 
 #include "radio/tables.h"
 #include "radio/memory_calc.h"
@@ -101,6 +102,13 @@ std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHo
                                    TransferStep* failed) {
     std::array<std::uint8_t, kImageSize> image{};
     return write_sequence(identity_entry, hooks, failed, image);
+}
+
+std::array<std::string, 3> write_difference_fills(const WriteDifference& difference) {
+    char written[8], read[8];
+    std::snprintf(written, sizeof written, "0x%02X", difference.written);
+    std::snprintf(read, sizeof read, "0x%02X", difference.read);
+    return {std::to_string(difference.offset), written, read};
 }
 
 WriteDifference image_difference(std::span<const std::uint8_t, kImageSize> written,

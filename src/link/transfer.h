@@ -8,7 +8,9 @@
 // Each returns 0 or a message number of the error file of "zafkor\\\\zafkor".
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <functional>
 
 #include "link/backup.h"
@@ -80,6 +82,10 @@ struct WriteDifference {
     std::uint8_t written = 0;
     std::uint8_t read = 0;
 };
+
+// The fills of message 356: the offset, the byte written and the byte read
+// ("40", "0x3A", "0xC5").
+std::array<std::string, 3> write_difference_fills(const WriteDifference& difference);
 
 // The first byte from 1 on in which `written` and `read` differ.
 WriteDifference image_difference(std::span<const std::uint8_t, kImageSize> written,

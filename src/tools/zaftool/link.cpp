@@ -155,13 +155,7 @@ int write_radio(const std::string& file, long identity, bool verify, const Trans
     const bool data_finding =
         failed == TransferStep::consistency || failed == TransferStep::size || failed == TransferStep::encode;
     if (data_finding) return fail_file(err, file);
-    if (failed == TransferStep::verify) {
-        char written[8], read[8];
-        std::snprintf(written, sizeof written, "0x%02X", difference.written);
-        std::snprintf(read, sizeof read, "0x%02X", difference.read);
-        const std::array<std::string, 3> fills{std::to_string(difference.offset), written, read};
-        return fail(err, fills);
-    }
+    if (failed == TransferStep::verify) return fail(err, write_difference_fills(difference));
     return link_fail(err);
 }
 
