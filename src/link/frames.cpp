@@ -10,23 +10,28 @@
 // opens it and it is closed, its lock released, as soon as the exchange is
 // over, before any result is shown. Between transfers another program (zaftool,
 // a terminal program) may use the line.
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diag/memory.h"
 #include "screen/message.h"
 #include "diag/sections.h"
 #include "forms/form.h"
 #include "link/backup.h"
+#include "link/link_frames.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
 #include "platform/safe_write.h"
 #include "radio/codes.h"
+#include "radio/differences.h"
 #include "radio/radio_data.h"
 #include "screen/data_notices.h"
 #include "radio/tables.h"
@@ -49,6 +54,25 @@ constexpr int kTextWriting = 336;
 constexpr int kTextProgress = 337;
 // The status-line note of an image whose backup could not be kept.
 constexpr int kTextNoBackup = 338;
+// The wait texts of a verified write, one for each half.
+constexpr int kTextVerifyWriting = 339;
+constexpr int kTextVerifyReading = 340;
+// The write frame's title with the radios written in this run.
+constexpr int kTextTitleOneRadio = 341;
+constexpr int kTextTitleRadios = 342;
+// The notice of a verified write.
+constexpr int kTextWrittenVerified = 1118;
+// The changes of a write: the last line of a list cut short, what the list
+// says when a write changes nothing, the status-line note when no radio was
+// read in this run.
+constexpr int kTextMoreChanges = 1119;
+constexpr int kTextNoChanges = 1122;
+constexpr int kTextNothingRead = 1123;
+// Question of "zafkor\\zafkor": write the changes listed?
+constexpr int kAskWriteChanges = 1011;
+// A screenful of changes, in box lines: the box's other lines take the rest
+// of the screen.
+constexpr std::size_t kChangesShown = 14;
 // Messages of "zafkor\\\\zafkor".
 constexpr int kMessageSquelch = 339;
 constexpr int kMessageDigits = 340;
@@ -58,6 +82,8 @@ constexpr int kPage = 0;
 constexpr int kFieldIdentity = 0;
 constexpr int kFieldName = 1;
 constexpr int kFieldDigits = 2;
+constexpr int kFieldVerify = 3;
+constexpr int kVerifyYes = 0;
 // The last fixed text of each link frame names the port.
 constexpr std::string_view kPortPrefix = "Port: ";
 
@@ -207,6 +233,23 @@ void note_backup(const BackupResult& backup) {
     mmi_screen_refresh();
 }
 
+// The write frame's state for the run: whether to verify (Yes unless the
+// technician said No), the radios written, and the identity proposed for
+// the next radio.
+struct WriteScreen {
+    int verify_option = kVerifyYes;
+    int radios_written = 0;
+    int next_entry = 0;
+    // The radio read last in this run, as the read decoded it (its image is
+    // in the backups).
+    std::optional<DataSetSide> last_read;
+};
+
+WriteScreen& write_screen() {
+    static WriteScreen state;
+    return state;
+}
+
 int read_radio() {
     TransferHooks hooks;
     WaitDuringImage wait(kTextReading);
@@ -225,18 +268,72 @@ int read_radio() {
     }
     // What was just read is in no data file yet.
     menu_put_unsaved_data(1);
+    write_screen().last_read = data_set_side();
     kit::notice(notice_text::kRadioRead, {radio_data_summary(radio_data())});
     return 0;
+}
+
+void show_identity(int index);
+
+// The frame's title counts the radios written in this run.
+void show_title() {
+    const int count = write_screen().radios_written;
+    if (count == 0) return;
+    mmi_put_form_title(count == 1 ? kit::misc_text(kTextTitleOneRadio)
+                                  : kit::misc_text(kTextTitleRadios, {std::to_string(count)}));
+}
+
+// The error box of a verified write whose image read back differs: the
+// first byte that differs, as written and as read.
+void show_difference(const WriteDifference& difference) {
+    const auto fills = write_difference_fills(difference);
+    kit::show_error(link_msg::kNotAsWritten, {fills[0], fills[1], fills[2]});
+}
+
+// After a good write, the next further identity for the next radio (the
+// same entry when it is the last one).
+int next_identity(int entry) {
+    const int count = radio_data().decoder_id_count;
+    return entry + 1 < count && entry + 1 < FIELD_OPTIONS_MAX ? entry + 1 : entry;
+}
+
+// What the write with identity `entry` changes against the radio read last,
+// a screenful at most, and whether the technician goes on. Without a radio
+// read in this run there is nothing to list (the screen said so on entry).
+bool changes_accepted(int entry) {
+    const WriteScreen& state = write_screen();
+    DataSetSide after;
+    if (!state.last_read || data_set_side_as_written(static_cast<std::uint8_t>(entry), after) != 0) return true;
+    const std::vector<std::string> changes = data_set_differences(*state.last_read, after);
+    // Each change on as many box lines as it needs, a screenful of lines in all.
+    std::string list;
+    std::size_t lines = 0, listed = 0;
+    for (; listed < changes.size(); ++listed) {
+        const std::string change = wrap(changes[listed], 70);
+        const auto need = static_cast<std::size_t>(std::count(change.begin(), change.end(), '\n')) + 1;
+        if (lines + need > kChangesShown) break;
+        list += (listed ? "\n" : "") + change;
+        lines += need;
+    }
+    if (listed < changes.size())
+        list += "\n" + kit::misc_text(kTextMoreChanges, {std::to_string(changes.size() - listed)});
+    if (changes.empty()) list = kit::misc_text(kTextNoChanges);
+    return kit::ask(kAskWriteChanges, {list});
 }
 
 int write_radio() {
     int entry = 0;
     mmi_get_field_option(kPage, kFieldIdentity, entry);
     if (entry < 0 || entry >= static_cast<int>(kMaxDecoderIds)) entry = 0;
+    if (!changes_accepted(entry)) return 1;
+    WriteScreen& state = write_screen();
+    mmi_get_field_option(kPage, kFieldVerify, state.verify_option);
+    const bool verify = state.verify_option == kVerifyYes;
 
     TransferHooks hooks;
-    WaitDuringImage wait(kTextWriting);
+    WaitDuringImage wait(verify ? kTextVerifyWriting : kTextWriting);
     wait.hook(hooks);
+    hooks.before_read_back = [&wait] { wait.window.emplace(kTextVerifyReading); };
     hooks.backup = note_backup;
     // The check shows its own finding, in place of the wait window; the
     // frame is then left (result 0), so that the user goes to mend the data.
@@ -246,15 +343,24 @@ int write_radio() {
         return radio_data_check();
     };
     TransferStep failed = TransferStep::none;
+    WriteDifference difference;
+    const auto identity = static_cast<std::uint8_t>(entry);
     const std::uint16_t error =
-        port_released(radio_write_sequence(static_cast<std::uint8_t>(entry), hooks, &failed));
+        port_released(verify ? radio_write_verified_sequence(identity, hooks, &failed, &difference)
+                             : radio_write_sequence(identity, hooks, &failed));
     wait.remove();
     if (error) {
         if (failed == TransferStep::consistency) return 0;
-        show_error(error);
+        if (failed == TransferStep::verify) show_difference(difference);
+        else show_error(error);
         return 1;
     }
-    kit::notice(notice_text::kRadioWritten, {radio_data_summary(radio_data())});
+    ++state.radios_written;
+    state.next_entry = next_identity(entry);
+    mmi_put_field_option(kPage, kFieldIdentity, state.next_entry);
+    if (radio_data().decoder_id_count > 0) show_identity(state.next_entry);
+    show_title();
+    kit::notice(verify ? kTextWrittenVerified : notice_text::kRadioWritten, {radio_data_summary(radio_data())});
     return 0;
 }
 
@@ -275,14 +381,25 @@ int identity_options(int count) { return count > FIELD_OPTIONS_MAX ? FIELD_OPTIO
 
 int download_before() {
     show_port();
+    show_title();
+    const WriteScreen& state = write_screen();
+    if (!state.last_read) {
+        mmi_status_prompt("%s", kit::misc_text(kTextNothingRead).c_str());
+        mmi_screen_refresh();
+    }
+    mmi_put_field_option(kPage, kFieldVerify, state.verify_option);
     const int count = radio_data().decoder_id_count;
     mmi_put_field_option(kPage, kFieldIdentity, 0);
     if (count == 0) {
         mmi_put_field_number_options(kPage, kFieldIdentity, 1);
         return 0;
     }
-    show_identity(0);
-    mmi_put_field_number_options(kPage, kFieldIdentity, identity_options(count));
+    // The identity proposed after the last radio, while the list still has it.
+    const int options = identity_options(count);
+    const int entry = state.next_entry < options ? state.next_entry : 0;
+    mmi_put_field_number_options(kPage, kFieldIdentity, options);
+    mmi_put_field_option(kPage, kFieldIdentity, entry);
+    show_identity(entry);
     return 0;
 }
 
@@ -297,6 +414,8 @@ int download_field_option() {
 }
 
 }  // namespace
+
+void link_frames_reset() { write_screen() = WriteScreen{}; }
 
 int upload_handler(int ev) {
     switch (ev) {

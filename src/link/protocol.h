@@ -30,6 +30,7 @@ inline constexpr std::uint16_t kOutsideModel = 25;      // radio uses features o
 inline constexpr std::uint16_t kTooLarge = 33;          // configuration too large
 inline constexpr std::uint16_t kNoAnswer = 330;         // no answer or transmission failure
 inline constexpr std::uint16_t kVerifyFailed = 331;     // differences after writing
+inline constexpr std::uint16_t kNotAsWritten = 356;   // the image read back differs from the one written
 inline constexpr std::uint16_t kKindTooHigh = 337;      // radio kind above 1
 inline constexpr std::uint16_t kKindNotDigit = 338;     // kind answer not a digit
 inline constexpr std::uint16_t kCheckUnexpected = 341;  // unexpected answer to the presence check

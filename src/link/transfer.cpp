@@ -1,6 +1,7 @@
 #include "link/transfer.h"
 
 #include <array>
+#include <cstdio>
 
 #include "radio/tables.h"
 #include "radio/memory_calc.h"
@@ -66,8 +67,10 @@ std::uint16_t radio_read_sequence(const TransferHooks& hooks, TransferStep* fail
     return 0;
 }
 
-std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks,
-                                   TransferStep* failed) {
+namespace {
+
+std::uint16_t write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks, TransferStep* failed,
+                             std::array<std::uint8_t, kImageSize>& image) {
     if (failed) *failed = TransferStep::none;
     std::uint8_t digit = 0;
     if (std::uint16_t error = radio_check(digit)) return failed_at(TransferStep::presence, error, failed);
@@ -80,7 +83,6 @@ std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHo
     if (std::uint16_t error = radio_query_own_kind(kind)) return failed_at(TransferStep::kind, error, failed);
     if (!memory_usage_current().fits()) return failed_at(TransferStep::size, link_msg::kTooLarge, failed);
 
-    std::array<std::uint8_t, kImageSize> image{};
     if (std::uint16_t error = radio_image_encode(identity_entry, kind, image))
         return failed_at(TransferStep::encode, error, failed);
 
@@ -91,5 +93,48 @@ std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHo
     // Wrong echoes (331) still put every byte into the radio.
     if (error == 0 || error == link_msg::kVerifyFailed) keep_backup(hooks, image, BackupWay::write);
     if (error) return failed_at(TransferStep::image, error, failed);
+    return 0;
+}
+
+}  // namespace
+
+std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks,
+                                   TransferStep* failed) {
+    std::array<std::uint8_t, kImageSize> image{};
+    return write_sequence(identity_entry, hooks, failed, image);
+}
+
+std::array<std::string, 3> write_difference_fills(const WriteDifference& difference) {
+    char written[8], read[8];
+    std::snprintf(written, sizeof written, "0x%02X", difference.written);
+    std::snprintf(read, sizeof read, "0x%02X", difference.read);
+    return {std::to_string(difference.offset), written, read};
+}
+
+WriteDifference image_difference(std::span<const std::uint8_t, kImageSize> written,
+                                 std::span<const std::uint8_t, kImageSize> read) {
+    for (std::size_t i = 1; i < kImageSize; ++i) {
+        if (written[i] != read[i]) return {static_cast<int>(i), written[i], read[i]};
+    }
+    return {};
+}
+
+std::uint16_t radio_write_verified_sequence(std::uint8_t identity_entry, const TransferHooks& hooks,
+                                            TransferStep* failed, WriteDifference* difference) {
+    if (difference) *difference = {};
+    std::array<std::uint8_t, kImageSize> written{};
+    if (std::uint16_t error = write_sequence(identity_entry, hooks, failed, written)) return error;
+
+    std::array<std::uint8_t, kImageSize> read{};
+    call(hooks.before_read_back);
+    call(hooks.before_image);
+    std::uint16_t error = radio_read_image(read, hooks.progress);
+    call(hooks.after_image);
+    if (error) return failed_at(TransferStep::read_back, error, failed);
+    keep_backup(hooks, read, BackupWay::read);
+
+    const WriteDifference found = image_difference(written, read);
+    if (difference) *difference = found;
+    if (found.offset >= 0) return failed_at(TransferStep::verify, link_msg::kNotAsWritten, failed);
     return 0;
 }

@@ -8,7 +8,9 @@
 // Each returns 0 or a message number of the error file of "zafkor\\\\zafkor".
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <functional>
 
 #include "link/backup.h"
@@ -33,6 +35,8 @@ enum class TransferStep : std::uint8_t {
     size,         // the encoded size against the memory of the radio (write)
     encode,       // encoding the radio data set (write)
     image,        // the image over the line (command d or p)
+    read_back,    // reading the image back after writing it (command d)
+    verify,       // comparing the image read back with the one written
     decode,       // decoding the image read (read)
     model,        // the limits of this model (read)
 };
@@ -47,6 +51,9 @@ struct TransferHooks {
     // it went well or not): where a caller puts up and takes down its wait.
     std::function<void()> before_image;
     std::function<void()> after_image;
+    // A verified write: just before the image is read back (the second half
+    // of the work), when the caller says so in its wait text.
+    std::function<void()> before_read_back;
     // The consistency check of a write; radio_data_check_number when empty.
     std::function<int()> consistency;
     // Every image that went over the line whole (a read, or a write that sent
@@ -67,3 +74,27 @@ std::uint16_t radio_read_sequence(const TransferHooks& hooks = {}, TransferStep*
 // The radio data set is left as it was.
 std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks = {},
                                    TransferStep* failed = nullptr);
+
+// Where the image read back after a write first differs from the one sent
+// (bytes 1 to 511: byte 0 is never written); offset -1 when they agree.
+struct WriteDifference {
+    int offset = -1;
+    std::uint8_t written = 0;
+    std::uint8_t read = 0;
+};
+
+// The fills of message 356: the offset, the byte written and the byte read
+// ("40", "0x3A", "0xC5").
+std::array<std::string, 3> write_difference_fills(const WriteDifference& difference);
+
+// The first byte from 1 on in which `written` and `read` differ.
+WriteDifference image_difference(std::span<const std::uint8_t, kImageSize> written,
+                                 std::span<const std::uint8_t, kImageSize> read);
+
+// A verified write: radio_write_sequence, then the image read back from the
+// radio (kept in the backups as a read, beside the image written) and
+// compared with the one sent. A difference gives 356 with the first byte
+// that differs in `difference`; a read back that fails gives its own number
+// (step read_back). The radio data set is left as it was.
+std::uint16_t radio_write_verified_sequence(std::uint8_t identity_entry, const TransferHooks& hooks = {},
+                                            TransferStep* failed = nullptr, WriteDifference* difference = nullptr);

@@ -11,7 +11,11 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <csignal>
+#include <cstring>
 #include <random>
+
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -87,6 +91,25 @@ pid_t temporary_owner(std::string_view name) {
     return static_cast<pid_t>(pid);
 }
 
+// The temporary file being filled, for the signal handlers: the path is
+// written first and only then marked as set, and the mark is cleared once
+// the file is renamed or removed.
+char g_open_temporary[PATH_MAX];
+volatile std::sig_atomic_t g_open_temporary_set = 0;
+
+void note_open_temporary(const std::string& path) {
+    g_open_temporary_set = 0;
+    if (path.empty() || path.size() >= sizeof g_open_temporary) return;
+    std::memcpy(g_open_temporary, path.c_str(), path.size() + 1);
+    g_open_temporary_set = 1;
+}
+
+extern "C" void on_ending_sigint(int sig) {
+    remove_own_temporary();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
 bool process_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Closes a descriptor and removes the temporary file unless it was handed on.
@@ -96,6 +119,7 @@ public:
     ~Temporary() {
         if (fd_ >= 0) ::close(fd_);
         if (!path_.empty()) ::unlink(path_.c_str());
+        g_open_temporary_set = 0;
     }
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
@@ -107,7 +131,10 @@ public:
         fd_ = -1;
         return result == 0 ? 0 : errno;
     }
-    void keep() { path_.clear(); }
+    void keep() {
+        path_.clear();
+        g_open_temporary_set = 0;
+    }
 
 private:
     int fd_;
@@ -214,6 +241,23 @@ std::string follow_links(const std::string& path) {
     return {};
 }
 
+void remove_own_temporary() {
+    if (g_open_temporary_set) ::unlink(g_open_temporary);
+}
+
+void remove_temporary_on_ending_signals() {
+    add_restore_hook(remove_own_temporary);
+    // SIGINT is no restore signal: the programs that ask for a break take it
+    // themselves; otherwise it ends the process as before, the file removed.
+    struct sigaction old {};
+    if (::sigaction(SIGINT, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = on_ending_sigint;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 std::string temporary_prefix(std::string_view base) {
     std::string prefix = ".";
     prefix += base;
@@ -278,6 +322,7 @@ WriteError write_file_atomically(const std::string& path, const FileFiller& fill
     }
     if (fd < 0) return WriteError::other;
     Temporary file(fd, temp);
+    note_open_temporary(temp);
 
     errno = 0;
     if (!fill(file.fd())) return errno == 0 ? WriteError::other : from_errno(errno);

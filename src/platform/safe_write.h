@@ -76,6 +76,14 @@ std::string follow_links(const std::string& path);
 // than a minute. Called by every write; open for tests.
 void remove_stale_temporaries(const std::string& directory);
 
+// Async-signal-safe: removes the temporary file a write of this process is
+// filling at this moment, if any.
+void remove_own_temporary();
+// Makes SIGTERM, SIGHUP and SIGINT (while no break handler takes it) remove
+// the temporary file of a write in progress before they end the process,
+// so that a killed command-line program leaves no temporary file behind.
+void remove_temporary_on_ending_signals();
+
 // The name prefix of a temporary file for target base name `base`.
 std::string temporary_prefix(std::string_view base);
 

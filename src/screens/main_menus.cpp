@@ -25,6 +25,7 @@
 #include "screen/data_notices.h"
 #include "radio/tables.h"
 #include "radio/state.h"
+#include "screens/identity_rules.h"
 #include "screen/kit.h"
 #include "shell/dispatch.h"
 #include "shell/handlers.h"
@@ -42,12 +43,7 @@ constexpr int kAskBeforeLeaving = 18;
 constexpr int kAskInsert = 21;
 constexpr int kAskDelete = 22;
 constexpr int kListFull = 23;
-constexpr int kReservedDigit = 24;
 constexpr int kCheckClean = 34;
-constexpr int kBadIdentity = 84;
-constexpr int kRepeatDigit = 87;
-constexpr int kWildcardF = 89;
-constexpr int kBadCharacter = 175;
 constexpr int kAskSave = 1010;
 
 // Options of the menus.
@@ -186,13 +182,7 @@ void variant_options() { mmi_put_field_number_options(kit::kPage, kEntryField, o
 // Steps 1 to 3 of storing: the code of field 2 read and checked. 0 or the
 // number of the error to show.
 int variant_check(std::array<std::uint8_t, 5>& codes) {
-    const RadioData& d = radio_data();
-    if (identity_from_text(kit::field_text(kCodeField), codes) != 0) return kBadIdentity;
-    if (identity_digit_check(d.fp03_b6, codes) == 85) return kRepeatDigit;
-    // The code's own F at any wildcard position (88) is checked before the
-    // other identities' (89), which the list does not refuse.
-    if (wildcard_digit_check(d.id_wildcard, codes) == 88) return kWildcardF;
-    return 0;
+    return identity::digits_check(kit::field_text(kCodeField), codes);
 }
 
 int variant_store(int index) {
@@ -232,15 +222,7 @@ int variant_before() {
 // character is stored in its canonical form ("f" becomes "F").
 int variant_verify() {
     if (kit::current_field() != kCodeField) return 0;
-    return kit::verify_character([](char& c) {
-        std::uint8_t code = 0;
-        if (const std::uint16_t error = char_to_digit(c, code)) return static_cast<int>(error);
-        if (code >= 10 && code != 15) return kBadCharacter;
-        const RadioData& d = radio_data();
-        if (d.sum_m16 != 0 && code == (d.fp03_b6 != 0 ? 10 : 0)) return kReservedDigit;
-        c = digit_char(code);
-        return 0;
-    });
+    return kit::verify_character(identity::character_check);
 }
 
 int variant_completed() {

@@ -171,6 +171,9 @@ TEST(LinkE2e, DataMenuReadsTheRadioAndWritesItBack) {
     struct stat before {};
     ASSERT_EQ(::stat(bench.image().c_str(), &before), 0);
     term.send_key("F10");
+    // The radio was read in this run: the write first lists what it changes.
+    ASSERT_TRUE(term.wait_for_text("nothing: the radio holds this data set already")) << term.screen_text();
+    term.send("y");
     ASSERT_TRUE(term.wait_for_text("Writing the radio.")) << term.screen_text();
     const std::vector<int> seen = watch_progress(term, 15000);
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int n) { return n > 0 && n < 512; }));

@@ -95,7 +95,9 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     ASSERT_TRUE(term.wait_for_text("F10: write   F8: throw the changes away")) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("12312")) << term.screen_text();
     term.send_key("F10");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written: 6 channels, 146-174 MHz"); }, kLinkMs))
+    ASSERT_TRUE(term.wait_for_text("Write the radio?")) << term.screen_text();
+    term.send("y");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written and verified: 6 channels, 146-174 MHz"); }, kLinkMs))
         << term.screen_text();
 
     // Everything is saved: the program ends without a question.
@@ -210,7 +212,10 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     ASSERT_TRUE(choose(term, "Write the radio"));
     ASSERT_TRUE(term.wait_for_text("F10: write   F8: throw the changes away")) << term.screen_text();
     term.send_key("F10");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written: 6 channels") && row_of(term, "Writing") < 0; },
+    // The channels edited since the radio was read are listed first.
+    ASSERT_TRUE(term.wait_for_text("channel 1: Rx ")) << term.screen_text();
+    term.send("y");
+    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written and verified: 6 channels") && row_of(term, "Writing") < 0; },
                                 kLinkMs))
         << term.screen_text();
     const std::string decoded = shop.root.file("decoded.ZAF");

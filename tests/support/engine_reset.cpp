@@ -8,6 +8,7 @@
 #include "screen/menukey.h"
 #include "forms/navigation.h"
 #include "forms/resource.h"
+#include "link/link_frames.h"
 #include "link/port.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -62,6 +63,7 @@ void reset_engine_state() {
     menu_state_reset();
     disk_state_reset();
     prog_port_reset();
+    link_frames_reset();
 }
 
 }  // namespace test_support

@@ -535,3 +535,8 @@ take at most 32 places. Plan fewer tones.
  Scan sequence too long 
 A scan sequence has at most 11 entries.
 Plan 11 entries or fewer.
+@356
+ Radio not as written 
+The image read back from the radio differs from the one written,
+first at byte %0 (written %1, read %2). Both images are kept in
+the images folder. Write the radio again.

@@ -3,7 +3,7 @@ Form
 1
 return
 "Write the radio"
-8 3
+8 4
 "Connect the cable to the radio" 4 C
 "and switch the radio on." 5 C
 "The radio gets the identity chosen" 7 C
@@ -114,3 +114,4 @@ return
 "Identity 98"
 "Name:" 16 28 SN 32
 "Code:" 18 28 SN 5
+"Verify after writing:" 19 12 OVG 2 "Yes" "No"

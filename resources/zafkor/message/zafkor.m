@@ -37,6 +37,11 @@ The data set can be written to the radio.
  Save the data set 
 The data set may have been changed.
 Save it in a data file now?
+@1011
+ What the write changes 
+Against the radio read last, the write changes:
+%0
+Write the radio?
 @300
  File already exists 
 This file already exists:

@@ -1,7 +1,8 @@
 // radiosim: a radio on a pseudo-terminal, for trying and testing the
 // programmer without a radio.
 //
-//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--latency MS] [--fault SPEC]...
+//   radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--latency MS] [--fault FAULT]...
+//            [--fleet N]
 //
 // Opens a pseudo-terminal and prints the path of its slave on the first line
 // of standard output; point the programmer at it (PROG_PORT=<path>). FILE
@@ -33,7 +34,7 @@ namespace {
 void usage(std::FILE* out) {
     std::fputs(
         "usage: radiosim --image FILE [--kind N] [--mask N] [--pace [--pace-report]] [--latency MS]\n"
-        "                [--fault SPEC]...\n"
+        "                [--fault FAULT]... [--fleet N]\n"
         "  --image FILE   the 512-byte EEPROM image (written back after each write)\n"
         "  --kind N       digit 0-9 answered to e (default 1)\n"
         "  --mask N       digit 0-9 answered to m (default 0)\n"
@@ -43,8 +44,12 @@ void usage(std::FILE* out) {
         "  --latency MS   answers reach the programmer in bursts every MS ms (1-255),\n"
         "                 as through a USB-serial adapter's latency timer (commonly 16,\n"
         "                 1 in low-latency mode)\n"
-        "  --fault SPEC   no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N\n"
+        "  --fault FAULT  no-answer, silent-from=N, wrong-echo=N, echo-m, hangup=N,\n"
+        "                 bad-cell=N (stores byte N of a write wrongly, echoes it rightly)\n"
         "                 (N: image byte 0-511; may be given more than once)\n"
+        "  --fleet N      N radios one after another, each from FILE: written and read back,\n"
+        "                 a radio is unplugged for a second and the next one connected;\n"
+        "                 radio k's last image is saved as FILE.k (a fault: the first radio only)\n"
         "Prints the pseudo-terminal's path on the first line; ends on SIGTERM or SIGINT.\n",
         out);
 }
@@ -55,10 +60,10 @@ bool digit_option(std::string_view text, int& value) {
     return true;
 }
 
-// The latency timer of a USB-serial adapter: 1 to 255 ms.
-bool latency_option(std::string_view text, int& value) {
+// A whole number from low to high, nothing else in the text.
+bool number_option(std::string_view text, int low, int high, int& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= 255;
+    return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
 void on_stop_signal(int) { radiosim::request_stop(); }
@@ -98,7 +103,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--pace-report" && !has_value) {
             options.pace_report = true;
         } else if (arg == "--latency") {
-            ok = take() && latency_option(value, options.latency_ms);
+            ok = take() && number_option(value, 1, 255, options.latency_ms);  // an adapter's timer
+        } else if (arg == "--fleet") {
+            ok = take() && number_option(value, 1, 999, options.fleet);  // radios one after another
         } else if (arg == "--fault") {
             ok = take() && radiosim::parse_fault(value, options.faults);
         } else {

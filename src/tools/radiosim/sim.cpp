@@ -80,6 +80,7 @@ bool parse_fault(std::string_view fault, Faults& faults) {
     if (name == "silent-from") faults.silent_from = n;
     else if (name == "wrong-echo") faults.wrong_echo.insert(n);
     else if (name == "hangup") faults.hangup = n;
+    else if (name == "bad-cell") faults.bad_cell.insert(n);
     else return false;
     return true;
 }
@@ -218,7 +219,11 @@ int Radio::run(Line& line) {
 }
 
 Radio::Step Radio::command(Line& line, int letter) {
-    if (options_.faults.no_answer || silent_) return Step::go_on;
+    if (options_.fleet > 0 && radio_ > options_.fleet) return Step::go_on;  // nobody connected
+    if (options_.faults.no_answer || silent_) {
+        broken_ = true;
+        return options_.fleet > 0 ? next_radio(line) : Step::go_on;
+    }
     line.begin_exchange();
     switch (letter) {
     case 'e':
@@ -233,16 +238,35 @@ Radio::Step Radio::command(Line& line, int letter) {
     case 'd': {
         const Step step = read_image(line);
         report(line, 'd');
+        // Written and read back, or broken by a fault: the radio is done.
+        if (step == Step::go_on && options_.fleet > 0 && (written_ || broken_)) return next_radio(line);
         return step;
     }
     case 'p': {
         const Step step = write_image(line);
         report(line, 'p');
+        if (step == Step::go_on && options_.fleet > 0 && broken_) return next_radio(line);
         return step;
     }
     default:
         return Step::go_on;  // not a command: ignored
     }
+}
+
+Radio::Step Radio::next_radio(Line& line) {
+    save();
+    // Unplugged: what the programmer sends meanwhile goes nowhere.
+    const auto back = SteadyClock::now() + std::chrono::seconds(1);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(back - SteadyClock::now()).count();
+        if (left <= 0) break;
+        if (line.read(static_cast<int>(left)) == -2) return Step::stop;
+    }
+    ++radio_;
+    eeprom_ = first_;
+    options_.faults = Faults{};
+    silent_ = written_ = broken_ = false;
+    return Step::go_on;
 }
 
 bool Radio::fault_at(Line& line, int offset, Step& step) {
@@ -252,7 +276,7 @@ bool Radio::fault_at(Line& line, int offset, Step& step) {
         return true;
     }
     if (offset == options_.faults.silent_from) {
-        silent_ = true;
+        silent_ = broken_ = true;
         step = Step::go_on;
         return true;
     }
@@ -294,14 +318,18 @@ Radio::Step Radio::write_image(Line& line) {
         int offset = start + i;
         Step step = Step::go_on;
         if (fault_at(line, offset, step)) return step;
-        if (offset < static_cast<int>(kImageSize)) scratch[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(byte);
+        const bool bad_cell = options_.faults.bad_cell.count(offset) != 0;
+        if (offset < static_cast<int>(kImageSize))
+            scratch[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(bad_cell ? byte ^ 0xFF : byte);
         // FILE is saved before the last echo goes out: once the programmer
         // has its last answer, FILE holds the new image.
         if (i + 1 == count) {
             eeprom_ = scratch;
+            written_ = true;
             save();
         }
         bool wrong = options_.faults.wrong_echo.count(offset) != 0;
+        if (wrong) broken_ = true;
         line.write(static_cast<std::uint8_t>(wrong ? byte ^ 0xFF : byte));
     }
     if (count == 0) {
@@ -326,7 +354,9 @@ void Radio::report(const Line& line, char command) const {
 
 bool Radio::save() {
     std::string error;
-    if (save_image(options_.image_path, eeprom_, error)) return true;
+    const std::string path =
+        options_.fleet > 0 ? options_.image_path + "." + std::to_string(radio_) : options_.image_path;
+    if (save_image(path, eeprom_, error)) return true;
     std::fprintf(stderr, "radiosim: %s\n", error.c_str());
     return false;
 }

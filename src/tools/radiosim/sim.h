@@ -23,6 +23,7 @@ struct Faults {
     std::set<int> wrong_echo;      // answers these bytes of a write with a wrong echo
     bool echo_m = false;           // answers m with "m"
     int hangup = -1;               // closes the line at transfer byte N
+    std::set<int> bad_cell;        // stores these bytes of a write wrongly, echoing them rightly
 };
 
 // Parses one --fault value into `faults`; false when it is not understood.
@@ -36,6 +37,9 @@ struct Options {
     bool pace_report = false;  // the simulator's own lateness on stderr after each transfer
     int latency_ms = 0;        // the latency timer of a USB-serial adapter (0: none)
     Faults faults;
+    // A fleet of this many radios, connected one after another (0: one radio
+    // that stays; its image is written back to image_path).
+    int fleet = 0;
 };
 
 // The radio end of the line: the pty master. With pacing every byte takes
@@ -107,7 +111,7 @@ bool stop_requested();
 
 class Radio {
 public:
-    Radio(Options options, Image eeprom) : options_(std::move(options)), eeprom_(eeprom) {}
+    Radio(Options options, Image eeprom) : options_(std::move(options)), eeprom_(eeprom), first_(eeprom) {}
     // Answers commands until asked to stop or the line is hung up.
     // Returns the exit status.
     int run(Line& line);
@@ -123,10 +127,19 @@ private:
     // Silences the radio or hangs up the line when a fault falls on `offset`.
     bool fault_at(Line& line, int offset, Step& step);
     bool save();
+    // A fleet: the radio that has been written and read back, or whose
+    // transfer a fault broke, is unplugged (answers nothing for a second) and
+    // the next one, fresh from the first image and without faults, is
+    // connected; after the last one the line stays quiet.
+    Step next_radio(Line& line);
 
     Options options_;
     Image eeprom_;
+    Image first_;
     bool silent_ = false;
+    int radio_ = 1;         // which radio of a fleet is connected
+    bool written_ = false;  // it has had a whole write
+    bool broken_ = false;   // a fault broke its last transfer
 };
 
 // Loads exactly 512 bytes; false with a reason in `error` otherwise.

@@ -19,6 +19,7 @@
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
+#include "radio/differences.h"
 #include "shell/directory.h"
 #include "zaftool.h"
 
@@ -152,16 +153,24 @@ std::string error_text(int number, std::span<const std::string> fills) {
            (dir.empty() ? std::string("SYSTEM") : dir) + " has none";
 }
 
-std::string admin_text_name(std::size_t index) {
-    static constexpr std::array<const char*, kAdminShortCount> names = {
-        "Customer",  "Fleet",     "Vehicle", "Unit", "Date",       "Programmed by", "Order number", "Call sign",
-        "Contact",   "Telephone", "Address", "Town", "Radio type", "Serial number", "Licence",      "Radio site"};
-    if (index < names.size()) return names[index];
-    return "Notes line " + std::to_string(index - names.size() + 1);
+std::string admin_text_name(std::size_t index) { return radio_admin_text_name(index); }
+
+namespace {
+std::string& failure_told() {
+    static std::string text;
+    return text;
 }
+}  // namespace
+
+const std::string& last_failure() { return failure_told(); }
+
+void note_failure(std::string text) { failure_told() = std::move(text); }
 
 int fail(int number, std::span<const std::string> fills) {
-    std::fprintf(stderr, "zaftool: error %03d: %s\n", number, error_text(number, fills).c_str());
+    char head[16];
+    std::snprintf(head, sizeof head, "error %03d: ", number);
+    note_failure(head + error_text(number, fills));
+    std::fprintf(stderr, "zaftool: %s\n", last_failure().c_str());
     return kExitFailure;
 }
 
@@ -177,7 +186,10 @@ int fail_file(int number, const std::string& name, std::string_view detail) {
         text = own.empty() ? error_text(number) : std::string(own);
         if (!detail.empty()) text += " (" + std::string(detail) + ")";
     }
-    std::fprintf(stderr, "zaftool: error %03d: %s: %s\n", number, name.c_str(), text.c_str());
+    char head[16];
+    std::snprintf(head, sizeof head, "error %03d: ", number);
+    note_failure(head + name + ": " + text);
+    std::fprintf(stderr, "zaftool: %s\n", last_failure().c_str());
     return kExitFailure;
 }
 
@@ -205,7 +217,7 @@ std::optional<std::string> CommandLine::value(std::string_view name) const {
     return found;
 }
 
-std::string parse_command_line(Args args, std::span<const OptionSpec> known_options, CommandLine& out) {
+std::string parse_command_line(Args args, std::span<const OptionDef> known_options, CommandLine& out) {
     bool operands_only = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -218,8 +230,8 @@ std::string parse_command_line(Args args, std::span<const OptionSpec> known_opti
             operands_only = true;
             continue;
         }
-        const OptionSpec* known = nullptr;
-        for (const OptionSpec& o : known_options)
+        const OptionDef* known = nullptr;
+        for (const OptionDef& o : known_options)
             if (o.name == a) known = &o;
         if (!known) return "unknown option " + a;
         if (!known->takes_value) {

@@ -28,7 +28,7 @@ int run_decode(Args args) {
     return 0;
 }
 
-constexpr OptionSpec kEncodeOptions[] = {{"--identity", true}, {"--hex", false}};
+constexpr OptionDef kEncodeOptions[] = {{"--identity", true}, {"--hex", false}};
 
 int run_encode(Args args) {
     CommandLine line;

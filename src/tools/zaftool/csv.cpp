@@ -23,6 +23,7 @@
 #include "radio/tables.h"
 #include "radio/values.h"
 #include "screens/channel_rules.h"
+#include "csv_table.h"
 #include "fleet.h"
 #include "zaftool.h"
 
@@ -37,6 +38,8 @@ constexpr std::size_t kMaxCsvBytes = 1 << 20;
 
 // ---- Writing ---------------------------------------------------------------------
 
+}  // namespace
+
 std::string quoted(std::string_view field) {
     const bool needs = field.find_first_of(",\"\r\n") != std::string_view::npos ||
                        (!field.empty() && (field.front() == ' ' || field.back() == ' '));
@@ -48,6 +51,32 @@ std::string quoted(std::string_view field) {
     }
     return out + "\"";
 }
+
+int export_table(std::string_view command, Args command_line, std::string (*text_of)()) {
+    const std::string name(command);
+    CommandLine line;
+    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
+        return usage_error(name, message);
+    const std::vector<std::string>& args = line.operands;
+    if (args.empty() || args.size() > 2)
+        return usage_error(name, name + " needs a data file or an image, and may name the CSV file");
+    if (args.size() == 2) {
+        if (int err = refuse_output_onto_input(args[0], args[1])) return fail_file(err, args[1]);
+    }
+    std::string detail;
+    if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
+    const std::string text = text_of();
+    if (args.size() == 1) {
+        // A pipe or a file that cannot take the table is a failure, not a short table.
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            return fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
+        return 0;
+    }
+    if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
+    return 0;
+}
+
+namespace {
 
 std::string csv_text() {
     std::string out;
@@ -63,44 +92,9 @@ std::string csv_text() {
     return out;
 }
 
-int run_export(Args command_line) {
-    CommandLine line;
-    if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
-        return usage_error("export-csv", message);
-    const std::vector<std::string>& args = line.operands;
-    if (args.empty() || args.size() > 2)
-        return usage_error("export-csv", "export-csv needs a data file or an image, and may name the CSV file");
-    if (args.size() == 2) {
-        if (int err = refuse_output_onto_input(args[0], args[1])) return fail_file(err, args[1]);
-    }
-    std::string detail;
-    if (int err = load_data_set(args[0], detail)) return fail_file(err, args[0], detail);
-    const std::string text = csv_text();
-    if (args.size() == 1) {
-        // A pipe or a file that cannot take the table is a failure, not a short table.
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-            return fail_file(kErrFile, "standard output", std::string("cannot be written: ") + std::strerror(errno));
-        return 0;
-    }
-    if (int err = write_file(args[1], text)) return fail_file(err, args[1]);
-    return 0;
-}
+int run_export(Args command_line) { return export_table("export-csv", command_line, csv_text); }
 
-// ---- Reading ---------------------------------------------------------------------
-
-struct Record {
-    int row = 0;  // 1 is the header
-    std::vector<std::string> fields;
-};
-
-// A refusal of the file: where and why, in the tool's words, or with a
-// message of the error file.
-struct Refusal {
-    int row = 0;
-    int column = -1;  // a field number, or -1 for the whole row
-    std::string text;
-    int number = 0;   // a message of the error file, or 0
-};
+}  // namespace
 
 // The separator of the fields: a comma, or a semicolon when the header row
 // has semicolons and no comma outside quotes (spreadsheets write that in
@@ -195,27 +189,23 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// A column with no name in the header: a spreadsheet writes one for every
-// cell right of the table that was ever touched.
-constexpr int kUnnamed = -1;
-
-// Which field each column holds, from the header row (any order, any case).
-std::optional<std::vector<int>> read_header(const Record& header, Refusal& refusal) {
+std::optional<std::vector<int>> read_header(const Record& header, std::span<const std::string_view> columns,
+                                            std::string_view what, Refusal& refusal) {
     std::vector<int> fields;
-    std::array<bool, channel::kFieldCount> seen{};
+    std::vector<bool> seen(columns.size());
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const std::string name = lower(trimmed(header.fields[i]));
         if (name.empty()) {
             fields.push_back(kUnnamed);
             continue;
         }
-        const auto at = std::find_if(kChannelColumns.begin(), kChannelColumns.end(),
+        const auto at = std::find_if(columns.begin(), columns.end(),
                                      [&](std::string_view c) { return lower(c) == name; });
-        if (at == kChannelColumns.end()) {
-            refusal = {1, -1, "\"" + header.fields[i] + "\" is no column of a channel", 0};
+        if (at == columns.end()) {
+            refusal = {1, -1, "\"" + header.fields[i] + "\" is no column of " + std::string(what), 0};
             return std::nullopt;
         }
-        const auto field = static_cast<std::size_t>(at - kChannelColumns.begin());
+        const auto field = static_cast<std::size_t>(at - columns.begin());
         if (seen[field]) {
             refusal = {1, static_cast<int>(field), "the column is in the header twice", 0};
             return std::nullopt;
@@ -231,6 +221,8 @@ std::optional<std::vector<int>> read_header(const Record& header, Refusal& refus
     }
     return fields;
 }
+
+namespace {
 
 bool is_whole_number(std::string_view text) {
     return !text.empty() && text.size() <= 3 &&
@@ -277,16 +269,7 @@ std::string flag_refusal(int field, int value) {
 // One row into the values of the screen's fields; false with the refusal.
 bool read_row(const Record& record, const std::vector<int>& columns, char separator, Values& v,
               Refusal& refusal) {
-    if (record.fields.size() != columns.size()) {
-        refusal = {record.row, -1,
-                   "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
-                       std::to_string(columns.size()) +
-                       (record.fields.size() > columns.size() && separator == ','
-                            ? " (a decimal comma, or a comma in a field without quotes?)"
-                            : ""),
-                   0};
-        return false;
-    }
+    if (!row_fits(record, columns.size(), separator, refusal)) return false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int field = columns[i];
         const std::string text = trimmed(record.fields[i]);
@@ -398,7 +381,7 @@ bool replace_channels(const std::vector<Record>& records, char separator, Refusa
         refusal = {1, -1, "the file is empty: a header row is needed", 0};
         return false;
     }
-    const auto columns = read_header(records[0], refusal);
+    const auto columns = read_header(records[0], kChannelColumns, "a channel", refusal);
     if (!columns) return false;
 
     std::vector<Values> rows;
@@ -445,11 +428,13 @@ bool replace_channels(const std::vector<Record>& records, char separator, Refusa
     return true;
 }
 
-int refuse_file(const std::string& file, const Refusal& r) {
+}  // namespace
+
+int refuse_table(const std::string& file, const Refusal& r, std::span<const std::string_view> columns) {
     // Row 0: the table as a whole.
     std::string where = file + (r.row > 0 ? ": row " + std::to_string(r.row) : std::string());
     if (r.column >= 0)
-        where += (r.row > 0 ? ", column " : ": column ") + std::string(kChannelColumns[static_cast<std::size_t>(r.column)]);
+        where += (r.row > 0 ? ", column " : ": column ") + std::string(columns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
         // After the message, what it cannot say (the value read), when there is any.
         std::fprintf(stderr, "zaftool: %s: error %03d: %s%s%s\n", where.c_str(), r.number,
@@ -461,31 +446,62 @@ int refuse_file(const std::string& file, const Refusal& r) {
     return kExitFailure;
 }
 
-int run_import(Args command_line) {
+bool row_fits(const Record& record, std::size_t columns, char separator, Refusal& refusal) {
+    if (record.fields.size() == columns) return true;
+    refusal = {record.row, -1,
+               "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
+                   std::to_string(columns) +
+                   (record.fields.size() > columns && separator == ','
+                        ? " (a decimal comma, or a comma in a field without quotes?)"
+                        : ""),
+               0};
+    return false;
+}
+
+std::optional<std::vector<Record>> read_table(std::string_view text, char& separator, Refusal& refusal) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's byte order mark
+    separator = separator_of(text);
+    return parse_csv(text, separator, refusal);
+}
+
+int begin_import(std::string_view command, Args command_line, std::span<const std::string_view> columns,
+                 ImportTable& out) {
+    const std::string name(command);
     CommandLine line;
     if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
-        return usage_error("import-csv", message);
+        return usage_error(name, message);
     const std::vector<std::string>& args = line.operands;
     if (args.size() != 3)
-        return usage_error("import-csv", "import-csv needs a data file, a CSV file and the data file to write");
+        return usage_error(name, name + " needs a data file, a CSV file and the data file to write");
     const std::string& input = args[0];
-    const std::string& csv = args[1];
-    const std::string& output = args[2];
-    if (int err = refuse_output_onto_input(csv, output)) return fail_file(err, output);
+    out.csv = args[1];
+    out.output = args[2];
+    if (int err = refuse_output_onto_input(out.csv, out.output)) return fail_file(err, out.output);
     std::string detail;
     if (int err = load_data_set(input, detail)) return fail_file(err, input, detail);
-    const RadioData before = radio_data();
-    const auto rows_before = channel_rows();
 
     std::string text;
-    if (int err = read_input(csv, text, detail)) return fail_file(err, csv, detail);
-    if (text.size() > kMaxCsvBytes) return fail_file(kErrFile, csv, "is far too large for a table of channels");
-    std::string_view table = text;
-    if (table.substr(0, 3) == "\xEF\xBB\xBF") table.remove_prefix(3);  // a spreadsheet's byte order mark
-    const char separator = separator_of(table);
+    if (int err = read_input(out.csv, text, detail)) return fail_file(err, out.csv, detail);
+    if (text.size() > kMaxCsvBytes) return fail_file(kErrFile, out.csv, "is far too large for a table");
     Refusal refusal;
-    const auto records = parse_csv(table, separator, refusal);
-    if (!records || !replace_channels(*records, separator, refusal)) return refuse_file(csv, refusal);
+    auto records = read_table(text, out.separator, refusal);
+    if (!records) return refuse_table(out.csv, refusal, columns);
+    out.records = std::move(*records);
+    return 0;
+}
+
+namespace {
+
+int run_import(Args command_line) {
+    ImportTable table;
+    if (int status = begin_import("import-csv", command_line, kChannelColumns, table)) return status;
+    const RadioData before = radio_data();
+    const auto rows_before = channel_rows();
+    Refusal refusal;
+    if (!replace_channels(table.records, table.separator, refusal))
+        return refuse_table(table.csv, refusal, kChannelColumns);
+    const std::string& output = table.output;
+    const std::string& csv = table.csv;
 
     // The same channels as before: the data set stays as it was read, its
     // tables in their order, so a file exported and imported again is the

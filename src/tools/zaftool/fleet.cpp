@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/safe_write.h"
 #include "zaftool.h"
 
@@ -20,6 +22,12 @@ std::string trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return std::string(text);
+}
+
+std::string identity_name(std::size_t entry) {
+    if (entry >= kMaxDecoderIds) return {};
+    const DecoderId& id = radio_data().decoder_ids[entry];
+    return platform::cp437_to_utf8(std::string(id.name.data(), strnlen(id.name.data(), id.name.size())));
 }
 
 namespace {

@@ -27,6 +27,8 @@ extern const std::array<std::string_view, channel::kFieldCount> kChannelColumns;
 extern const std::array<std::string_view, 3> kChannelKinds;
 // The rows of the channels of the radio data set, in table order.
 std::vector<ChannelRow> channel_rows();
+// The name of decoder identity entry `entry` of the radio data set (UTF-8).
+std::string identity_name(std::size_t entry);
 // A text with the blanks at either end taken off.
 std::string trimmed(std::string_view text);
 

@@ -10,14 +10,17 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "files/datafile.h"
 #include "link/port.h"
 #include "link/protocol.h"
 #include "link/transfer.h"
 #include "platform/env.h"
+#include "radio/differences.h"
 #include "radio/radio_data.h"
 #include "fleet.h"
+#include "link_steps.h"
 #include "zaftool.h"
 
 namespace zaftool {
@@ -90,9 +93,8 @@ std::string port_problem_text(const platform::SerialOpenError& error) {
 // True while a progress line on a terminal waits for its line end.
 bool g_progress_line_open = false;
 
-// The failure of a step, as one line. A 330 also says what went wrong on
-// the line (the port that could not be opened and what to do about it, the
-// silent radio, the hang-up).
+}  // namespace
+
 int link_fail(int number) {
     if (g_progress_line_open) {
         std::fputc('\n', stderr);
@@ -104,7 +106,10 @@ int link_fail(int number) {
         const LinkFailure kind = radio_last_failure().kind;
         if ((kind == LinkFailure::port || kind == LinkFailure::none) && !prog_port_is_open() &&
             prog_port_error().kind != platform::SerialError::none) {
-            std::fprintf(stderr, "zaftool: error %03d: %s\n", number, port_problem_text(prog_port_error()).c_str());
+            char head[16];
+            std::snprintf(head, sizeof head, "error %03d: ", number);
+            note_failure(head + port_problem_text(prog_port_error()));
+            std::fprintf(stderr, "zaftool: %s\n", last_failure().c_str());
             return kExitFailure;
         }
         const std::array<std::string, 1> reason{radio_failure_text()};
@@ -113,42 +118,67 @@ int link_fail(int number) {
     return fail(number);
 }
 
-// Progress lines on standard error: on a terminal one line counted up in
-// place, elsewhere (a log, a pipe) a line for every quarter of the image.
-LinkProgress progress_printer(const char* what) {
+LinkProgress progress_printer(const std::string& what) {
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    return [what, terminal](int done, int total) {
+    return [&what, terminal](int done, int total) {
         if (terminal) {
-            std::fprintf(stderr, "\rzaftool: %s: %3d/%d bytes", what, done, total);
+            std::fprintf(stderr, "\rzaftool: %s: %3d/%d bytes", what.c_str(), done, total);
             g_progress_line_open = done != total;
             if (done == total) std::fputc('\n', stderr);
         } else if (done % 128 == 0 || done == total) {
-            std::fprintf(stderr, "zaftool: %s: %d/%d bytes\n", what, done, total);
+            std::fprintf(stderr, "zaftool: %s: %d/%d bytes\n", what.c_str(), done, total);
         }
         std::fflush(stderr);
     };
 }
 
-// Opens the port named by --port; 0 or 330.
 int open_port(const std::string& device) {
     if (!select_port(device)) return link_msg::kNoAnswer;
     return prog_port_open() == 0 ? 0 : link_msg::kNoAnswer;
 }
 
+int write_radio(const std::string& file, long identity, bool verify, const TransferHooks& extra) {
+    std::string what = "writing the radio";
+    TransferHooks hooks = extra;
+    hooks.progress = progress_printer(what);
+    hooks.backup = [also = extra.backup](const BackupResult& backup) {
+        report_backup(backup);
+        if (also) also(backup);
+    };
+    hooks.before_read_back = [&what] { what = "reading the radio back"; };
+    TransferStep failed = TransferStep::none;
+    WriteDifference difference;
+    const auto entry = static_cast<std::uint8_t>(identity);
+    const std::uint16_t err = verify ? radio_write_verified_sequence(entry, hooks, &failed, &difference)
+                                     : radio_write_sequence(entry, hooks, &failed);
+    if (err == 0) return 0;
+    // Findings about the data set itself are no failure of the link.
+    const bool data_finding =
+        failed == TransferStep::consistency || failed == TransferStep::size || failed == TransferStep::encode;
+    if (data_finding) return fail_file(err, file);
+    if (failed == TransferStep::verify) return fail(err, write_difference_fills(difference));
+    return link_fail(err);
+}
+
+namespace {
+
 struct LinkArgs {
     std::string port;
     std::string file;
     long identity = 0;
+    bool verify = false;
+    std::string against;  // --show-changes: the image the radio holds
 };
 
-constexpr OptionSpec kReadOptions[] = {{"--port", true}};
-constexpr OptionSpec kWriteOptions[] = {{"--port", true}, {"--identity", true}};
+constexpr OptionDef kReadOptions[] = {{"--port", true}};
+constexpr OptionDef kWriteOptions[] = {
+    {"--port", true}, {"--identity", true}, {"--verify", false}, {"--show-changes", false}, {"--against", true}};
 
 // Parses --port DEV FILE [--identity N]; an empty message when they are good.
 std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
     CommandLine line;
     std::string message =
-        parse_command_line(args, identity_allowed ? std::span<const OptionSpec>(kWriteOptions) : kReadOptions, line);
+        parse_command_line(args, identity_allowed ? std::span<const OptionDef>(kWriteOptions) : kReadOptions, line);
     if (!message.empty()) return message;
     if (line.operands.size() > 1) return "too many arguments";
     if (auto text = line.value("--identity")) {
@@ -159,6 +189,14 @@ std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
     const auto port = line.value("--port");
     if (!port) return "--port DEV is needed: the serial device of the programming cable";
     out.port = *port;
+    out.verify = line.has("--verify");
+    if (line.has("--show-changes")) {
+        const auto against = line.value("--against");
+        if (!against) return "--show-changes needs --against FILE: the image last read from the radio";
+        out.against = *against;
+    } else if (line.has("--against")) {
+        return "--against goes with --show-changes";
+    }
     if (line.operands.empty()) return "a data file is needed";
     out.file = line.operands[0];
     return {};
@@ -172,7 +210,8 @@ int run_read(Args args) {
     if (int err = open_port(a.port)) return link_fail(err);
 
     TransferHooks hooks;
-    hooks.progress = progress_printer("reading the radio");
+    const std::string what = "reading the radio";
+    hooks.progress = progress_printer(what);
     hooks.warning = [](std::uint16_t number) {
         std::fprintf(stderr, "zaftool: warning %03d: %s\n", number, error_text(number).c_str());
     };
@@ -193,6 +232,11 @@ int run_write(Args args) {
     // programmer refuses a data file beyond them on reading it), before
     // anything goes to the radio.
     std::string detail;
+    DataSetSide before;
+    if (!a.against.empty()) {
+        if (int err = load_data_set(a.against, detail)) return fail_file(err, a.against, detail);
+        before = data_set_side();
+    }
     if (int err = load_data_set(a.file, detail)) return fail_file(err, a.file, detail);
     // As in the write frame: the identity is one of the list's entries, or
     // entry 0 when the list is empty.
@@ -200,19 +244,20 @@ int run_write(Args args) {
     if (a.identity > 0 && a.identity >= (count > 0 ? count : 1)) {
         return usage_error("write", "--identity names an entry beyond the decoder identity list");
     }
-    if (int err = open_port(a.port)) return link_fail(err);
-
-    TransferHooks hooks;
-    hooks.progress = progress_printer("writing the radio");
-    hooks.backup = report_backup;
-    TransferStep failed = TransferStep::none;
-    if (std::uint16_t err = radio_write_sequence(static_cast<std::uint8_t>(a.identity), hooks, &failed)) {
-        // Findings about the data set itself are no failure of the link.
-        const bool data_finding = failed == TransferStep::consistency || failed == TransferStep::size ||
-                                  failed == TransferStep::encode;
-        return data_finding ? fail_file(err, a.file) : link_fail(err);
+    if (!a.against.empty()) {
+        // What the write changes in the radio, in the words of zaftool diff.
+        DataSetSide after;
+        if (int err = data_set_side_as_written(static_cast<std::uint8_t>(a.identity), after))
+            return fail_file(err, a.file);
+        const std::vector<std::string> changes = data_set_differences(before, after);
+        if (changes.empty()) std::printf("no changes against %s\n", a.against.c_str());
+        for (const std::string& change : changes) std::printf("%s\n", change.c_str());
+        std::fflush(stdout);
     }
-    std::printf("%s: written to the radio on %s\n", a.file.c_str(), prog_port_device_name().c_str());
+    if (int err = open_port(a.port)) return link_fail(err);
+    if (int status = write_radio(a.file, a.identity, a.verify)) return status;
+    std::printf("%s: written to the radio on %s%s\n", a.file.c_str(), prog_port_device_name().c_str(),
+                a.verify ? " and verified" : "");
     return 0;
 }
 
@@ -221,8 +266,10 @@ int run_write(Args args) {
 ZAFTOOL_SUBCOMMAND(read, "read", "--port DEV OUT.ZAF",
                    "read the radio on serial device DEV (a path, or COM1 to COM3) into a data file",
                    run_read);
-ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF|IMAGE [--identity N]",
-                   "check a data file or an image (a backup) and write it into the radio on serial device DEV",
+ZAFTOOL_SUBCOMMAND(write, "write",
+                   "--port DEV IN.ZAF|IMAGE [--identity N] [--verify] [--show-changes --against FILE]",
+                   "check a data file or an image (a backup) and write it into the radio on serial device DEV "
+                   "(--verify: read back and compared; --show-changes: first list what changes against FILE)",
                    run_write);
 
 }  // namespace zaftool

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/safe_write.h"
 #include "shell/directory.h"
 #include "zaftool.h"
 
@@ -55,6 +56,8 @@ ZAFTOOL_SUBCOMMAND(help, "help", "", "show this text", run_help);
 
 int main(int argc, char** argv) {
     using namespace zaftool;
+    // Killed in the middle of writing a file, the tool leaves no temporary file.
+    platform::remove_temporary_on_ending_signals();
     if (argc < 2) {
         print_usage(stderr);
         return kExitUsage;

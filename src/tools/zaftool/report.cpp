@@ -28,7 +28,7 @@ report::Hooks hooks(bool& full, const std::string& in) {
     return h;
 }
 
-constexpr OptionSpec kReportOptions[] = {{"--output", true}};
+constexpr OptionDef kReportOptions[] = {{"--output", true}};
 
 int run_report(Args args) {
     CommandLine line;

@@ -60,6 +60,10 @@ std::string error_text(int number, std::span<const std::string> fills = {});
 // The name of administration text `index` as the administration screen labels
 // it: "Customer" ... "Radio site" for the short texts, "Notes line 1" to 5.
 std::string admin_text_name(std::size_t index);
+// The last failure told on standard error, as "error NNN: [FILE: ]TEXT"
+// (empty before any): for a log that keeps what went wrong.
+const std::string& last_failure();
+void note_failure(std::string text);
 // Prints "zaftool: error NNN: TEXT" to standard error; returns kExitFailure.
 int fail(int number, std::span<const std::string> fills = {});
 // A failure about the file `name` of the command line: "zaftool: error NNN:
@@ -74,7 +78,7 @@ int fail_file(int number, const std::string& name, std::string_view detail = {})
 int usage_error(std::string_view command, std::string_view message);
 
 // The command line of a subcommand: its options and the operands (files).
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;  // "--port"
     bool takes_value;
 };
@@ -88,7 +92,7 @@ struct CommandLine {
 // Splits `args` by the options of `known_options`. An argument after "--" is an
 // operand whatever it looks like. Returns the message of a usage error
 // ("unknown option -x", "--port needs a value") or an empty string.
-std::string parse_command_line(Args args, std::span<const OptionSpec> known_options, CommandLine& out);
+std::string parse_command_line(Args args, std::span<const OptionDef> known_options, CommandLine& out);
 // An identity entry number 0 to 99; nullopt for anything else.
 std::optional<long> parse_identity(const std::string& text);
 

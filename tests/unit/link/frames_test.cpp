@@ -69,6 +69,7 @@ const char* const kErrorFixture =
     "@341\n Error 341 \nUnexpected answer\n"
     "@342\n Error 342 \nChecksum\n"
     "@343\n Error 343 \nKind 0\n"
+    "@356\n Error 356 \nNot as written at byte %0: %1, %2\n"
     "@410\n Error 410 \nInconsistent\n";
 
 RadioImage sample_image() {
@@ -327,10 +328,100 @@ TEST_F(FramesTest, DownloadWritesTheEncodedImageByteForByte) {
 
     EXPECT_EQ(file_image(), expected);
     EXPECT_FALSE(shown("Error "));
-    EXPECT_EQ(mmi_get_status_notice(), "Radio written: 6 channels, 146-174 MHz");
-    EXPECT_TRUE(shown("Writing the radio."));
+    // Verified by default; the wait box says which half runs.
+    EXPECT_EQ(mmi_get_status_notice(), "Radio written and verified: 6 channels, 146-174 MHz");
+    EXPECT_LT(first_showing("First half of two: writing"), first_showing("Second half of two: reading it back"));
     EXPECT_LT(first_showing("  0 of 512 bytes"), first_showing("512 of 512 bytes"));
     EXPECT_TRUE(no_window_left());
+}
+
+TEST_F(FramesTest, AWriteNotVerifiedOrNotAsWrittenSaysSo) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    {
+        start(erased_image());
+        load_download_frame();
+        ASSERT_EQ(download_handler(event::BEFORE), 0);
+        mmi_put_field_option(0, 3, 1);  // Verify after writing: No
+        EXPECT_EQ(download_handler(event::SAVE), 0);
+        EXPECT_EQ(mmi_get_status_notice(), "Radio written: 6 channels, 146-174 MHz");
+        EXPECT_FALSE(shown("Second half of two"));
+        sim.stop();
+        prog_port_reset();
+    }
+    // The choice stays for the run; Yes again, and a radio that stores byte 77 wrongly.
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    int verify = -1;
+    mmi_get_field_option(0, 3, verify);
+    EXPECT_EQ(verify, 1);
+    mmi_put_field_option(0, 3, 0);
+    start(erased_image(), {"--fault", "bad-cell=77"});
+    pictures().clear();
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("Not as written at byte 77: ")) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_TRUE(no_window_left());
+}
+
+TEST_F(FramesTest, AWriteListsWhatItChangesAgainstTheRadioReadLast) {
+    // Nothing read yet: the screen says so, and F10 writes without a list.
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    EXPECT_TRUE(shown("No radio was read in this run"));
+
+    start(sample_image());
+    ASSERT_EQ(upload_handler(event::SAVE), 0);
+    RadioData& d = radio_data();
+    d.channels[1].steps = static_cast<std::uint16_t>(d.channels[1].steps + 2);
+    const std::string rx_after = "channel " + std::to_string(d.channels[1].number) + ": Rx ";
+    d.decoder_ids[0].digits = {4, 4, 4, 4, 4};
+    const RadioImage before = file_image();
+    // Answered No: nothing goes to the radio.
+    keys_.clear();
+    keys_.push_text("n");
+    pictures().clear();
+    load_download_frame();
+    ASSERT_EQ(download_handler(event::BEFORE), 0);
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown(rx_after)) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_TRUE(shown("Decoder identities, entry 0: 12312 -> 44444"));
+    EXPECT_FALSE(shown("Writing the radio."));
+    EXPECT_EQ(file_image(), before);
+    EXPECT_TRUE(no_window_left());
+
+    // More than a screenful: Rx and Tx of six channels, three parameters and
+    // the identity are 16 lines; 14 are shown.
+    for (std::size_t c = 0; c < d.channel_count; ++c) d.channels[c].steps = static_cast<std::uint16_t>(d.channels[c].steps + 2);
+    d.fp04_b7 ^= 1;
+    d.fp06_b7 ^= 1;
+    d.fp08_b6 ^= 1;
+    keys_.clear();
+    keys_.push_text("n");
+    pictures().clear();
+    EXPECT_EQ(download_handler(event::SAVE), 1);
+    EXPECT_TRUE(shown("and 2 more")) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_FALSE(shown("Decoder identities, entry 0"));
+}
+
+TEST_F(FramesTest, AfterAWriteTheNextIdentityIsOfferedAndTheTitleCountsTheRadios) {
+    ASSERT_EQ(radio_image_decode(1, sample_image()), 0);
+    RadioData& d = radio_data();
+    d.decoder_id_count = 3;
+    for (std::size_t e = 0; e < 3; ++e) d.decoder_ids[e].digits = {static_cast<std::uint8_t>(e + 1), 2, 3, 4, 5};
+    start(erased_image());
+    for (const int written : {1, 2, 3}) {
+        SCOPED_TRACE(written);
+        load_download_frame();
+        ASSERT_EQ(download_handler(event::BEFORE), 0);
+        int entry = -1;
+        mmi_get_field_option(0, 0, entry);
+        // Entry 0, then 1 and 2; the last entry is offered again.
+        EXPECT_EQ(entry, std::min(written - 1, 2));
+        ASSERT_EQ(download_handler(event::SAVE), 0);
+        std::string title;
+        mmi_get_form_title(title);
+        EXPECT_EQ(title, written == 1 ? std::string("Radio link: 1 radio written")
+                                      : "Radio link: " + std::to_string(written) + " radios written");
+    }
 }
 
 TEST_F(FramesTest, FailedWriteLeavesTheDataSetUnchanged) {
@@ -469,6 +560,9 @@ TEST_F(FramesTest, ReadAndWriteEachKeepOneBackupOfTheImage) {
     start(erased_image());
     load_download_frame();
     ASSERT_EQ(download_handler(event::BEFORE), 0);
+    mmi_put_field_option(0, 3, 1);  // not verified: the image written alone
+    keys_.clear();
+    keys_.push_text("y");  // the changes against the radio read are listed first
     ASSERT_EQ(download_handler(event::SAVE), 0);
     kept = backups_in(dir.path());
     ASSERT_EQ(kept.size(), 2u);
@@ -551,6 +645,8 @@ TEST_F(FramesTest, EveryLinkFrameGivesThePortBackWhenItIsDone) {
         if (handler == download_handler) {
             load_download_frame();
             ASSERT_EQ(download_handler(event::BEFORE), 0);
+            keys_.clear();
+            keys_.push_text("y");  // the changes against the radio read are listed first
         }
         EXPECT_EQ(handler(event::SAVE), 0);
         EXPECT_FALSE(prog_port_is_open());
@@ -580,7 +676,7 @@ TEST_F(FramesTest, FrameFilesParseWithoutReports) {
         int fields;
     };
     FormsReportSink old = forms_set_report_sink(keep_report);
-    for (const Case c : {Case{"zafkor\\upload", 1}, Case{"zafkor\\download", 3}, Case{"zafkor\\squelch", 1},
+    for (const Case c : {Case{"zafkor\\upload", 1}, Case{"zafkor\\download", 4}, Case{"zafkor\\squelch", 1},
                          Case{"zafkor\\mask", 1}}) {
         SCOPED_TRACE(c.frame);
         parser_reports().clear();
