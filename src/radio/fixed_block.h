@@ -2,8 +2,8 @@
 // file), declared once: every value of the block with where the image keeps
 // it, where the data file writes it, what a person calls it and where the
 // printed report shows it. The image codec, the data file, the difference
-// lister (radio/differences.cpp) and the report loop over this table, so that a field is added or moved in
-// one place.
+// lister (radio/differences.cpp) and the report loop over this table, so
+// that a field is added or moved in one place.
 //
 // Rows stand in the order a person reads them (by the screen that sets
 // them); `file` gives the position in the data file. A row without a label
