@@ -33,7 +33,7 @@ enum class FileValue : std::uint8_t {
     reserved_word,  // 0000, dropped on reading
 };
 
-// How a person reads a value (zaftool diff).
+// How a person reads a value (the difference lister).
 enum class Shown : std::uint8_t {
     number,
     band,            // "146 to 174 MHz"
