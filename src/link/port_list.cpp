@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "link/port.h"
+#include "platform/env.h"
 
 namespace fs = std::filesystem;
 
@@ -191,7 +192,12 @@ std::string serial_port_report(const std::vector<SerialPortEntry>& ports) {
     if (ports.empty())
         out += "No serial ports found: connect the USB adapter of the programming cable, then run zaftool ports "
                "again.\n";
-    out += "PROG_PORT: " + prog_port_label();
+    // Unset, PROG_PORT is the programmer's default, COM1: say so, lest the
+    // technician think it set.
+    const auto setting = platform::get_env("PROG_PORT");
+    out += "PROG_PORT: ";
+    if (!setting || setting->empty()) out += "not set, so the programmer uses ";
+    out += prog_port_label();
     if (!prog_port_here && prog_port_number() >= 0) out += ", which is not among these ports";
     out += '\n';
     return out;

@@ -86,8 +86,10 @@ void ask_save_after_editing() {
     menu_put_save_question(0);
     // Nothing edited since the question was raised: nothing to ask.
     if (!changed) return;
+    // While the question waits the edits are in no file: the footer keeps its
+    // mark, and a terminal closed on the question keeps them for recovery.
+    menu_put_unsaved_data(1);
     if (ask(kAskSave)) menu_put_go_to_write(1);
-    else menu_put_unsaved_data(1);
 }
 
 int data_before() {

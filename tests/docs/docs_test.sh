@@ -88,6 +88,29 @@ for c in $commands; do
         grep -q -- "${option//-/\\\\-}" "$src/man/zaftool.1" || fail "zaftool.1 lacks $option of $c"
     done
 done
+# The other way: nothing in the completion or the page that zaftool lacks
+# (--help, after any command, is the one option that help does not list).
+for c in $commands; do
+    usage=$(grep "^  zaftool $c\b" <<<"$help")
+    for option in $(_zaftool_options "$c"); do
+        grep -q -- "$option\b" <<<"$usage" || fail "completion offers $option, which $c does not take"
+    done
+done
+# A page as plain words: font escapes dropped, \- as -.
+page_words() { sed 's/\\f[BIRP]//g; s/\\-/-/g' "$1"; }
+for option in $(page_words "$src/man/zaftool.1" | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    [[ $option == --help ]] && continue
+    grep -q -- "$option\b" <<<"$help" || fail "zaftool.1 names $option, which zaftool help does not"
+done
+
+# radiosim: its page (up to the exit statuses; the examples run zaftool as
+# well) and its --help name the same options and faults.
+sim_help=$("$bin/radiosim" --help) || fail "radiosim --help failed"
+sim_words() { grep -o -- '--[a-z][a-z-]*\|\b[a-z]*-[a-z-]*=\|\bno-answer\b\|\becho-m\b' | grep -v '^--help$' | sort -u; }
+sim_page=$(page_words "$src/man/radiosim.1" | sed '/^\.SH EXIT STATUS/,$d' | sim_words)
+sim_usage=$(sim_words <<<"$sim_help")
+[ "$sim_page" = "$sim_usage" ] ||
+    fail "radiosim.1 and radiosim --help differ: $(diff <(echo "$sim_page") <(echo "$sim_usage") | grep '^[<>]' | tr '\n' ' ')"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failures"

@@ -444,7 +444,7 @@ to drive A or B first.
  Printer not available 
 The report cannot be sent to the printer
 %0
-Check the printer and the PRINTER setting.
+Check the printer and where the report goes (PRINTER or Print to).
 @503
  Printer full 
 The printer device has no space left; the report was cancelled.

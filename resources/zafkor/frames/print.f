@@ -10,6 +10,6 @@ return
 "To print it elsewhere this once, type a" 10 C
 "file name or PRN (the print spooler)." 11 C
 "Enter or F10: print the report" 15 C
-"Esc: go back without printing" 16 C
+"F8: forget a typed name   Esc: go back" 16 C
 "While it prints, Esc stops it." 18 C
 "Print to:" 13 16 SVG 40

@@ -50,7 +50,7 @@ void usage(std::FILE* out) {
         "  --fleet N      N radios one after another, each from FILE: written and read back,\n"
         "                 a radio is unplugged for a second and the next one connected;\n"
         "                 radio k's last image is saved as FILE.k (a fault: the first radio only)\n"
-        "Prints the pseudo-terminal's path on the first line; ends on SIGTERM or SIGINT.\n",
+        "Prints the pseudo-terminal's path on the first line; ends on SIGTERM, SIGINT or SIGHUP.\n",
         out);
 }
 

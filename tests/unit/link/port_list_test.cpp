@@ -110,6 +110,9 @@ TEST(PortList, SaysWhenNoPortIsThereOrTheSettingNamesNone) {
     EnvGuard wrong("PROG_PORT", "LPT1");
     EXPECT_EQ(serial_port_report(serial_port_list(m.roots())).substr(103),
               "PROG_PORT: \"LPT1\" (not a port)\n");
+    EnvGuard unset("PROG_PORT", std::nullopt), com1("ZAF_COM1", std::nullopt);
+    EXPECT_EQ(serial_port_report(serial_port_list(m.roots())).substr(103),
+              "PROG_PORT: not set, so the programmer uses COM1 (/dev/ttyS0), which is not among these ports\n");
 }
 
 TEST(PortList, APortThisUserMayNotOpenGetsTheGroupHint) {

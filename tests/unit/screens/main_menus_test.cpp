@@ -324,6 +324,19 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     EXPECT_EQ(menu_get_save_question(), 0);
     EXPECT_EQ(data_handler(event::BEFORE), 0);  // asked once
 
+    // While the question waits, the data set counts as unsaved (the footer's
+    // mark, the recovery file of a terminal closed on the question).
+    menu_state_reset();
+    menu_put_save_question(1);
+    radio_data().channel_count = 5;
+    mmi_put_footer_status([] { return std::string(menu_get_unsaved_data() != 0 ? "*UNSAVED" : "SAVED"); });
+    keys("y");
+    const std::size_t asked = runner_.keys_read();
+    EXPECT_EQ(data_handler(event::BEFORE), 1);
+    ASSERT_EQ(runner_.keys_read(), asked + 1);
+    EXPECT_NE(runner_.screen_at(asked).find("*UNSAVED"), std::string::npos) << runner_.screen_at(asked);
+    mmi_put_footer_status(nullptr);
+
     // No: the data stay marked unsaved.
     menu_state_reset();
     menu_put_save_question(1);
@@ -343,7 +356,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     EXPECT_EQ(data_handler(event::BEFORE), 1);
     EXPECT_EQ(next(), "zafkor\\wdisk");
     EXPECT_EQ(data_handler(event::CLEAN_UP), 0);
-    EXPECT_EQ(times_shown("Question 1010"), 3);
+    EXPECT_EQ(times_shown("Question 1010"), 4);
     EXPECT_TRUE(all_keys_used());
 
     // Nothing changed since the question was raised (a screen opened and
@@ -358,7 +371,7 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
     EXPECT_EQ(data_handler(event::BEFORE), 0);
     menu_put_save_question(1);  // the screen entered again and left unchanged
     EXPECT_EQ(data_handler(event::BEFORE), 0);
-    EXPECT_EQ(times_shown("Question 1010"), 4);
+    EXPECT_EQ(times_shown("Question 1010"), 5);
     EXPECT_EQ(menu_get_unsaved_data(), 1);
 }
 
