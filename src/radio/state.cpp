@@ -12,6 +12,7 @@ struct MenuState {
     int variant_index = 0;
     RadioData settled{};  // the data set when the save question was raised
     int edit_option = 0;
+    int data_option = 0;
     std::string data_set_file;
 };
 
@@ -43,6 +44,8 @@ void menu_put_variant_index(int index) { state().variant_index = index; }
 
 int menu_get_edit_option() { return state().edit_option; }
 void menu_put_edit_option(int option) { state().edit_option = option; }
+int menu_get_data_option() { return state().data_option; }
+void menu_put_data_option(int option) { state().data_option = option; }
 const std::string& menu_get_data_set_file() { return state().data_set_file; }
 void menu_put_data_set_file(std::string_view path) { state().data_set_file = path; }
 

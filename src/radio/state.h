@@ -38,6 +38,9 @@ int menu_get_variant_index();
 void menu_put_variant_index(int index);
 int menu_get_edit_option();
 void menu_put_edit_option(int option);
+// The data menu's option last chosen, where it stands when the user comes back.
+int menu_get_data_option();
+void menu_put_data_option(int option);
 const std::string& menu_get_data_set_file();
 void menu_put_data_set_file(std::string_view path);
 

@@ -101,10 +101,16 @@ int data_before() {
         menu_put_unsaved_data(1);
         return 1;
     }
+    // Back from a screen, the menu stands on the option just used, so that
+    // radio after radio is written with Enter.
+    int reentered = 0;
+    mmi_get_frame_reentered(reentered);
+    if (reentered) mmi_put_menu_current_option(menu_get_data_option());
     return 0;
 }
 
 int data_save() {
+    menu_put_data_option(chosen_option());
     switch (chosen_option()) {
         case kDataReadRadio:
             if (menu_get_unsaved_data() != 0 && ask(kAskBeforeRead)) mmi_put_next_frame(kWriteFrame);

@@ -409,6 +409,19 @@ TEST_F(MenusTest, EditMenuStandsOnTheScreenJustLeft) {
     EXPECT_EQ(runner_.frames_entered(), expected);
 }
 
+// Back from a screen the data menu stands on the option just used: after
+// the edit menu, Enter opens it again.
+TEST_F(MenusTest, DataMenuStandsOnTheOptionJustUsed) {
+    keys("{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit the data set
+         "{Esc}"                            // edit menu: back
+         "{Enter}"                          // data menu: the edit menu again
+         "{Esc}{Esc}");
+    runner_.run("zafkor\\data");
+    const std::vector<std::string> expected = {"zafkor\\data", "zafkor\\edit", "zafkor\\data", "zafkor\\edit",
+                                               "zafkor\\data"};
+    EXPECT_EQ(runner_.frames_entered(), expected);
+}
+
 TEST_F(MenusTest, EditMenuGreysWhatTheDataSetLacks) {
     struct Case {
         const char* name;
