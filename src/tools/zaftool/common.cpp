@@ -193,14 +193,16 @@ int fail_file(int number, const std::string& name, std::string_view detail) {
     return kExitFailure;
 }
 
+std::string usage_line(const Subcommand& command) {
+    std::string line = "usage: zaftool " + std::string(command.name);
+    if (!command.usage.empty()) line += " " + std::string(command.usage);
+    return line;
+}
+
 int usage_error(std::string_view command, std::string_view message) {
     std::fprintf(stderr, "zaftool: %.*s\n", static_cast<int>(message.size()), message.data());
-    for (const Subcommand& c : subcommands()) {
-        if (c.name == command) {
-            std::fprintf(stderr, "usage: zaftool %.*s %.*s\n", static_cast<int>(c.name.size()),
-                         c.name.data(), static_cast<int>(c.usage.size()), c.usage.data());
-        }
-    }
+    for (const Subcommand& c : subcommands())
+        if (c.name == command) std::fprintf(stderr, "%s\n", usage_line(c).c_str());
     return kExitUsage;
 }
 

@@ -75,9 +75,7 @@ int main(int argc, char** argv) {
         // "zaftool COMMAND --help": the usage of that command.
         const auto operands = std::find(args.begin(), args.end(), "--");
         if (std::find(args.begin(), operands, "--help") != operands) {
-            std::printf("usage: zaftool %.*s %.*s\n  %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                        static_cast<int>(c.usage.size()), c.usage.data(), static_cast<int>(c.summary.size()),
-                        c.summary.data());
+            std::printf("%s\n  %.*s\n", usage_line(c).c_str(), static_cast<int>(c.summary.size()), c.summary.data());
             return 0;
         }
         // The directory table as the programmer builds it: SYSTEM gives

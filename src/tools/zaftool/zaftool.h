@@ -76,6 +76,8 @@ int fail(int number, std::span<const std::string> fills = {});
 int fail_file(int number, const std::string& name, std::string_view detail = {});
 // Prints "zaftool: MESSAGE" and the usage of the subcommand; returns kExitUsage.
 int usage_error(std::string_view command, std::string_view message);
+// "usage: zaftool NAME USAGE" (no blank after a command without arguments).
+std::string usage_line(const Subcommand& command);
 
 // The command line of a subcommand: its options and the operands (files).
 struct OptionDef {

@@ -285,6 +285,12 @@ TEST_F(ZaftoolTest, CommandLineOptionsVersionAndResourceDirectory) {
     EXPECT_EQ(run("--version"), 0);
     EXPECT_EQ(out_.rfind("zaftool 1.0", 0), 0u) << out_;
 
+    // A command's usage line ends with its last word, with or without arguments.
+    EXPECT_EQ(run("ports --help"), 0);
+    EXPECT_EQ(out_.rfind("usage: zaftool ports\n", 0), 0u) << out_;
+    EXPECT_EQ(run("read --help"), 0);
+    EXPECT_EQ(out_.rfind("usage: zaftool read --port DEV OUT.ZAF\n", 0), 0u) << out_;
+
     // A resource directory that is not there is named as such, before any
     // text is looked for in it.
     const std::string nowhere = (dir_ / "nowhere").string();
