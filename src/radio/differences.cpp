@@ -165,7 +165,8 @@ std::string wildcards_text(const RadioData& d) {
 std::string parameter_text(const fixed_block::Field& f, const RadioData& d) {
     using fixed_block::Shown;
     switch (f.shown) {
-        case Shown::number: return number(f.get(d));
+        case Shown::number:
+        case Shown::user_function: return number(f.get(d));
         case Shown::band: return band_text(f.get(d));
         case Shown::channel_class: return f.get(d) == 3 ? std::string("mixed") : number(f.get(d));
         case Shown::in_use: return f.get(d) ? std::string("in use") : std::string("off");

@@ -1,9 +1,10 @@
 // The fixed parameter block (image bytes 2 to 33, the @B section of a data
 // file), declared once: every value of the block with where the image keeps
-// it, where the data file writes it, what a person calls it and where the
-// printed report shows it. The image codec, the data file, the difference
-// lister (radio/differences.cpp) and the report loop over this table, so
-// that a field is added or moved in one place.
+// it, where the data file writes it, what a person calls it, where the
+// printed report shows it and where zaftool show's summary does. The image
+// codec, the data file, the difference lister (radio/differences.cpp), the
+// report and zaftool show loop over this table, so that a field is added or
+// moved in one place.
 //
 // Rows stand in the order a person reads them (by the screen that sets
 // them); `file` gives the position in the data file. A row without a label
@@ -33,7 +34,8 @@ enum class FileValue : std::uint8_t {
     reserved_word,  // 0000, dropped on reading
 };
 
-// How a person reads a value (the difference lister).
+// How a person reads a value (the difference lister; zaftool show's summary
+// words some kinds its own way).
 enum class Shown : std::uint8_t {
     number,
     band,            // "146 to 174 MHz"
@@ -49,6 +51,7 @@ enum class Shown : std::uint8_t {
     first_tone,      // the decoder's first tone length in ms (no member)
     following_tones, // the decoder's following tone lengths in ms (no member)
     hertz,           // the 16-bit member in Hz
+    user_function,   // the kind of a key's user function (the lister gives its number)
     band_identity,   // band_id1 and band_id2 (no member)
 };
 
@@ -79,12 +82,25 @@ struct Field {
     Shown shown;
     ReportSection report = ReportSection::none;
     int report_place = -1;  // the placeholder of the report's section
+    // zaftool show's summary: the line that shows the value (-1: none), and
+    // the words before it: the heading of the line for its first value,
+    // words in front of a further one (a line's values in the table's order,
+    // joined by ", ").
+    int summary_line = -1;
+    const char* summary_words = nullptr;
 
     // The row, shown by the report at `place` of `section`.
     constexpr Field in_report(ReportSection section, int place) const {
         Field f = *this;
         f.report = section;
         f.report_place = place;
+        return f;
+    }
+    // The row, shown on line `line` of zaftool show's summary after `words`.
+    constexpr Field in_summary(int line, const char* words) const {
+        Field f = *this;
+        f.summary_line = line;
+        f.summary_words = words;
         return f;
     }
     std::uint8_t get(const RadioData& d) const { return byte_ref(const_cast<RadioData&>(d)); }
@@ -107,10 +123,12 @@ constexpr Field byte_field(const char* label, ByteRef ref, int byte, int file, S
 
 inline constexpr Field kFields[] = {
     plain_field("Primary: band", member<&RD::band>, 11, 6, 3, 0, Shown::band)
-        .in_report(ReportSection::primary, 0),
+        .in_report(ReportSection::primary, 0)
+        .in_summary(0, "Band"),
     byte_field("Primary: channel class", member<&RD::class_summary>, -1, 1, Shown::channel_class)
-        .in_report(ReportSection::primary, 2),
-    byte_field("Primary: start channel", member<&RD::fp18_channel>, 18, 47),
+        .in_report(ReportSection::primary, 2)
+        .in_summary(1, "Channel class"),
+    byte_field("Primary: start channel", member<&RD::fp18_channel>, 18, 47).in_summary(2, "Start channel"),
     plain_field("Primary: start channel fixed or last used", member<&RD::fp09_b5>, 9, 5, 1, 48)
         .in_report(ReportSection::primary, 16),
     plain_field("Primary: radio option 1", member<&RD::fp04_b7>, 4, 7, 1, 3)
@@ -122,7 +140,8 @@ inline constexpr Field kFields[] = {
     plain_field("Primary: radio option 2", member<&RD::fp14_b67>, 14, 6, 3, 5)
         .in_report(ReportSection::primary, 3),
     byte_field("Primary: signalling", member<&RD::signalling_used>, -1, 6, Shown::in_use)
-        .in_report(ReportSection::primary, 6),
+        .in_report(ReportSection::primary, 6)
+        .in_summary(5, "Signalling"),
     byte_field("Primary: call decoder", member<&RD::sum_m16>, -1, 10, Shown::summary)
         .in_report(ReportSection::primary, 9),
     byte_field("Primary: acknowledge", member<&RD::sum_ack_on>, -1, 8, Shown::summary)
@@ -136,12 +155,14 @@ inline constexpr Field kFields[] = {
     byte_field("Primary: status call", member<&RD::sum_m07>, -1, 13, Shown::summary)
         .in_report(ReportSection::primary, 14),
     byte_field("Primary: sub-audio tones", member<&RD::subaudio_used>, -1, 14, Shown::in_use)
-        .in_report(ReportSection::primary, 12),
+        .in_report(ReportSection::primary, 12)
+        .in_summary(5, "sub-audio tones"),
     plain_field("Primary: sub-audio option", member<&RD::fp07_b7>, 7, 7, 1, 53)
         .in_report(ReportSection::primary, 13),
     byte_field("Tone system: tone set", member<&RD::fp15_mode>, 15, 7)
         .in_report(ReportSection::tones, 0),
-    plain_field("Tone system: tone length", member<&RD::fp24>, 24, 0, 0xFF, 35, Shown::milliseconds),
+    plain_field("Tone system: tone length", member<&RD::fp24>, 24, 0, 0xFF, 35, Shown::milliseconds)
+        .in_summary(3, "Tone length"),
     plain_field("Encoder: encoder option 1", member<&RD::fp06_b6>, 6, 6, 1, 38)
         .in_report(ReportSection::encoder, 0),
     plain_field("Encoder: encoder option 2", member<&RD::fp07_b6>, 7, 6, 1, 36)
@@ -175,16 +196,21 @@ inline constexpr Field kFields[] = {
     // As the decoder screen shows them: set by hand, or as writing the image computes them.
     {"Decoder: first tone", nullptr, kNoWord, -1, 0, 0, -1, FileValue::none, Shown::first_tone},
     {"Decoder: following tones", nullptr, kNoWord, -1, 0, 0, -1, FileValue::none, Shown::following_tones},
-    byte_field("User functions: key 1", element<&RD::user_function, 0>, 22, 18)
-        .in_report(ReportSection::user, 0),
-    byte_field("User functions: key 2", element<&RD::user_function, 1>, 22, 19)
-        .in_report(ReportSection::user, 1),
-    byte_field("User functions: key 3", element<&RD::user_function, 2>, 21, 20)
-        .in_report(ReportSection::user, 2),
-    byte_field("User functions: key 4", element<&RD::user_function, 3>, 21, 21)
-        .in_report(ReportSection::user, 3),
+    byte_field("User functions: key 1", element<&RD::user_function, 0>, 22, 18, Shown::user_function)
+        .in_report(ReportSection::user, 0)
+        .in_summary(4, "User functions"),
+    byte_field("User functions: key 2", element<&RD::user_function, 1>, 22, 19, Shown::user_function)
+        .in_report(ReportSection::user, 1)
+        .in_summary(4, ""),
+    byte_field("User functions: key 3", element<&RD::user_function, 2>, 21, 20, Shown::user_function)
+        .in_report(ReportSection::user, 2)
+        .in_summary(4, ""),
+    byte_field("User functions: key 4", element<&RD::user_function, 3>, 21, 21, Shown::user_function)
+        .in_report(ReportSection::user, 3)
+        .in_summary(4, ""),
     byte_field("Speaker: key holds or switches", member<&RD::speaker_mode>, 21, 45),
-    {"Emergency: special tone", nullptr, &RadioData::special_tone, -1, 0, 0, 52, FileValue::word, Shown::hertz},
+    Field{"Emergency: special tone", nullptr, &RadioData::special_tone, -1, 0, 0, 52, FileValue::word, Shown::hertz}
+        .in_summary(6, "Special tone"),
     plain_field("Scanner: no priority channel", member<&RD::scan_no_priority>, 7, 5, 1, 15)
         .in_report(ReportSection::scanning, 2),
     byte_field("Emergency: emergency channel", member<&RD::fp19_channel>, 19, 49),
@@ -280,6 +306,26 @@ constexpr bool report_places_distinct() {
 }
 }  // namespace detail
 
+// The lines of zaftool show's summary.
+inline constexpr int kSummaryLines = [] {
+    int n = 0;
+    for (const Field& f : kFields) n = f.summary_line >= n ? f.summary_line + 1 : n;
+    return n;
+}();
+
+namespace detail {
+// Every line from the first to the last has values, the first with a heading.
+constexpr bool summary_lines_headed() {
+    for (int line = 0; line < kSummaryLines; ++line) {
+        const Field* first = nullptr;
+        for (const Field& f : kFields)
+            if (f.summary_line == line && !first) first = &f;
+        if (!first || !first->summary_words || first->summary_words[0] == '\0') return false;
+    }
+    return true;
+}
+}  // namespace detail
+
 // The row the report shows at `place` of `section`, or nullptr.
 constexpr const Field* report_field(ReportSection section, int place) {
     for (const Field& f : kFields)
@@ -288,6 +334,7 @@ constexpr const Field* report_field(ReportSection section, int place) {
 }
 
 static_assert(detail::report_places_distinct(), "one value for each place of the report");
+static_assert(detail::summary_lines_headed(), "each line of show's summary has values, the first with a heading");
 static_assert(detail::file_positions_distinct(), "each data file position once, with none left out");
 static_assert(detail::plain_fields_apart(), "plain image fields inside bytes 2 to 33, no two on one bit");
 static_assert(detail::file_values_have_members(), "every word of the data file has its member");

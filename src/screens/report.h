@@ -1,8 +1,9 @@
-// The report of the radio data set: the page logic, the filling of the text
-// templates and the twelve sections, as plain functions over radio_data()
-// that write to a sink. The print frame ("zafkor\\print") and `zaftool
-// report` both print through print_report; tests give it a sink in memory,
-// their own texts and their own cancel test.
+// The report of the radio data set, written to a sink: the twelve sections
+// over radio_data(), a writer each (report_sections.h), on the pages of the
+// report (report_pages.h), and the filling of the text templates. The print
+// frame ("zafkor\\print") and `zaftool report` both print through
+// print_report; tests give it a sink in memory, their own texts and their
+// own cancel test.
 //
 // Pages are 65 lines. The first page starts with one line feed, every later
 // one with a form feed on a line of its own; each page ends with its footer

@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "radio/band.h"
 #include "radio/codes.h"
+#include "radio/fixed_block.h"
 #include "radio/values.h"
 #include "zaftool.h"
 
@@ -105,6 +106,47 @@ std::string signalling_text(const SignallingMode& m) {
     return out.empty() ? "-" : out;
 }
 
+// A value of the fixed parameter block in the words of the summary.
+std::string summary_value(const fixed_block::Field& f, const RadioData& d) {
+    using fixed_block::Shown;
+    static constexpr const char* bands[] = {"68 to 88 MHz", "146 to 174 MHz", "400 to 440 MHz", "430 to 470 MHz"};
+    switch (f.shown) {
+        case Shown::band: return f.get(d) < std::size(bands) ? bands[f.get(d)] : "unknown";
+        case Shown::channel_class:
+            return f.get(d) < 3 ? std::to_string(f.get(d)) + " on all channels" : std::string("mixed");
+        case Shown::in_use: return f.get(d) ? "in use" : "not used";
+        case Shown::milliseconds: return std::to_string(fp24_to_ms(f.get(d))) + " ms";
+        case Shown::user_function: return user_function_name(f.get(d));
+        case Shown::hertz: return std::to_string(d.*f.word) + " Hz";
+        default: return std::to_string(f.get(d));
+    }
+}
+
+// Line `line` of the summary of the fixed parameter block: its heading and
+// its values, as the block's table places them (radio/fixed_block.h).
+void print_summary_line(const RadioData& d, int line) {
+    bool first = true;
+    for (const fixed_block::Field& f : fixed_block::kFields) {
+        if (f.summary_line != line) continue;
+        const std::string words = f.summary_words ? f.summary_words : "";
+        if (first)
+            out("%-16s ", words.c_str());
+        else
+            out(", %s%s", words.c_str(), words.empty() ? "" : " ");
+        out("%s", summary_value(f, d).c_str());
+        first = false;
+    }
+    out("\n");
+}
+
+// The summary's line of the special tone follows the tables, and only while
+// a key has the emergency function; the others head the output.
+constexpr int kSpecialToneLine = [] {
+    for (const fixed_block::Field& f : fixed_block::kFields)
+        if (f.word == &RadioData::special_tone) return f.summary_line;
+    return -1;
+}();
+
 void print_channels() {
     const RadioData& d = radio_data();
     out("Channels (%u)\n", d.channel_count);
@@ -144,17 +186,8 @@ void print_channels() {
 
 void print_data_set() {
     const RadioData& d = radio_data();
-    const char* bands[] = {"68 to 88 MHz", "146 to 174 MHz", "400 to 440 MHz", "430 to 470 MHz"};
-    out("Band             %s\n", d.band < 4 ? bands[d.band] : "unknown");
-    if (d.class_summary < 3) out("Channel class    %u on all channels\n", d.class_summary);
-    else out("Channel class    mixed\n");
-    out("Start channel    %u\n", d.fp18_channel);
-    out("Tone length      %d ms\n", fp24_to_ms(d.fp24));
-    out("User functions   %s, %s, %s, %s\n", user_function_name(d.user_function[0]).c_str(),
-        user_function_name(d.user_function[1]).c_str(), user_function_name(d.user_function[2]).c_str(),
-        user_function_name(d.user_function[3]).c_str());
-    out("Signalling       %s, sub-audio tones %s\n", d.signalling_used ? "in use" : "not used",
-                d.subaudio_used ? "in use" : "not used");
+    for (int line = 0; line < fixed_block::kSummaryLines; ++line)
+        if (line != kSpecialToneLine) print_summary_line(d, line);
 
     out("\nIdentities (%u)\n", d.decoder_id_count);
     for (std::size_t i = 0; i < d.decoder_id_count && i < d.decoder_ids.size(); ++i) {
@@ -192,10 +225,7 @@ void print_data_set() {
         out(" %c=%u", digit_char(static_cast<std::uint8_t>(t)), d.selcall_tones[t]);
     }
     out("\n");
-    if (d.user_function[0] == 7 || d.user_function[1] == 7 || d.user_function[2] == 7 ||
-        d.user_function[3] == 7) {
-        out("Special tone     %u Hz\n", d.special_tone);
-    }
+    if (special_tone_in_use()) print_summary_line(d, kSpecialToneLine);
 
     bool header = false;
     for (std::size_t i = 0; i < kAdminTextCount; ++i) {

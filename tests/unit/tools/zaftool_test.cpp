@@ -310,4 +310,40 @@ TEST_F(ZaftoolTest, ShowNamesUnitsAndUserFunctions) {
     EXPECT_EQ(out_.find(" \n"), std::string::npos) << out_;
 }
 
+// The fixed parameter block's summary heads the output in show's own words
+// (mixed classes, features not used); the special tone follows the
+// selective-call tones, and only while a key has the emergency function.
+TEST_F(ZaftoolTest, ShowSummarisesTheFixedBlock) {
+    const fs::path images = fs::path(ZAF_SOURCE_DIR) / "tests" / "fixtures" / "images";
+    const struct {
+        const char* image;
+        const char* head;
+        const char* special_tone;
+    } cases[] = {
+        {"six_channels.bin",
+         "Band             430 to 470 MHz\nChannel class    mixed\nStart channel    99\nTone length      531 ms\n"
+         "User functions   Monitor, Scan, Scan and loudspeaker, Loudspeaker\n"
+         "Signalling       in use, sub-audio tones in use\n\n",
+         nullptr},
+        {"scan_priority.bin",
+         "Band             68 to 88 MHz\nChannel class    1 on all channels\nStart channel    3\n"
+         "Tone length      0 ms\nUser functions   None, None, None, None\n"
+         "Signalling       not used, sub-audio tones not used\n\n",
+         nullptr},
+        {"special_tone.bin",
+         "Band             400 to 440 MHz\nChannel class    0 on all channels\nStart channel    10\n"
+         "Tone length      35 ms\nUser functions   Emergency, None, Status call, Scan and loudspeaker\n"
+         "Signalling       in use, sub-audio tones in use\n\n",
+         "  G=1100 H=1200 J=1300 K=1350\nSpecial tone     1750 Hz\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run("show " + q(images / c.image)), 0) << c.image << ": " << err_;
+        EXPECT_EQ(out_.substr(0, std::string(c.head).size()), c.head) << c.image;
+        if (c.special_tone)
+            EXPECT_NE(out_.find(c.special_tone), std::string::npos) << out_;
+        else
+            EXPECT_EQ(out_.find("Special tone"), std::string::npos) << out_;
+    }
+}
+
 }  // namespace
