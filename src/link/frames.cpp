@@ -240,8 +240,8 @@ struct WriteScreen {
     int verify_option = kVerifyYes;
     int radios_written = 0;
     int next_entry = 0;
-    // The radio read last in this run, as the read decoded it, or as a
-    // verified write read it back (its image is in the backups).
+    // The radio read last in this run, as the read decoded it (its image is
+    // in the backups).
     std::optional<DataSetSide> last_read;
 };
 
@@ -356,9 +356,6 @@ int write_radio() {
         return 1;
     }
     ++state.radios_written;
-    // A verified write has read the radio back: that image, equal to what
-    // was sent, is now the radio read last.
-    if (DataSetSide written; verify && data_set_side_as_written(identity, written) == 0) state.last_read = written;
     state.next_entry = next_identity(entry);
     mmi_put_field_option(kPage, kFieldIdentity, state.next_entry);
     if (radio_data().decoder_id_count > 0) show_identity(state.next_entry);

@@ -400,17 +400,6 @@ TEST_F(FramesTest, AWriteListsWhatItChangesAgainstTheRadioReadLast) {
     EXPECT_EQ(download_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("and 2 more")) << (pictures().empty() ? "" : pictures().back());
     EXPECT_FALSE(shown("Decoder identities, entry 0"));
-
-    // Written and verified, the radio read back is the one read last: the
-    // next write of the same data set changes nothing.
-    keys_.clear();
-    keys_.push_text("y");
-    ASSERT_EQ(download_handler(event::SAVE), 0);
-    keys_.clear();
-    keys_.push_text("n");
-    pictures().clear();
-    EXPECT_EQ(download_handler(event::SAVE), 1);
-    EXPECT_TRUE(shown("nothing: the radio holds this data set already")) << (pictures().empty() ? "" : pictures().back());
 }
 
 TEST_F(FramesTest, AfterAWriteTheNextIdentityIsOfferedAndTheTitleCountsTheRadios) {
