@@ -78,6 +78,13 @@ bool read_id_row(const Record& record, const std::vector<int>& columns, char sep
             out.name = platform::utf8_to_cp437(text).substr(0, kDecoderNameMax);
         } else {
             std::string digits = text;
+            // The screen's field holds five; a longer value is refused, never cut to another
+            // identity. A spreadsheet that took the column for numbers drops leading zeros.
+            if (digits.size() != 5)
+                return refuse("\"" + text + "\" has " + std::to_string(digits.size()) +
+                                  " digits, an identity five (a spreadsheet drops leading zeros unless the "
+                                  "column is text)",
+                              identity::msg::kBadIdentity);
             for (char& c : digits)
                 if (const int error = identity::character_check(c)) return refuse("", error);
             if (const int error = identity::digits_check(digits, out.digits)) return refuse("", error);
