@@ -120,7 +120,9 @@ public:
             << "User lp\nGroup lp\nSystemGroup root\nServerRoot " << d << "\nServerBin " << d
             << "/bin\nDataDir /usr/share/cups\nRequestRoot " << d << "/spool\nTempDir " << d
             << "/tmp\nCacheDir " << d << "/cache\nStateDir " << d << "/state\nAccessLog " << d
-            << "/log/access_log\nErrorLog " << d << "/log/error_log\nPageLog " << d << "/log/page_log\n";
+            << "/log/access_log\nErrorLog " << d << "/log/error_log\nPageLog " << d << "/log/page_log\n"
+            // Its own printcap, not the machine spooler's /run/cups/printcap.
+            << "Printcap " << d << "/printcap\n";
         std::ofstream(d + "/cupsd.conf")
             << "LogLevel info\nListen " << socket() << "\nBrowsing No\nWebInterface No\n"
             << "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -141,7 +143,8 @@ public:
         if (log >= 0) ::close(log);
         if (error != platform::SpawnError::none) return ::testing::AssertionFailure() << "cupsd did not start";
         for (int i = 0; i < 100; ++i) {
-            if (run("lpstat", {"-r"}).status == 0) return ::testing::AssertionSuccess();
+            // lpstat -r ends with status 0 either way: its words tell (the C locale: no LANG).
+            if (run("lpstat", {"-r"}).out == "scheduler is running\n") return ::testing::AssertionSuccess();
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
                 pid_ = 0;
                 break;
