@@ -75,7 +75,14 @@ bool read_id_row(const Record& record, const std::vector<int>& columns, char sep
             if (!value) return refuse("\"" + text + "\" is no entry: 0 (the own identity) to 99");
             entry = *value;
         } else if (column == kName) {
-            out.name = platform::utf8_to_cp437(text).substr(0, kDecoderNameMax);
+            // A character the stored name cannot hold, or a file not in UTF-8 (a spreadsheet's
+            // plain "CSV" in a Western locale is Windows-1252), would become '?' unseen.
+            const std::string name = platform::utf8_to_cp437(text);
+            if (std::count(name.begin(), name.end(), '?') != std::count(text.begin(), text.end(), '?'))
+                return refuse("\"" + platform::cp437_to_utf8(platform::host_name_to_cp437(text)) +
+                              "\": a character at ? is not UTF-8 or has no place in a name (save the table "
+                              "as CSV UTF-8)");
+            out.name = name.substr(0, kDecoderNameMax);
         } else {
             std::string digits = text;
             // The screen's field holds five; a longer value is refused, never cut to another
