@@ -95,8 +95,8 @@ bool read_id_row(const Record& record, const std::vector<int>& columns, char sep
             // identity. A spreadsheet that took the column for numbers drops leading zeros.
             if (digits.size() != 5)
                 return refuse(shown(text) + " has " + std::to_string(digits.size()) +
-                                  " digits, an identity five (a spreadsheet drops leading zeros unless the "
-                                  "column is text)",
+                                  " characters, an identity five digits (a spreadsheet drops leading zeros "
+                                  "unless the column is text)",
                               identity::msg::kBadIdentity);
             for (char& c : digits)
                 if (const int error = identity::character_check(c)) return refuse("", error);
