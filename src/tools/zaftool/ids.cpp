@@ -94,9 +94,9 @@ bool read_id_row(const Record& record, const std::vector<int>& columns, char sep
             // The screen's field holds five; a longer value is refused, never cut to another
             // identity. A spreadsheet that took the column for numbers drops leading zeros.
             if (digits.size() != 5)
-                return refuse(shown(text) + " has " + std::to_string(digits.size()) +
-                                  " characters, an identity five digits (a spreadsheet drops leading zeros "
-                                  "unless the column is text)",
+                return refuse(shown(text) + " read, " + std::to_string(digits.size()) +
+                                  " characters; an identity has five digits (a spreadsheet drops leading "
+                                  "zeros unless the column is text)",
                               identity::msg::kBadIdentity);
             for (char& c : digits)
                 if (const int error = identity::character_check(c)) return refuse("", error);
