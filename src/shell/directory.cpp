@@ -100,12 +100,14 @@ std::string mmi_resource_directory_for(std::string_view program) {
     const fs::path bin = fs::path(program).parent_path();
     const fs::path prefix = bin.parent_path();
     std::error_code ec;
+    // The layout CFG__KOR installs: the resource tree beside the programs. Asked
+    // first, so that a kit installed in a directory that happens to hold a
+    // build tree's CMakeCache.txt still uses its own resources.
+    if (is_directory((bin / "mmi").string()) && is_directory((bin / "zafkor").string()))
+        return mmi_with_separator(bin.string());
     // A build tree holds CMakeCache.txt above bin/: its resources are in the source tree.
     if (fs::exists(prefix / "CMakeCache.txt", ec) && is_directory(ZAF_SOURCE_RESOURCES))
         return mmi_with_separator(ZAF_SOURCE_RESOURCES);
-    // The layout CFG__KOR installs: the resource tree beside the programs.
-    if (is_directory((bin / "mmi").string()) && is_directory((bin / "zafkor").string()))
-        return mmi_with_separator(bin.string());
     const std::string installed = (prefix / "share" / "zafkor").string();
     if (is_directory(installed)) return mmi_with_separator(installed);
     // A copy of the program alone: the resources of the configured prefix, else

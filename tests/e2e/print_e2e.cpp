@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -108,12 +109,20 @@ public:
         fs::create_directory_symlink("/usr/lib/cups/filter", d + "/bin/filter");
         std::ofstream(d + "/bin/backend/zaffile") << kBackend;
         fs::permissions(d + "/bin/backend/zaffile", fs::perms::owner_all);
+        // The daemon runs as a copy of its own: a distribution's AppArmor
+        // profile for /usr/sbin/cupsd keeps it to /etc/cups, /var/spool/cups
+        // and the system's backends, so the installed one could not run this
+        // backend nor use this directory.
+        fs::copy_file(kCupsd, daemon());
+        fs::permissions(daemon(), fs::perms::owner_all);
         ::chmod(d.c_str(), 0755);  // the lp user passes through to its spool
         std::ofstream(d + "/cups-files.conf")
             << "User lp\nGroup lp\nSystemGroup root\nServerRoot " << d << "\nServerBin " << d
             << "/bin\nDataDir /usr/share/cups\nRequestRoot " << d << "/spool\nTempDir " << d
             << "/tmp\nCacheDir " << d << "/cache\nStateDir " << d << "/state\nAccessLog " << d
-            << "/log/access_log\nErrorLog " << d << "/log/error_log\nPageLog " << d << "/log/page_log\n";
+            << "/log/access_log\nErrorLog " << d << "/log/error_log\nPageLog " << d << "/log/page_log\n"
+            // Its own printcap, not the machine spooler's /run/cups/printcap.
+            << "Printcap " << d << "/printcap\n";
         std::ofstream(d + "/cupsd.conf")
             << "LogLevel info\nListen " << socket() << "\nBrowsing No\nWebInterface No\n"
             << "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -130,11 +139,12 @@ public:
         options.stdout_fd = log;
         options.stderr_fd = log;
         const platform::SpawnError error = platform::spawn_program(
-            kCupsd, {kCupsd, "-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"}, pid_, options);
+            daemon(), {daemon(), "-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"}, pid_, options);
         if (log >= 0) ::close(log);
         if (error != platform::SpawnError::none) return ::testing::AssertionFailure() << "cupsd did not start";
         for (int i = 0; i < 100; ++i) {
-            if (run("lpstat", {"-r"}).status == 0) return ::testing::AssertionSuccess();
+            // lpstat -r ends with status 0 either way: its words tell (the C locale: no LANG).
+            if (run("lpstat", {"-r"}).out == "scheduler is running\n") return ::testing::AssertionSuccess();
             if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
                 pid_ = 0;
                 break;
@@ -157,7 +167,13 @@ public:
     }
 
     std::string socket() const { return dir_.file("cups.sock"); }
-    std::string environment() const { return "CUPS_SERVER=" + socket(); }
+    std::string daemon() const { return dir_.file("cupsd"); }
+    // The clients (lp, lpstat, lpadmin) reach this daemon, and read their
+    // client.conf and lpoptions from its directory: a default destination
+    // or a server left in /etc/cups by the machine's own spooler is not used.
+    std::vector<std::string> environment() const {
+        return {"CUPS_SERVER=" + socket(), "CUPS_SERVERROOT=" + dir_.path()};
+    }
     // The file that the queue's jobs go to.
     std::string output(const std::string& queue) const { return dir_.file(queue + ".out"); }
 
@@ -167,7 +183,8 @@ public:
         for (const char* place : {"/usr/sbin/", "/usr/bin/"})
             if (fs::exists(place + program)) call.program = place + program;
         call.args = args;
-        call.env = {environment(), "PATH=/usr/sbin:/usr/bin:/bin", "HOME=" + dir_.path()};
+        call.env = environment();
+        call.env.insert(call.env.end(), {"PATH=/usr/sbin:/usr/bin:/bin", "HOME=" + dir_.path()});
         return test_support::run_program(call);
     }
     ::testing::AssertionResult add_queue(const std::string& queue) const {
@@ -197,7 +214,9 @@ TEST(PrintCupsE2e, PrnAndLptComeOutOfTheSpoolersQueuesAsZaftoolReportGivesThem) 
     Workshop shop;
     VtermHarness term;
     // PRINTER=PRN as the batch files set it, and an LPDEST: neither may reach lp.
-    start_with_sample(shop, term, {"PRINTER=PRN", "LPDEST=nowhere", "ZAF_LPT2=office", spooler.environment()});
+    std::vector<std::string> env = spooler.environment();
+    env.insert(env.end(), {"PRINTER=PRN", "LPDEST=nowhere", "ZAF_LPT2=office"});
+    start_with_sample(shop, term, env);
     if (HasFatalFailure()) return;
     const std::string tool = shop.root.file("tool.txt");
     ASSERT_EQ(zaftool({"report", shop.data + "WORKS12.ZAF", "--output", tool}, shop.system).status, 0);

@@ -166,7 +166,9 @@ int run_fleet(Args args) {
         const auto index = static_cast<std::size_t>(entry);
         const std::string name = identity_name(index);
         const std::string digits = digits_to_text(radio_data().decoder_ids[index].digits, 5);
-        std::printf("Connect the radio for entry %ld, %s, %s\n", entry, name.c_str(), digits.c_str());
+        // An entry without a name is named by its number and digits alone.
+        std::printf("Connect the radio for entry %ld, %s%s%s\n", entry, name.c_str(), name.empty() ? "" : ", ",
+                    digits.c_str());
         std::fflush(stdout);
         if (!wait_for_radio(true)) break;
 

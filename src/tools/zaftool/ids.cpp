@@ -51,6 +51,12 @@ struct IdRow {
     std::array<std::uint8_t, 5> digits{};
 };
 
+// A cell quoted in a refusal: no control character or stray byte of the
+// file reaches the terminal.
+std::string shown(std::string_view cell) {
+    return "\"" + platform::cp437_to_utf8(platform::host_name_to_cp437(cell)) + "\"";
+}
+
 // The row's cells into an identity; false with the refusal.
 bool read_id_row(const Record& record, const std::vector<int>& columns, char separator, long& entry, IdRow& out,
                  Refusal& refusal) {
@@ -72,12 +78,26 @@ bool read_id_row(const Record& record, const std::vector<int>& columns, char sep
         }
         if (column == kEntry) {
             const auto value = parse_identity(text);
-            if (!value) return refuse("\"" + text + "\" is no entry: 0 (the own identity) to 99");
+            if (!value) return refuse(shown(text) + " is no entry: 0 (the own identity) to 99");
             entry = *value;
         } else if (column == kName) {
-            out.name = platform::utf8_to_cp437(text).substr(0, kDecoderNameMax);
+            // A character the stored name cannot hold, or a file not in UTF-8 (a spreadsheet's
+            // plain "CSV" in a Western locale is Windows-1252), would become '?' unseen.
+            const std::string name = platform::utf8_to_cp437(text);
+            if (std::count(name.begin(), name.end(), '?') != std::count(text.begin(), text.end(), '?'))
+                return refuse(shown(text) +
+                              ": a character at ? is not UTF-8 or has no place in a name (save the table "
+                              "as CSV UTF-8)");
+            out.name = name.substr(0, kDecoderNameMax);
         } else {
             std::string digits = text;
+            // The screen's field holds five; a longer value is refused, never cut to another
+            // identity. A spreadsheet that took the column for numbers drops leading zeros.
+            if (digits.size() != 5)
+                return refuse(shown(text) + " read, " + std::to_string(digits.size()) +
+                                  " characters; an identity has five digits (a spreadsheet drops leading "
+                                  "zeros unless the column is text)",
+                              identity::msg::kBadIdentity);
             for (char& c : digits)
                 if (const int error = identity::character_check(c)) return refuse("", error);
             if (const int error = identity::digits_check(digits, out.digits)) return refuse("", error);

@@ -190,6 +190,16 @@ TEST_F(ZaftoolFleetRunTest, CtrlCEndsTheRunWithTheLogCompleteAndStatusOne) {
     EXPECT_NE(rows[1].find(",1,Vehicle 1,11111,ok,"), std::string::npos);
 }
 
+TEST_F(ZaftoolFleetRunTest, WithoutFurtherIdentitiesTheOwnOneIsWrittenAndAnEmptyNameIsLeftOut) {
+    RadiosimProcess sim;
+    start(sim, {"--fleet", "1"});
+    // The sample image holds the own identity only, without a name.
+    const auto r = zaftool({"fleet", "--port", sim.slave_path(),
+                            std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Connect the radio for entry 0, 12312\ndone: unplug it\nfleet: 1 ok, 0 failed, 0 not done\n");
+}
+
 TEST_F(ZaftoolFleetRunTest, EntriesBeyondTheListAreAUsageError) {
     for (const char* entries : {"2-9", "3-1", "x"}) {
         SCOPED_TRACE(entries);

@@ -103,6 +103,8 @@ TEST(DirectoryTable, TheProgramsPlaceChoosesItsResources) {
     touch("build/CMakeCache.txt");
     make("kit/mmi");  // the layout CFG__KOR installs
     make("kit/zafkor");
+    make("build/zaf/mmi");  // a kit installed inside a build tree
+    make("build/zaf/zafkor");
     make("usr/bin");  // an installed prefix
     make("usr/share/zafkor/mmi");
     make("half/mmi");  // resources of a kit without zafkor/: no kit
@@ -113,6 +115,7 @@ TEST(DirectoryTable, TheProgramsPlaceChoosesItsResources) {
     } const cases[] = {
         {r + "/build/bin/zaftool", std::string(ZAF_SOURCE_DIR) + "/resources/"},
         {r + "/kit/zaftool", r + "/kit/"},
+        {r + "/build/zaf/zaftool", r + "/build/zaf/"},
         {r + "/usr/bin/zaftool", r + "/usr/share/zafkor/"},
         {r + "/half/bin/zaftool", r + "/half/share/zafkor/"},
     };

@@ -65,6 +65,9 @@ TEST_F(ZaftoolIdsTest, ARowTheScreenRefusesIsNamedByRowAndColumnAndNothingIsWrit
     const Case cases[] = {
         {"1,a,1234A\n", "row 2, column Digits: error 175: "},
         {"1,a,1234\n", "row 2, column Digits: error 084: "},
+        {"1,a,123456\n", "row 2, column Digits: error 084: "},
+        // Windows-1252, as a spreadsheet's plain CSV writes it.
+        {"1,M\xFCller,12345\n", "row 2, column Name: \"M?ller\": a character at ? is not UTF-8"},
         {"100,a,12345\n", "row 2, column Entry: \"100\" is no entry: 0 (the own identity) to 99"},
         {"1,a,12345\n1,b,12346\n", "row 3, column Entry: entry 1 is in the file already, in row 2"},
         {"1,a,12345\n3,b,12346\n", "row 3, column Entry: entry 2 is missing"},
