@@ -80,7 +80,9 @@ void BM_PacedFleetOfThree(benchmark::State& state) {
         close(out[1]);
         std::string slave;
         char c = 0;
-        struct pollfd p {out[0], POLLIN, 0};
+        struct pollfd p {
+            out[0], POLLIN, 0
+        };
         while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') slave += c;
         close(out[0]);
 

@@ -129,12 +129,9 @@ private:
 
 // Skips the benchmark, saying why, when its frames or its terminal are missing.
 bool cannot_run(benchmark::State& state, const FrameDirectory& directory, const PipeScreen& pipe) {
-    if (!directory.ready())
-        state.SkipWithError("no temporary directory");
-    else if (!pipe.open())
-        state.SkipWithError("terminal did not open");
-    else
-        return false;
+    if (!directory.ready()) state.SkipWithError("no temporary directory");
+    else if (!pipe.open()) state.SkipWithError("terminal did not open");
+    else return false;
     return true;
 }
 

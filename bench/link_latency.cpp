@@ -47,8 +47,8 @@ BenchRadio& radio(int latency_ms) {
 }
 
 void share_of_transfer_limit(benchmark::State& state) {
-    state.counters["of_limit"] =
-        benchmark::Counter(state.counters["ms"] / prog_port_transfer_timeout_ms(), benchmark::Counter::kAvgIterations);
+    state.counters["of_limit"] = benchmark::Counter(state.counters["ms"] / prog_port_transfer_timeout_ms(),
+                                                    benchmark::Counter::kAvgIterations);
 }
 
 void BM_AdapterRead(benchmark::State& state) {
@@ -77,8 +77,7 @@ void BM_AdapterLeftOverAnswer(benchmark::State& state) {
         // Whatever is left comes in before the next try and goes.
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        while (prog_port_get_within(0) >= 0) {
-        }
+        while (prog_port_get_within(0) >= 0) {}
         state.ResumeTiming();
     }
     platform::unset_env("ZAF_DISCARD_TIMEOUT_MS");

@@ -71,7 +71,9 @@ public:
         close(out[1]);
         std::string line;
         char c = 0;
-        struct pollfd p {out[0], POLLIN, 0};
+        struct pollfd p {
+            out[0], POLLIN, 0
+        };
         while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
         close(out[0]);
         slave_ = line;

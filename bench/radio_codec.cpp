@@ -65,8 +65,8 @@ void build_sample() {
     d.fixed_calls[1].length = 5;
     d.fixed_calls[1].digits = {9, 9, 0, 0, 1};
     d.fixed_call_count = 2;
-    const std::uint16_t zvei[16] = {2400, 1060, 1160, 1270, 1400, 1530, 1670, 1830,
-                                    2000, 2200, 2800, 810,  970,  885,  2600, 680};
+    const std::uint16_t zvei[16] = {
+        2400, 1060, 1160, 1270, 1400, 1530, 1670, 1830, 2000, 2200, 2800, 810, 970, 885, 2600, 680};
     for (int i = 0; i < 16; ++i) d.selcall_tones[i] = zvei[i];
     d.selcall_tone_count = 16;
     d.decoder_id_count = 1;
@@ -102,7 +102,11 @@ void use_resource_band_files() { mmi_put_directory(DIR_SYSTEM, ZAF_SOURCE_DIR "/
 
 BENCHMARK_CAPTURE(BM_Encode, band_in_memory, memory_band_load);
 BENCHMARK_CAPTURE(BM_Decode, band_in_memory, memory_band_load);
-BENCHMARK_CAPTURE(BM_Encode, band_file, file_band_load)->Setup([](const benchmark::State&) { use_resource_band_files(); });
-BENCHMARK_CAPTURE(BM_Decode, band_file, file_band_load)->Setup([](const benchmark::State&) { use_resource_band_files(); });
+BENCHMARK_CAPTURE(BM_Encode, band_file, file_band_load)->Setup([](const benchmark::State&) {
+    use_resource_band_files();
+});
+BENCHMARK_CAPTURE(BM_Decode, band_file, file_band_load)->Setup([](const benchmark::State&) {
+    use_resource_band_files();
+});
 
 }  // namespace

@@ -24,7 +24,8 @@ void fill(platform::ScreenBuffer& b, int variant) {
     for (int row = 0; row < platform::SCREEN_ROWS; ++row)
         for (int column = 0; column < platform::SCREEN_COLUMNS; ++column) {
             unsigned char ch = static_cast<unsigned char>(row % 4 == 0 ? 0xC4 : 'A' + (row + column + variant) % 26);
-            unsigned char attr = platform::make_attr((row + variant) % 8, (column / 20 + variant) % 8, (column % 7) == 0);
+            unsigned char attr = platform::make_attr(
+                (row + variant) % 8, (column / 20 + variant) % 8, (column % 7) == 0);
             b.set_cell(column, row, platform::Cell{ch, attr});
         }
     b.set_cursor_visible(false);
@@ -46,8 +47,10 @@ void BM_OneCellChange(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         // One cell in the middle of the screen changes its character and colour.
-        buffer.set_cell(40, 12, platform::Cell{static_cast<unsigned char>((n & 1) ? 0x9C : 'x'),
-                                               platform::make_attr(n & 7, 1, (n & 1) != 0)});
+        buffer.set_cell(40,
+                        12,
+                        platform::Cell{static_cast<unsigned char>((n & 1) ? 0x9C : 'x'),
+                                       platform::make_attr(n & 7, 1, (n & 1) != 0)});
         pipe.backend()->present(buffer);
         bytes += pipe.drain();
         ++n;

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (auto key = platform::key_by_name(text)) check(*key);
     for (std::size_t i = 0; i + 4 <= size && i < 64; i += 4) {
-        const char32_t c = static_cast<char32_t>(data[i] | data[i + 1] << 8 | data[i + 2] << 16 | (data[i + 3] & 0x1F) << 24);
+        const char32_t c = static_cast<char32_t>(data[i] | data[i + 1] << 8 | data[i + 2] << 16 |
+                                                 (data[i + 3] & 0x1F) << 24);
         if (auto key = platform::key_from_char(c)) check(*key);
         if (auto key = platform::alt_key(c)) check(*key);
     }

@@ -11,21 +11,16 @@ namespace {
 
 // Sorted in byte order: the table is searched by halving.
 constexpr std::array<FrameEntry, 32> kZafkorFrames = {{
-    {"zafkor\\admin", admin_handler},       {"zafkor\\channel", channel_handler},
-    {"zafkor\\chdir", chdir_handler},       {"zafkor\\colour", colour_handler},
-    {"zafkor\\config", config_handler},     {"zafkor\\data", data_handler},
-    {"zafkor\\ddisk", ddisk_handler},       {"zafkor\\decoder", decoder_handler},
-    {"zafkor\\dir", dir_handler},           {"zafkor\\download", download_handler},
-    {"zafkor\\edit", edit_handler},         {"zafkor\\emerge", emerge_handler},
-    {"zafkor\\encoder", encoder_handler},   {"zafkor\\fdisk", fdisk_handler},
-    {"zafkor\\format", format_handler},     {"zafkor\\help", help_handler},
-    {"zafkor\\main", main_handler},         {"zafkor\\mainm", mainm_handler},
-    {"zafkor\\mask", mask_handler},         {"zafkor\\primary", primary_handler},
-    {"zafkor\\print", print_handler},       {"zafkor\\qwkor", qwkor_handler},
-    {"zafkor\\rdisk", rdisk_handler},       {"zafkor\\scanner", scanner_handler},
-    {"zafkor\\signal", signal_handler},     {"zafkor\\speaker", speaker_handler},
-    {"zafkor\\squelch", squelch_handler},   {"zafkor\\tdisk", tdisk_handler},
-    {"zafkor\\upload", upload_handler},     {"zafkor\\user", user_handler},
+    {"zafkor\\admin", admin_handler},       {"zafkor\\channel", channel_handler}, {"zafkor\\chdir", chdir_handler},
+    {"zafkor\\colour", colour_handler},     {"zafkor\\config", config_handler},   {"zafkor\\data", data_handler},
+    {"zafkor\\ddisk", ddisk_handler},       {"zafkor\\decoder", decoder_handler}, {"zafkor\\dir", dir_handler},
+    {"zafkor\\download", download_handler}, {"zafkor\\edit", edit_handler},       {"zafkor\\emerge", emerge_handler},
+    {"zafkor\\encoder", encoder_handler},   {"zafkor\\fdisk", fdisk_handler},     {"zafkor\\format", format_handler},
+    {"zafkor\\help", help_handler},         {"zafkor\\main", main_handler},       {"zafkor\\mainm", mainm_handler},
+    {"zafkor\\mask", mask_handler},         {"zafkor\\primary", primary_handler}, {"zafkor\\print", print_handler},
+    {"zafkor\\qwkor", qwkor_handler},       {"zafkor\\rdisk", rdisk_handler},     {"zafkor\\scanner", scanner_handler},
+    {"zafkor\\signal", signal_handler},     {"zafkor\\speaker", speaker_handler}, {"zafkor\\squelch", squelch_handler},
+    {"zafkor\\tdisk", tdisk_handler},       {"zafkor\\upload", upload_handler},   {"zafkor\\user", user_handler},
     {"zafkor\\variant", variant_handler},   {"zafkor\\wdisk", wdisk_handler},
 }};
 

@@ -66,9 +66,9 @@ std::string recovery_file_path(const std::string& directory) {
     std::string oldest;
     auto oldest_time = std::filesystem::file_time_type::max();
     for (int n = 0; n < kRecoveryFiles; ++n) {
-        const std::string path =
-            directory + (n == 0 ? std::string(kRecoveryName)
-                                : std::string(kRecoveryStem) + std::to_string(n) + kDataFileExtension);
+        const std::string path = directory +
+                                 (n == 0 ? std::string(kRecoveryName)
+                                         : std::string(kRecoveryStem) + std::to_string(n) + kDataFileExtension);
         if (!taken(path)) return path;
         const auto written = written_at(path);
         if (written < oldest_time) {

@@ -170,9 +170,9 @@ void terminal_leave(platform::TerminalLeave) { mmi_terminal_closed(); }
 
 // Texts of "zafkor\\\\misc": the footer's status, and the notice of logs
 // that cannot be kept.
-constexpr int kStatusUnsaved = 1110;        // %0 the data file
+constexpr int kStatusUnsaved = 1110;  // %0 the data file
 constexpr int kStatusUnsavedNoFile = 1111;
-constexpr int kTextNoLogs = 1113;           // %0 the working directory
+constexpr int kTextNoLogs = 1113;  // %0 the working directory
 
 std::string misc_text(int number) {
     TrackedString text;
@@ -225,11 +225,11 @@ void application_init() {
 
 int mmi_startup(const char* program_file) {
     RunFlags& flags = mmi_run_flags();
-    platform::set_break_handler(nullptr);               // 1. no Ctrl-C while starting
-    const int saved_logging = flags.debug_logging;     // 2.
+    platform::set_break_handler(nullptr);           // 1. no Ctrl-C while starting
+    const int saved_logging = flags.debug_logging;  // 2.
     flags.debug_logging = 0;
-    mmi_memory_reset();                                 // 3.
-    mmi_save_break_state();                             // 4. Ctrl-Break check off
+    mmi_memory_reset();      // 3.
+    mmi_save_break_state();  // 4. Ctrl-Break check off
     // 5. the break handler is installed at the end; 6. the exit status is 0.
     // The resources the run cannot do without are checked before the
     // terminal is taken over, so that a fault is told on standard error.
@@ -250,31 +250,30 @@ int mmi_startup(const char* program_file) {
     }
     platform::set_terminal_leave_handler(terminal_leave);
     mmi_screen_init();
-    mmi_put_insert_mode(0);                             // 8. overwrite, underline cursor
+    mmi_put_insert_mode(0);  // 8. overwrite, underline cursor
     // 9. The clock shows the user's own local time, so TZ stays as it is.
     platform::set_env("TMP", "");
-    mmi_put_key_timeout(-1);                            // 10.
-    mmi_put_user_level(1);                              // 11.
+    mmi_put_key_timeout(-1);  // 10.
+    mmi_put_user_level(1);    // 11.
     mmi_put_suppression_flag(1);
     mmi_put_screen_flags(0);
     mmi_put_verify_input(0);
-    mmi_put_current_library("");                        // 12.
+    mmi_put_current_library("");  // 12.
     mmi_put_current_directory("");
-    mmi_enable_hot_keys(0);                             // 13.
-    mmi_put_title_text(std::string(kTitleLength, ' ')); // 14.
+    mmi_enable_hot_keys(0);                              // 13.
+    mmi_put_title_text(std::string(kTitleLength, ' '));  // 14.
     mmi_put_footer_text(std::string(kFooterLength, ' '));
     mmi_window_table_init();
     mmi_put_current_window(-1);
-    mmi_read_executable_date(program_file);             // 15.
-    mmi_register_exit_handler();                        // 16.
-    mmi_dispatch_reset();                               // 17.
+    mmi_read_executable_date(program_file);  // 15.
+    mmi_register_exit_handler();             // 16.
+    mmi_dispatch_reset();                    // 17.
     // 18. No critical-error handler: every failing call returns its error.
-    application_init();                                 // 19.
-    if (auto first = platform::get_env("FIRST_FRAME"); first && !first->empty())
-        mmi_put_first_frame(*first);                    // 20.
-    mmi_add_hot_key(kHelpScanCode, "zafkor\\HELP", "Help system");  // 21.
+    application_init();                                                                                        // 19.
+    if (auto first = platform::get_env("FIRST_FRAME"); first && !first->empty()) mmi_put_first_frame(*first);  // 20.
+    mmi_add_hot_key(kHelpScanCode, "zafkor\\HELP", "Help system");                                             // 21.
     const std::string recovered = recovery_file_of_last_run();
-    mmi_log_delete();                                   // 22.
+    mmi_log_delete();  // 22.
     if (!recovered.empty()) {
         mmi_status_notice(recovery_notice(recovered));
     } else if ((saved_logging || flags.dump) && !mmi_log_directory_writable()) {
@@ -287,8 +286,8 @@ int mmi_startup(const char* program_file) {
             mmi_status_notice(section_substitute(std::string(text.data(), text.size()), subs));
         }
     }
-    flags.debug_logging = saved_logging;                // 23.
-    mmi_install_break_handler();                        // 24.
+    flags.debug_logging = saved_logging;  // 23.
+    mmi_install_break_handler();          // 24.
     return 0;
 }
 

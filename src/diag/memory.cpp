@@ -47,9 +47,7 @@ Tracker& tracker() {
     return *t;
 }
 
-bool checking() {
-    return mmi_run_flags().memory_checking != 0 && !tracker().table_gone;
-}
+bool checking() { return mmi_run_flags().memory_checking != 0 && !tracker().table_gone; }
 
 Header* header_of(void* address) {
     return reinterpret_cast<Header*>(static_cast<unsigned char*>(address) - HEADER_SIZE);
@@ -84,8 +82,13 @@ void memory_trace(const char* format, ...) {
 void trace_step(const char* word, std::size_t index, void* address, std::size_t size) {
     std::size_t indent = index < 511 ? index : 511;
     std::string blanks(indent, ' ');
-    memory_trace("%s%s %d: %p 0x%X (%lu)", blanks.c_str(), word, static_cast<int>(index), address,
-                 static_cast<unsigned>(size), static_cast<unsigned long>(tracker().total));
+    memory_trace("%s%s %d: %p 0x%X (%lu)",
+                 blanks.c_str(),
+                 word,
+                 static_cast<int>(index),
+                 address,
+                 static_cast<unsigned>(size),
+                 static_cast<unsigned long>(tracker().total));
 }
 
 int find_entry(void* address) {
@@ -150,8 +153,7 @@ int mmi_memory_allocate(std::size_t size, void** address) {
     *address = nullptr;
     void* raw = size <= SIZE_MAX - HEADER_SIZE ? std::calloc(1, HEADER_SIZE + size) : nullptr;
     if (!raw) {
-        memory_trace("mmi_memory_allocate: OUT OF MEMORY: Attempt to allocate %d bytes",
-                     static_cast<int>(size));
+        memory_trace("mmi_memory_allocate: OUT OF MEMORY: Attempt to allocate %d bytes", static_cast<int>(size));
         mmi_report_system_error(1, 1, 21);
         return 1;
     }
@@ -168,19 +170,16 @@ int mmi_memory_reallocate(std::size_t size, void** address) {
     // touch memory that is not ours.
     if (!release_record(old)) return 1;
     std::size_t old_size = header_of(old)->size;
-    void* raw = size <= SIZE_MAX - HEADER_SIZE ? std::realloc(header_of(old), HEADER_SIZE + size)
-                                               : nullptr;
+    void* raw = size <= SIZE_MAX - HEADER_SIZE ? std::realloc(header_of(old), HEADER_SIZE + size) : nullptr;
     if (!raw) {
-        memory_trace("mmi_memory_reallocate: OUT OF MEMORY: Attempt to reallocate %d bytes",
-                     static_cast<int>(size));
+        memory_trace("mmi_memory_reallocate: OUT OF MEMORY: Attempt to reallocate %d bytes", static_cast<int>(size));
         mmi_report_system_error(1, 1, 22);
         // Still ours: account for it again so the counters stay true.
         record_block(old, old_size);
         return 1;
     }
     static_cast<Header*>(raw)->size = size;
-    if (size > old_size)
-        std::memset(static_cast<unsigned char*>(user_of(raw)) + old_size, 0, size - old_size);
+    if (size > old_size) std::memset(static_cast<unsigned char*>(user_of(raw)) + old_size, 0, size - old_size);
     *address = user_of(raw);
     record_block(*address, size);
     return 0;

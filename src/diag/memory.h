@@ -36,7 +36,9 @@ struct TrackedAllocator {
     }
     void deallocate(T* p, std::size_t) noexcept { mmi_memory_free(p); }
     template <class U>
-    bool operator==(const TrackedAllocator<U>&) const noexcept { return true; }
+    bool operator==(const TrackedAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 using TrackedString = std::basic_string<char, std::char_traits<char>, TrackedAllocator<char>>;
@@ -87,8 +89,8 @@ public:
     void resize(std::size_t size) {
         void* p = data_;
         if (mmi_memory_reallocate(size, &p) != 0) return;  // the old block is kept as it was
-        if (p && size > size_) std::fill(static_cast<unsigned char*>(p) + size_,
-                                         static_cast<unsigned char*>(p) + size, 0);
+        if (p && size > size_)
+            std::fill(static_cast<unsigned char*>(p) + size_, static_cast<unsigned char*>(p) + size, 0);
         data_ = static_cast<unsigned char*>(p);
         size_ = data_ ? size : 0;
     }

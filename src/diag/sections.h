@@ -22,8 +22,7 @@ inline constexpr std::size_t SECTION_LINE_MAX = 199;
 // longer than 199 characters ends the reading as if the file ended there.
 class SectionReader {
 public:
-    SectionReader(const unsigned char* data, std::size_t size)
-        : begin_(data), end_(data + size), at_(begin_) {}
+    SectionReader(const unsigned char* data, std::size_t size) : begin_(data), end_(data + size), at_(begin_) {}
 
     bool next(std::string& line) {
         if (stopped_ || at_ >= end_ || *at_ == RESOURCE_END) return false;
@@ -57,8 +56,7 @@ public:
 private:
     static int section_number(const std::string& line) {
         long value = 0;
-        for (std::size_t i = 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]));
-             ++i) {
+        for (std::size_t i = 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
             value = value * 10 + (line[i] - '0');
             if (value > 1000000) break;
         }

@@ -9,8 +9,8 @@ namespace write_msg {
 inline constexpr int kNotPermitted = 326;  // the file or its directory is write-protected
 inline constexpr int kSameAsInput = 327;   // the output would replace its own input
 inline constexpr int kDiskFull = 328;
-inline constexpr int kIsDirectory = 329;   // the name is taken by a directory
-inline constexpr int kNoDirectory = 332;   // the directory of the file does not exist
+inline constexpr int kIsDirectory = 329;  // the name is taken by a directory
+inline constexpr int kNoDirectory = 332;  // the directory of the file does not exist
 
 // The message number for `error`; `otherwise` (the writer's own "cannot be
 // written" message) for a fault of no particular kind, 0 for none.

@@ -90,7 +90,8 @@ void write_fixed_block(Out& out, const RadioData& d) {
             case FileValue::reserved_word: out.put("%.4X", 0u); break;
             case FileValue::none: break;
         }
-        const bool line_end = std::find(std::begin(fixed_block::kFileLineEnds), std::end(fixed_block::kFileLineEnds),
+        const bool line_end = std::find(std::begin(fixed_block::kFileLineEnds),
+                                        std::end(fixed_block::kFileLineEnds),
                                         static_cast<int>(position)) != std::end(fixed_block::kFileLineEnds);
         out.raw(line_end ? "\r\n" : " ");
     }
@@ -120,12 +121,17 @@ std::string data_file_format() {
     section(out, "Channel data block", 'C');
     out.put("%.2X\r\n", d.channel_count);
     for (const Channel& c : d.channels) {
-        out.put("%.2hX %.2hX %.2hX ", static_cast<unsigned short>(c.number),
-                static_cast<unsigned short>(c.raster_6k25), static_cast<unsigned short>(c.channel_class));
+        out.put("%.2hX %.2hX %.2hX ",
+                static_cast<unsigned short>(c.number),
+                static_cast<unsigned short>(c.raster_6k25),
+                static_cast<unsigned short>(c.channel_class));
         out.put("%.4X ", c.steps);
-        out.put("%.2hX %.2hX %.2hX %.2hX %.2hX ", static_cast<unsigned short>(c.flag_c6),
-                static_cast<unsigned short>(c.tx_offset_index), static_cast<unsigned short>(c.flag_c5),
-                static_cast<unsigned short>(c.mode_index), static_cast<unsigned short>(c.is_scan));
+        out.put("%.2hX %.2hX %.2hX %.2hX %.2hX ",
+                static_cast<unsigned short>(c.flag_c6),
+                static_cast<unsigned short>(c.tx_offset_index),
+                static_cast<unsigned short>(c.flag_c5),
+                static_cast<unsigned short>(c.mode_index),
+                static_cast<unsigned short>(c.is_scan));
         out.put("%.2hX\r\n", static_cast<unsigned short>(c.scan_index));
     }
 
@@ -140,9 +146,17 @@ std::string data_file_format() {
     section(out, "Signalling mode block", 'M');
     out.put("%.2X\r\n", d.mode_count);
     for (const SignallingMode& m : d.signalling_modes) {
-        out.put("%.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X\r\n", m.subaudio_a, m.subaudio_b,
-                m.ack_index, m.fixed_call_index, m.fixed_call_on, m.flag_m05, m.flag_m16, m.flag_m15,
-                m.ack_on, m.flag_m07);
+        out.put("%.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X %.2X\r\n",
+                m.subaudio_a,
+                m.subaudio_b,
+                m.ack_index,
+                m.fixed_call_index,
+                m.fixed_call_on,
+                m.flag_m05,
+                m.flag_m16,
+                m.flag_m15,
+                m.ack_on,
+                m.flag_m07);
     }
 
     section(out, "Scan sequence block", 'S');
@@ -190,8 +204,8 @@ int data_file_write(std::string_view path) {
 
 namespace {
 
-constexpr int ERR_R = 310, ERR_B = 311, ERR_I = 312, ERR_C = 313, ERR_O = 314, ERR_M = 315,
-              ERR_S = 316, ERR_A = 317, ERR_F = 318, ERR_T = 319;
+constexpr int ERR_R = 310, ERR_B = 311, ERR_I = 312, ERR_C = 313, ERR_O = 314, ERR_M = 315, ERR_S = 316, ERR_A = 317,
+              ERR_F = 318, ERR_T = 319;
 
 // A text line: up to the line feed, carriage returns dropped, characters
 // beyond the capacity dropped. False when a NUL byte or the end of the bytes
@@ -326,8 +340,7 @@ int read_c(TextScanner& in, RadioData& d) {
         auto steps = read_word(in, 4);
         if (!steps) return ERR_C;
         c.steps = *steps;
-        std::uint8_t* tail[] = {&c.flag_c6, &c.tx_offset_index, &c.flag_c5, &c.mode_index, &c.is_scan,
-                                &c.scan_index};
+        std::uint8_t* tail[] = {&c.flag_c6, &c.tx_offset_index, &c.flag_c5, &c.mode_index, &c.is_scan, &c.scan_index};
         if (!read_bytes(in, tail, 6)) return ERR_C;
     }
     return 0;
@@ -346,9 +359,16 @@ int read_o(TextScanner& in, RadioData& d) {
 int read_m(TextScanner& in, RadioData& d) {
     if (!read_count(in, d.mode_count, kMaxModes)) return ERR_M;
     for (SignallingMode& m : d.signalling_modes) {
-        std::uint8_t* fields[] = {&m.subaudio_a, &m.subaudio_b, &m.ack_index, &m.fixed_call_index,
-                                  &m.fixed_call_on, &m.flag_m05, &m.flag_m16, &m.flag_m15,
-                                  &m.ack_on, &m.flag_m07};
+        std::uint8_t* fields[] = {&m.subaudio_a,
+                                  &m.subaudio_b,
+                                  &m.ack_index,
+                                  &m.fixed_call_index,
+                                  &m.fixed_call_on,
+                                  &m.flag_m05,
+                                  &m.flag_m16,
+                                  &m.flag_m15,
+                                  &m.ack_on,
+                                  &m.flag_m07};
         if (!read_bytes(in, fields, std::size(fields))) return ERR_M;
     }
     return 0;
@@ -446,6 +466,5 @@ int data_file_read(std::string_view path) {
     // A file without the fixed parameter block (an empty file, or no data
     // file at all) is refused before anything of the data set changes.
     if (content.find("@B") == std::string::npos) return ERR_NOT_DATA_FILE;
-    return data_file_parse(
-        std::span(reinterpret_cast<const unsigned char*>(content.data()), content.size()));
+    return data_file_parse(std::span(reinterpret_cast<const unsigned char*>(content.data()), content.size()));
 }

@@ -121,8 +121,7 @@ std::string data_file_path(std::string_view directory, std::string_view name) {
 std::string directory_complete(std::string_view text) {
     std::string path(trim(text));
     // Trailing separators go, but not the one of a root (a lone separator, "A:\").
-    while (path.size() > 1 && is_separator(path.back()) && !(path.size() == 3 && has_drive(path)))
-        path.pop_back();
+    while (path.size() > 1 && is_separator(path.back()) && !(path.size() == 3 && has_drive(path))) path.pop_back();
     if (path.empty()) return path;
     if (path.size() == 2 && has_drive(path)) path += '\\';
     if (!has_drive(path) && !is_separator(path.front())) {

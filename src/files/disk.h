@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace disk_msg {
-inline constexpr int kFileExists = 300;      // question: replace the file?
+inline constexpr int kFileExists = 300;  // question: replace the file?
 inline constexpr int kFileMissing = 301;
 inline constexpr int kFileUnusable = 302;
 inline constexpr int kNoDirectory = 303;

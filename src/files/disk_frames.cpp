@@ -547,9 +547,7 @@ int dir_handler(int ev) { return ev == event::BEFORE ? dir_before() : 0; }
 
 int chdir_handler(int ev) {
     switch (ev) {
-        case event::BEFORE:
-            put_field_text(0, data_directory());
-            return 0;
+        case event::BEFORE: put_field_text(0, data_directory()); return 0;
         case event::SAVE: return chdir_save();
         default: return 0;
     }

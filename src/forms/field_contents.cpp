@@ -13,9 +13,7 @@ using namespace form_records;
 
 namespace {
 
-bool is_text_type(int type) {
-    return type == 'A' || type == 'W' || type == 'C' || type == 'S' || type == 'G';
-}
+bool is_text_type(int type) { return type == 'A' || type == 'W' || type == 'C' || type == 'S' || type == 'G'; }
 
 bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
 
@@ -52,8 +50,7 @@ bool parse_real(std::string_view text, double& value) {
 int put_content_of(int page, int field, std::string_view text, const char* name) {
     Field* f = nullptr;
     FieldContent* block = nullptr;
-    if (mmi_get_field_content_info(page, field, block) || mmi_get_field_info(page, field, f))
-        return fail(name);
+    if (mmi_get_field_content_info(page, field, block) || mmi_get_field_info(page, field, f)) return fail(name);
     std::size_t limit = static_cast<std::size_t>(std::clamp(f->length, 0, FIELD_LENGTH_MAX));
     std::string_view cut = text.substr(0, std::min(text.size(), limit));
     if (std::string_view(block->text.data(), block->text.size()) == cut) return 0;

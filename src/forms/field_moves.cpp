@@ -63,8 +63,7 @@ int mmi_find_missing_field(int& page, int& field) {
         if (!record) continue;
         for (int i = 0; i < record->number_fields; ++i) {
             const Field& fd = record->fields[static_cast<std::size_t>(i)];
-            if (!(fd.status & fstatus::MANDATORY) || fd.type == 'O' || !enterable_at(*record, i))
-                continue;
+            if (!(fd.status & fstatus::MANDATORY) || fd.type == 'O' || !enterable_at(*record, i)) continue;
             bool empty = true;
             for (char c : fd.content.text)
                 if (c != ' ') empty = false;
@@ -85,11 +84,8 @@ int mmi_step_field(int page, int field, int direction, int& result) {
         result = -1;
         return fail("mmi_step_field");
     }
-    if (direction == DIRECTION_BACKWARDS)
-        result = mmi_previous_field(page, field);
-    else if (direction == DIRECTION_FORWARDS)
-        result = mmi_next_field(page, field);
-    else
-        result = field;
+    if (direction == DIRECTION_BACKWARDS) result = mmi_previous_field(page, field);
+    else if (direction == DIRECTION_FORWARDS) result = mmi_next_field(page, field);
+    else result = field;
     return 0;
 }

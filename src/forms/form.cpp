@@ -174,10 +174,8 @@ int put_form_modification(int bits) {
 }
 
 int form_not_modified(int bits) {
-    if (bits & formbits::ALL_PAGES)
-        form().modification = 0;
-    else
-        form().modification &= ~bits;
+    if (bits & formbits::ALL_PAGES) form().modification = 0;
+    else form().modification &= ~bits;
     return 0;
 }
 
@@ -363,10 +361,8 @@ int put_page_modification(int page, int bits) {
 int page_not_modified(int page, int bits) {
     Page* p = nullptr;
     if (check_page(page, p)) return fail("page_not_modified");
-    if (bits & pagebits::LAYOUT)
-        p->modification = 0;
-    else
-        p->modification &= ~bits;
+    if (bits & pagebits::LAYOUT) p->modification = 0;
+    else p->modification &= ~bits;
     return 0;
 }
 
@@ -443,8 +439,7 @@ int mmi_get_field_visibility(int page, int field, int& visibility) {
 
 int mmi_put_field_visibility(int page, int field, int visibility) {
     FIELD_OR_FAIL("mmi_put_field_visibility");
-    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN &&
-        visibility != fstatus::GREYED) {
+    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN && visibility != fstatus::GREYED) {
         forms_report("Illegal visibility %d (%d %d)", visibility, page, field);
         return fail("mmi_put_field_visibility");
     }
@@ -461,10 +456,8 @@ int mmi_get_field_split(int page, int field, int& split) {
 
 int mmi_put_field_split(int page, int field, int split) {
     FIELD_OR_FAIL("mmi_put_field_split");
-    if (split)
-        f->status |= fstatus::SPLIT;
-    else
-        f->status &= ~fstatus::SPLIT;
+    if (split) f->status |= fstatus::SPLIT;
+    else f->status &= ~fstatus::SPLIT;
     put_field_modified(page, field);
     return 0;
 }
@@ -618,8 +611,7 @@ int mmi_get_field_option_visibility(int page, int field, int option, int& visibi
 int mmi_put_field_option_visibility(int page, int field, int option, int visibility) {
     FieldOptions* block = nullptr;
     if (check_option(page, field, option, block)) return fail("mmi_put_field_option_visibility");
-    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN &&
-        visibility != fstatus::GREYED) {
+    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN && visibility != fstatus::GREYED) {
         forms_report("Illegal visibility %d (%d %d)", visibility, page, field);
         return fail("mmi_put_field_option_visibility");
     }
@@ -671,9 +663,7 @@ int mark_field(int page, int field, bool content, bool prompt, const char* name)
 }
 }  // namespace
 
-int put_field_modified(int page, int field) {
-    return mark_field(page, field, true, true, "put_field_modified");
-}
+int put_field_modified(int page, int field) { return mark_field(page, field, true, true, "put_field_modified"); }
 
 int put_field_content_modified(int page, int field) {
     return mark_field(page, field, true, false, "put_field_content_modified");
@@ -698,8 +688,8 @@ int mmi_get_page_info(int page, int bullet, Bullet*& record) {
     return 0;
 }
 
-#define BULLET_OR_FAIL(name)                                \
-    Bullet* b = nullptr;                                    \
+#define BULLET_OR_FAIL(name) \
+    Bullet* b = nullptr;     \
     if (mmi_get_page_info(page, bullet, b)) return fail(name)
 
 int mmi_get_bullet_status(int page, int bullet, int& status) {
@@ -722,15 +712,13 @@ int mmi_get_bullet_visibility(int page, int bullet, int& visibility) {
 
 int mmi_put_bullet_visibility(int page, int bullet, int visibility) {
     BULLET_OR_FAIL("mmi_get_bullet_status");
-    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN &&
-        visibility != fstatus::GREYED) {
+    if (visibility != fstatus::SHOWN && visibility != fstatus::HIDDEN && visibility != fstatus::GREYED) {
         forms_report("Illegal visibility %d (%d %d)", visibility, page, bullet);
         return fail("mmi_get_bullet_status");
     }
     int old = b->status & fstatus::VISIBILITY;
     b->status = (b->status & ~fstatus::VISIBILITY) | visibility;
-    if (visibility == fstatus::HIDDEN && old != fstatus::HIDDEN)
-        page_at(page)->modification |= pagebits::LAYOUT;
+    if (visibility == fstatus::HIDDEN && old != fstatus::HIDDEN) page_at(page)->modification |= pagebits::LAYOUT;
     return put_bullet_modified(page, bullet);
 }
 

@@ -16,7 +16,7 @@
 inline constexpr int FORM_PAGES_MAX = 1;
 inline constexpr int PAGE_FIELDS_MAX = 50;
 inline constexpr int PAGE_BULLETS_MAX = 8;
-inline constexpr int FIELD_OPTIONS_MAX = 99;     // option numbers run 0 to 99
+inline constexpr int FIELD_OPTIONS_MAX = 99;  // option numbers run 0 to 99
 inline constexpr int FIELD_OPTION_ENTRIES = 100;
 inline constexpr int FIELD_LENGTH_MAX = 60;
 inline constexpr std::size_t FORM_TITLE_MAX = 80;

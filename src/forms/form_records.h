@@ -26,6 +26,6 @@ int check_page(int page, Page*& record);
 }  // namespace form_records
 
 // The field record of (page, field) as `f`, or the caller's failure.
-#define FIELD_OR_FAIL(name)                                 \
-    Field* f = nullptr;                                     \
+#define FIELD_OR_FAIL(name) \
+    Field* f = nullptr;     \
     if (mmi_get_field_info(page, field, f)) return fail(name)

@@ -16,9 +16,7 @@ Menu& menu() {
     return instance;
 }
 
-bool accepted(int option) {
-    return option >= 0 && option < MENU_OPTIONS_MAX && option <= menu().number_options;
-}
+bool accepted(int option) { return option >= 0 && option < MENU_OPTIONS_MAX && option <= menu().number_options; }
 
 MenuOption* option_at(int option) {
     if (!accepted(option)) return nullptr;
@@ -184,8 +182,7 @@ int mmi_get_menu_option_attribute(int option, int& attribute) {
 int mmi_put_menu_option_visibility(int option, int visibility) {
     int attribute = 0;
     if (mmi_get_menu_option_attribute(option, attribute)) return 1;
-    if (visibility != mattr::SHOWN && visibility != mattr::HIDDEN && visibility != mattr::GREYED)
-        return 1;
+    if (visibility != mattr::SHOWN && visibility != mattr::HIDDEN && visibility != mattr::GREYED) return 1;
     return mmi_put_menu_option_attribute(option, (attribute & ~mattr::VISIBILITY) | visibility);
 }
 

@@ -98,4 +98,3 @@ const Menu& mmi_menu_model();
 // Takes the menu out (leaving an empty one) and puts it back, around a nested loop.
 TrackedPtr<Menu> mmi_menu_save();
 void mmi_menu_restore(TrackedPtr<Menu> saved);
-

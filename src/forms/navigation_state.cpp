@@ -30,9 +30,7 @@ int store_name(std::string_view name, std::string& target, const char* operation
 
 }  // namespace
 
-int mmi_put_next_frame(std::string_view name) {
-    return store_name(name, state().next_frame, "mmi_put_next_frame");
-}
+int mmi_put_next_frame(std::string_view name) { return store_name(name, state().next_frame, "mmi_put_next_frame"); }
 
 int mmi_get_next_frame(std::string& buffer) {
     buffer = state().next_frame;
@@ -48,18 +46,14 @@ int mmi_get_current_frame(std::string& buffer) {
     return 0;
 }
 
-int mmi_put_first_frame(std::string_view name) {
-    return store_name(name, state().first_frame, "mmi_put_first_frame");
-}
+int mmi_put_first_frame(std::string_view name) { return store_name(name, state().first_frame, "mmi_put_first_frame"); }
 
 int mmi_get_first_frame(std::string& buffer) {
     buffer = state().first_frame;
     return 0;
 }
 
-int mmi_put_help_frame(std::string_view name) {
-    return store_name(name, state().help_frame, "mmi_put_help_frame");
-}
+int mmi_put_help_frame(std::string_view name) { return store_name(name, state().help_frame, "mmi_put_help_frame"); }
 
 int mmi_get_help_frame(std::string& buffer) {
     buffer = state().help_frame;

@@ -19,9 +19,7 @@ constexpr int WORD_STRING_NEXT = 50;
 constexpr std::array<char, 4> OPENERS = {'"', '{', '[', '<'};
 constexpr std::array<char, 4> CLOSERS = {'"', '}', ']', '>'};
 
-bool is_white(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool is_white(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 int opener_index(int c) {
     for (std::size_t i = 0; i < OPENERS.size(); ++i)
@@ -147,8 +145,7 @@ private:
 
 class Parser {
 public:
-    Parser(std::string_view name, std::span<const unsigned char> block)
-        : name_(name), in_(block) {}
+    Parser(std::string_view name, std::span<const unsigned char> block) : name_(name), in_(block) {}
 
     int run() {
         std::string kind_word;
@@ -159,9 +156,7 @@ public:
             case 'M': kind = FRAME_MENU; break;
             case 'F': kind = FRAME_FORM; break;
             case 'C': kind = FRAME_COMBINED; break;
-            default:
-                report("%s: Illegal frame kind '%s'", kind_word.c_str());
-                return 1;
+            default: report("%s: Illegal frame kind '%s'", kind_word.c_str()); return 1;
         }
         kind_ = kind;
         mmi_put_frame_kind(kind);
@@ -320,19 +315,14 @@ private:
             desc = "...";
         }
         if (desc.size() > 1) {
-            if (desc[1] == 'I')
-                status = (status & ~fstatus::VISIBILITY) | fstatus::HIDDEN;
-            else if (desc[1] == 'N')
-                status = (status & ~fstatus::VISIBILITY) | fstatus::GREYED;
-            else if (desc[1] == 'M')
-                status |= fstatus::MANDATORY;
+            if (desc[1] == 'I') status = (status & ~fstatus::VISIBILITY) | fstatus::HIDDEN;
+            else if (desc[1] == 'N') status = (status & ~fstatus::VISIBILITY) | fstatus::GREYED;
+            else if (desc[1] == 'M') status |= fstatus::MANDATORY;
         }
         int access = 1;
         if (desc.size() == 3) {
-            if (desc[2] == 'B')
-                access = 0;
-            else if (desc[2] != 'G')
-                report("%s: Illegal field access (%d %d %c)", p, f, desc[2]);
+            if (desc[2] == 'B') access = 0;
+            else if (desc[2] != 'G') report("%s: Illegal field access (%d %d %c)", p, f, desc[2]);
         }
 
         int type = static_cast<unsigned char>(desc[0]);
@@ -343,9 +333,12 @@ private:
 
         int lines = 1;
         switch (type) {
-            case 'A': case 'C': case 'I': case 'Q': case 'S': case 'W':
-                len = length(p, f);
-                break;
+            case 'A':
+            case 'C':
+            case 'I':
+            case 'Q':
+            case 'S':
+            case 'W': len = length(p, f); break;
             case 'G':
                 len = length(p, f);
                 if (in_.number(lines) || lines < 1) {
@@ -357,9 +350,7 @@ private:
             case 'M': len = 9; break;
             case 'T': len = 4; break;
             case 'O': len = options(p, f); break;
-            default:
-                report("%s: Illegal field type (%d %d %c) = (page field type)", p, f, type);
-                break;
+            default: report("%s: Illegal field type (%d %d %c) = (page field type)", p, f, type); break;
         }
         mmi_put_field_length(p, f, len);
         if (type != 'O' && !content.empty()) mmi_put_field_content(p, f, content);
@@ -402,8 +393,7 @@ private:
         for (int o = 0; o < number; ++o) {
             std::string text;
             if (in_.string(OPTION_TEXT_MAX, text) != 0) {
-                report("%s: Illegal field option description (%d %d %d) = (page field option)", p, f,
-                       o);
+                report("%s: Illegal field option description (%d %d %d) = (page field option)", p, f, o);
                 text = "ILLEGAL OPTION";
             }
             mmi_put_field_option_text(p, f, o, text);
@@ -416,9 +406,12 @@ private:
                     case 'N': visibility = fstatus::GREYED; break;
                     case 'V': visibility = fstatus::SHOWN; break;
                     default:
-                        report("%s: Illegal field option visibility description (%d %d %d) = "
-                               "(page field option)",
-                               p, f, o);
+                        report(
+                            "%s: Illegal field option visibility description (%d %d %d) = "
+                            "(page field option)",
+                            p,
+                            f,
+                            o);
                 }
                 if (visibility) mmi_put_field_option_visibility(p, f, o, visibility);
             }
@@ -440,8 +433,7 @@ private:
             if (kind_ == FRAME_COMBINED) {
                 int row = 0;
                 int column = 0;
-                if (in_.number(row) == 0 && in_.number(column) == 0)
-                    mmi_put_menu_position(row, column);
+                if (in_.number(row) == 0 && in_.number(column) == 0) mmi_put_menu_position(row, column);
             } else {
                 report("%s: Illegal menu title '%s'", title.c_str());
             }

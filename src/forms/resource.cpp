@@ -143,8 +143,7 @@ int load_resource(std::string_view name, const Kind& kind, std::string& path, Tr
     return 1;
 }
 
-int load_with_fall_back(std::string_view name, const Kind& kind, std::string& path,
-                        TrackedBlock& block) {
+int load_with_fall_back(std::string_view name, const Kind& kind, std::string& path, TrackedBlock& block) {
     if (load_resource(name, kind, path, block) == 0) return 0;
     if (!kind.fall_back) return 1;
     return load_resource(FALL_BACK_NAME, kind, path, block);
@@ -172,8 +171,7 @@ int mmi_load_text_file(std::string_view name, std::string& path, TrackedBlock& b
     return load_with_fall_back(name, TEXTS, path, block);
 }
 
-int mmi_split_name(std::string_view full_name, std::string& library, std::string& directory,
-                   std::string& base) {
+int mmi_split_name(std::string_view full_name, std::string& library, std::string& directory, std::string& base) {
     std::string_view name = full_name.substr(0, std::min(full_name.size(), NAME_MAX_LENGTH));
     const Current& cur = current();
     std::string lib, dir, nm;
@@ -210,8 +208,7 @@ int mmi_split_name(std::string_view full_name, std::string& library, std::string
     return 0;
 }
 
-int mmi_make_name(std::string_view library, std::string_view directory, std::string_view base,
-                  std::string& name) {
+int mmi_make_name(std::string_view library, std::string_view directory, std::string_view base, std::string& name) {
     std::string joined(library);
     joined += '\\';
     if (!directory.empty()) {
@@ -238,9 +235,7 @@ const std::string& mmi_get_current_library() { return current().library; }
 
 const std::string& mmi_get_current_directory() { return current().directory; }
 
-void mmi_put_current_library(std::string_view library) {
-    current().library = lower(cut(library, LIBRARY_MAX));
-}
+void mmi_put_current_library(std::string_view library) { current().library = lower(cut(library, LIBRARY_MAX)); }
 
 void mmi_put_current_directory(std::string_view directory) {
     current().directory = lower(cut(directory, DIRECTORY_PART_MAX));

@@ -18,10 +18,8 @@ int mmi_load_help_file(std::string_view name, std::string& path, TrackedBlock& b
 int mmi_load_message_file(std::string_view name, std::string& path, TrackedBlock& block);
 int mmi_load_text_file(std::string_view name, std::string& path, TrackedBlock& block);
 
-int mmi_split_name(std::string_view name, std::string& library, std::string& directory,
-                   std::string& base);
-int mmi_make_name(std::string_view library, std::string_view directory, std::string_view base,
-                  std::string& name);
+int mmi_split_name(std::string_view name, std::string& library, std::string& directory, std::string& base);
+int mmi_make_name(std::string_view library, std::string_view directory, std::string_view base, std::string& name);
 int mmi_canonical_name(std::string& name, std::string& result);
 
 const std::string& mmi_get_current_library();

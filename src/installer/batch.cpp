@@ -57,8 +57,7 @@ std::string batch_text(const Starter& starter, const Selections& selections) {
 std::string script_text(const Starter& starter, const Selections& selections) {
     const auto vars = variables(selections, true);
     std::string text = "#!/bin/sh\n# file " + std::string(starter.script_name) + ": starts " +
-                       std::string(starter.program) +
-                       (starter.configure ? " to change the configuration" : "") +
+                       std::string(starter.program) + (starter.configure ? " to change the configuration" : "") +
                        (starter.colour_setup ? " on its colour frame" : "") + "\n";
     std::string exported;
     for (const auto& [name, value] : vars) {

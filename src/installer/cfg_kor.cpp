@@ -38,9 +38,7 @@ struct State {
 };
 
 // The language archive: "zafkor" and the first two letters of the language.
-std::string language_archive(const std::string& language) {
-    return std::string(kMainArchive) + language.substr(0, 2);
-}
+std::string language_archive(const std::string& language) { return std::string(kMainArchive) + language.substr(0, 2); }
 
 int failure(const char* format, const std::string& subject) {
     say(format, subject.c_str());
@@ -73,7 +71,8 @@ void show_selections(const State& state) {
     say("\n");
     say("You have selected the following\n");
     say("-------------------------------\n");
-    for (std::size_t i = first; i < std::size(rows); ++i) say("%-*s = %s\n", width, rows[i].first, rows[i].second->c_str());
+    for (std::size_t i = first; i < std::size(rows); ++i)
+        say("%-*s = %s\n", width, rows[i].first, rows[i].second->c_str());
 }
 
 void run_dialogue(State& state) {
@@ -198,8 +197,7 @@ int run(int argc, char** argv) {
         }
     } else {
         const auto system = platform::get_env("SYSTEM");
-        if (!system || system->empty())
-            return failure("\n%s - environment variable SYSTEM is not defined\n", kProgram);
+        if (!system || system->empty()) return failure("\n%s - environment variable SYSTEM is not defined\n", kProgram);
         state.chosen.installation = held_path(*system);
         state.chosen.screen = platform::get_env("SCREEN").value_or("");
         state.chosen.printer = platform::get_env("PRINTER").value_or("");
@@ -209,7 +207,9 @@ int run(int argc, char** argv) {
 
     clear_screen();
     say("ZAFKOR %s V%s.%s - please terminate your replies with the ENTER key\n\n",
-        state.mode == Mode::install ? "installation" : "configuration", kVersionMajor, kVersionMinor);
+        state.mode == Mode::install ? "installation" : "configuration",
+        kVersionMajor,
+        kVersionMinor);
     run_dialogue(state);
     if (state.mode == Mode::install) {
         if (const int status = install(state); status != 0) return status;

@@ -11,13 +11,19 @@ namespace installer {
 namespace {
 
 constexpr std::array<std::string_view, 4> kLanguageEntries = {"English", "Francais", "Deutsch", "Italiano"};
-constexpr std::array<std::string_view, 4> kScreenEntries = {
-    "MONO\t(ie monochrome)", "CGA\t(ie CGA colour)", "EGA\t(ie EGA colour)", "VGA\t(ie VGA colour)"};
-constexpr std::array<std::string_view, 6> kPrinterEntries = {
-    "LPT1\t(ie parallel port 1)", "LPT2\t(ie parallel port 2)", "LPT3\t(ie parallel port 3)",
-    "COM1\t(ie serial port 1)",   "COM2\t(ie serial port 2)",   "COM3\t(ie serial port 3)"};
-constexpr std::array<std::string_view, 3> kPortEntries = {
-    "COM1\t(ie serial port 1)", "COM2\t(ie serial port 2)", "COM3\t(ie serial port 3)"};
+constexpr std::array<std::string_view, 4> kScreenEntries = {"MONO\t(ie monochrome)",
+                                                            "CGA\t(ie CGA colour)",
+                                                            "EGA\t(ie EGA colour)",
+                                                            "VGA\t(ie VGA colour)"};
+constexpr std::array<std::string_view, 6> kPrinterEntries = {"LPT1\t(ie parallel port 1)",
+                                                             "LPT2\t(ie parallel port 2)",
+                                                             "LPT3\t(ie parallel port 3)",
+                                                             "COM1\t(ie serial port 1)",
+                                                             "COM2\t(ie serial port 2)",
+                                                             "COM3\t(ie serial port 3)"};
+constexpr std::array<std::string_view, 3> kPortEntries = {"COM1\t(ie serial port 1)",
+                                                          "COM2\t(ie serial port 2)",
+                                                          "COM3\t(ie serial port 3)"};
 
 constexpr std::size_t kYesNoLength = 2;
 constexpr std::size_t kDirectoryLength = 80;

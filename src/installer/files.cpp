@@ -30,7 +30,8 @@ bool replace_file(const std::string& path, const platform::FileFiller& fill, mod
 }
 
 bool replace_file(const std::string& path, std::string_view bytes, mode_t mode) {
-    return replace_file(path, [bytes](int fd) { return platform::write_all(fd, bytes); }, mode);
+    return replace_file(
+        path, [bytes](int fd) { return platform::write_all(fd, bytes); }, mode);
 }
 
 bool copy_file(const std::string& from, const std::string& to) {

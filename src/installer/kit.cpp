@@ -53,20 +53,23 @@ bool selected(std::string_view pattern, const std::string& name, mode_t mode) {
 }
 
 bool write_member(archive* a, const std::string& path, mode_t mode) {
-    return replace_file(path, [a](int fd) {
-        const void* block;
-        size_t size;
-        la_int64_t offset;
-        la_int64_t written = 0;
-        for (;;) {
-            const int status = archive_read_data_block(a, &block, &size, &offset);
-            if (status == ARCHIVE_EOF) return true;
-            // A warning here is a bad CRC: the member is damaged.
-            if (status != ARCHIVE_OK || offset != written) return false;
-            if (!platform::write_all(fd, std::string_view(static_cast<const char*>(block), size))) return false;
-            written += static_cast<la_int64_t>(size);
-        }
-    }, mode);
+    return replace_file(
+        path,
+        [a](int fd) {
+            const void* block;
+            size_t size;
+            la_int64_t offset;
+            la_int64_t written = 0;
+            for (;;) {
+                const int status = archive_read_data_block(a, &block, &size, &offset);
+                if (status == ARCHIVE_EOF) return true;
+                // A warning here is a bad CRC: the member is damaged.
+                if (status != ARCHIVE_OK || offset != written) return false;
+                if (!platform::write_all(fd, std::string_view(static_cast<const char*>(block), size))) return false;
+                written += static_cast<la_int64_t>(size);
+            }
+        },
+        mode);
 }
 
 }  // namespace

@@ -31,9 +31,20 @@ constexpr long long kNeededBytes = 16LL * 65536;
 constexpr const char* kDataSubdirectory = "zaf.dat";
 constexpr const char* kSetupFile = "setup.zaf";
 
-constexpr std::array<const char*, 14> kCopyList = {
-    "dun1.exe",   "dun2.exe",   "dtool.exe",  "dtool.txt",  "dunconf.exe", "dunwipe.exe", "duncomm.exe",
-    "guide1.txt", "guide2.txt", "zafdun.cxt", "zafdun.txt", "zafdun.ref",  "zafdun.bat",  "notes.dun"};
+constexpr std::array<const char*, 14> kCopyList = {"dun1.exe",
+                                                   "dun2.exe",
+                                                   "dtool.exe",
+                                                   "dtool.txt",
+                                                   "dunconf.exe",
+                                                   "dunwipe.exe",
+                                                   "duncomm.exe",
+                                                   "guide1.txt",
+                                                   "guide2.txt",
+                                                   "zafdun.cxt",
+                                                   "zafdun.txt",
+                                                   "zafdun.ref",
+                                                   "zafdun.bat",
+                                                   "notes.dun"};
 
 // Standard input ended while a reply was awaited.
 struct EndOfInput : std::runtime_error {
@@ -190,9 +201,11 @@ int run() {
         return 1;
     }
     if (*space < kNeededBytes) {
-        std::printf("\n     Error:  Drive %c: has not enough space to install ZAFDUN ! \n"
-                    "     (just %lld Bytes) ZAFDUN needs 1 MByte on your disk !\n",
-                    drive, *space);
+        std::printf(
+            "\n     Error:  Drive %c: has not enough space to install ZAFDUN ! \n"
+            "     (just %lld Bytes) ZAFDUN needs 1 MByte on your disk !\n",
+            drive,
+            *space);
         return 1;
     }
     std::printf("\n     ZAFDUN will be installed on drive %c: \n", drive);

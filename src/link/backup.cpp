@@ -122,7 +122,7 @@ BackupResult image_backup_keep(std::span<const std::uint8_t, kImageSize> image, 
     }
     if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
         result.path = folder;
-        result.error = errno == ENOSPC || errno == EDQUOT ? platform::WriteError::disk_full
+        result.error = errno == ENOSPC || errno == EDQUOT    ? platform::WriteError::disk_full
                        : errno == ENOENT || errno == ENOTDIR ? platform::WriteError::no_directory
                                                              : platform::WriteError::not_permitted;
         return result;

@@ -148,11 +148,11 @@ public:
         TrackedString text;
         mmi_get_text(kMisc, text_number, text);
         TrackedString progress;
-        if (mmi_get_text(kMisc, kTextProgress, progress) == 0)
-            progress_form_.assign(progress.data(), progress.size());
+        if (mmi_get_text(kMisc, kTextProgress, progress) == 0) progress_form_.assign(progress.data(), progress.size());
         const std::string body(text.data(), text.size());
-        if (mmi_message_text(&window_, 0, "", "%s\n\n%s", body.c_str(),
-                             progress_line(0, static_cast<int>(kImageSize)).c_str()) != 0) {
+        if (mmi_message_text(
+                &window_, 0, "", "%s\n\n%s", body.c_str(), progress_line(0, static_cast<int>(kImageSize)).c_str()) !=
+            0) {
             window_ = -1;
             return;
         }
@@ -345,9 +345,9 @@ int write_radio() {
     TransferStep failed = TransferStep::none;
     WriteDifference difference;
     const auto identity = static_cast<std::uint8_t>(entry);
-    const std::uint16_t error =
-        port_released(verify ? radio_write_verified_sequence(identity, hooks, &failed, &difference)
-                             : radio_write_sequence(identity, hooks, &failed));
+    const std::uint16_t error = port_released(verify
+                                                  ? radio_write_verified_sequence(identity, hooks, &failed, &difference)
+                                                  : radio_write_sequence(identity, hooks, &failed));
     wait.remove();
     if (error) {
         if (failed == TransferStep::consistency) return 0;
@@ -461,7 +461,7 @@ int mask_handler(int ev) {
         show_error(error);
         return 1;
     }
-    kit::show_message(kMessageDigits, {std::string(1, static_cast<char>('0' + check)),
-                                       std::string(1, static_cast<char>('0' + kind))});
+    kit::show_message(kMessageDigits,
+                      {std::string(1, static_cast<char>('0' + check)), std::string(1, static_cast<char>('0' + kind))});
     return 0;
 }

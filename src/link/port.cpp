@@ -77,8 +77,7 @@ std::string prog_port_device_name() {
 std::string prog_port_label() {
     int number = 0;
     std::string path;
-    if (!parse_prog_port(number, path))
-        return "\"" + platform::get_env("PROG_PORT").value_or("") + "\" (not a port)";
+    if (!parse_prog_port(number, path)) return "\"" + platform::get_env("PROG_PORT").value_or("") + "\" (not a port)";
     if (!path.empty()) return path;
     return "COM" + std::to_string(number + 1) + " (" + com_device(number) + ")";
 }

@@ -33,8 +33,9 @@ bool split_name(std::string_view name, std::size_t& family, long& number) {
         const std::string_view prefix = kFamilies[f];
         if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size()) continue;
         const std::string_view digits = name.substr(prefix.size());
-        if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(),
-                                             [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            }))
             return false;
         family = f;
         number = std::stol(std::string(digits));
@@ -181,8 +182,8 @@ std::string serial_port_report(const std::vector<SerialPortEntry>& ports) {
         if (p.may_open) {
             out += "    you may open it\n";
         } else if (p.group_may_open && p.group != "root") {
-            out += "    you may not open it: add yourself to the group " + p.group + " (sudo adduser $USER " +
-                   p.group + "), then log in again\n";
+            out += "    you may not open it: add yourself to the group " + p.group + " (sudo adduser $USER " + p.group +
+                   "), then log in again\n";
         } else {
             // Joining the group would not help: only the owner may use it.
             out += "    you may not open it: only " + (p.owner.empty() ? std::string("its owner") : p.owner) +
@@ -190,8 +191,9 @@ std::string serial_port_report(const std::vector<SerialPortEntry>& ports) {
         }
     }
     if (ports.empty())
-        out += "No serial ports found: connect the USB adapter of the programming cable, then run zaftool ports "
-               "again.\n";
+        out +=
+            "No serial ports found: connect the USB adapter of the programming cable, then run zaftool ports "
+            "again.\n";
     // Unset, PROG_PORT is the programmer's default, COM1: say so, lest the
     // technician think it set.
     const auto setting = platform::get_env("PROG_PORT");

@@ -10,14 +10,14 @@
 #include <vector>
 
 struct SerialPortEntry {
-    std::string device;                // "/dev/ttyUSB0"
-    std::vector<std::string> by_id;    // "/dev/serial/by-id/usb-..."
-    std::string maker, product;        // of a USB adapter; empty when sysfs has none
-    std::vector<std::string> names;    // "COM1", "PROG_PORT": the settings that name it
-    bool may_open = false;             // read and write allowed for this user
-    std::string group;                 // the group that owns the device
-    std::string owner;                 // the user that owns it
-    bool group_may_open = false;       // its group may read and write it
+    std::string device;              // "/dev/ttyUSB0"
+    std::vector<std::string> by_id;  // "/dev/serial/by-id/usb-..."
+    std::string maker, product;      // of a USB adapter; empty when sysfs has none
+    std::vector<std::string> names;  // "COM1", "PROG_PORT": the settings that name it
+    bool may_open = false;           // read and write allowed for this user
+    std::string group;               // the group that owns the device
+    std::string owner;               // the user that owns it
+    bool group_may_open = false;     // its group may read and write it
 };
 
 // Where the device and sysfs trees are; the tests give a tree of their own.

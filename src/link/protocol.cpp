@@ -101,28 +101,27 @@ std::string radio_failure_text() {
     const std::string advice = " Check the cable and that the radio is switched on, then try again.";
     const bool in_transfer = f.done >= 0 && f.total > 0;
     switch (f.kind) {
-    case LinkFailure::none:
-        // A port that failed to open before any command was tried.
-        if (!prog_port_is_open() && prog_port_error().kind != platform::SerialError::none)
-            return prog_port_error_text();
-        return {};
-    case LinkFailure::port:
-        return prog_port_error_text();
-    case LinkFailure::no_answer:
-        if (in_transfer) return "The radio stopped answering after " + of_total(f.done, f.total) + "." + advice;
-        return "The radio does not answer." + advice;
-    case LinkFailure::hung_up:
-        return "The line to the radio broke off after " + of_total(in_transfer ? f.done : 0, f.total > 0 ? f.total : 512) +
-               (f.command == link_cmd::kWrite ? " had been written." : " had arrived.") +
-               " Check that the cable and the adapter are plugged in, then try again.";
-    case LinkFailure::too_slow:
-        return "The radio answered too slowly: after " + seconds_text(prog_port_transfer_timeout_ms()) + " only " +
-               of_total(in_transfer ? f.done : 0, f.total) + " had gone over the line." +
-               // The usual cause: a USB adapter holding every answer for its latency timer.
-               " With a USB cable, set the latency timer of its adapter to 1 ms"
-               " (/sys/bus/usb-serial/devices/ttyUSB0/latency_timer), then try again.";
-    case LinkFailure::wrong_answer:
-        return "The radio did not confirm the command." + advice;
+        case LinkFailure::none:
+            // A port that failed to open before any command was tried.
+            if (!prog_port_is_open() && prog_port_error().kind != platform::SerialError::none)
+                return prog_port_error_text();
+            return {};
+        case LinkFailure::port: return prog_port_error_text();
+        case LinkFailure::no_answer:
+            if (in_transfer) return "The radio stopped answering after " + of_total(f.done, f.total) + "." + advice;
+            return "The radio does not answer." + advice;
+        case LinkFailure::hung_up:
+            return "The line to the radio broke off after " +
+                   of_total(in_transfer ? f.done : 0, f.total > 0 ? f.total : 512) +
+                   (f.command == link_cmd::kWrite ? " had been written." : " had arrived.") +
+                   " Check that the cable and the adapter are plugged in, then try again.";
+        case LinkFailure::too_slow:
+            return "The radio answered too slowly: after " + seconds_text(prog_port_transfer_timeout_ms()) + " only " +
+                   of_total(in_transfer ? f.done : 0, f.total) + " had gone over the line." +
+                   // The usual cause: a USB adapter holding every answer for its latency timer.
+                   " With a USB cable, set the latency timer of its adapter to 1 ms"
+                   " (/sys/bus/usb-serial/devices/ttyUSB0/latency_timer), then try again.";
+        case LinkFailure::wrong_answer: return "The radio did not confirm the command." + advice;
     }
     return {};
 }
@@ -166,8 +165,7 @@ std::uint16_t radio_read_image(std::span<std::uint8_t, kImageSize> image, const 
     return 0;
 }
 
-std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image,
-                                const LinkProgress& progress) {
+std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image, const LinkProgress& progress) {
     constexpr int kSent = kImageBytes - 1;  // bytes 1 to 511
     if (mmi_run_flags().dump) radio_dump_image(kDumpDownName, image);
     if (!start_command(link_cmd::kWrite)) return failed(LinkFailure::no_answer, 'p');

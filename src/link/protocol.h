@@ -30,7 +30,7 @@ inline constexpr std::uint16_t kOutsideModel = 25;      // radio uses features o
 inline constexpr std::uint16_t kTooLarge = 33;          // configuration too large
 inline constexpr std::uint16_t kNoAnswer = 330;         // no answer or transmission failure
 inline constexpr std::uint16_t kVerifyFailed = 331;     // differences after writing
-inline constexpr std::uint16_t kNotAsWritten = 356;   // the image read back differs from the one written
+inline constexpr std::uint16_t kNotAsWritten = 356;     // the image read back differs from the one written
 inline constexpr std::uint16_t kKindTooHigh = 337;      // radio kind above 1
 inline constexpr std::uint16_t kKindNotDigit = 338;     // kind answer not a digit
 inline constexpr std::uint16_t kCheckUnexpected = 341;  // unexpected answer to the presence check
@@ -59,15 +59,13 @@ std::uint16_t radio_check(std::uint8_t& digit);
 // Command d: the 512 image bytes, each echoed back as its acknowledgement.
 // 330 when any byte fails. With the dump flag on, a good read is logged to
 // "EEPROM.UP" in the working directory.
-std::uint16_t radio_read_image(std::span<std::uint8_t, kImageSize> image,
-                               const LinkProgress& progress = {});
+std::uint16_t radio_read_image(std::span<std::uint8_t, kImageSize> image, const LinkProgress& progress = {});
 // Command p: header (start 1, count 511) and image bytes 1 to 511, each
 // answered by its echo; byte 0 is never sent. 330 on no answer or a wrong
 // answer to the command or a header byte, 331 when every byte was sent but
 // some echoes differed. With the dump flag on, the image is first logged to
 // "EEPROM.DWN" in the working directory.
-std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image,
-                                const LinkProgress& progress = {});
+std::uint16_t radio_write_image(std::span<const std::uint8_t, kImageSize> image, const LinkProgress& progress = {});
 // Command s: the radio must answer s, else 330.
 std::uint16_t radio_squelch();
 

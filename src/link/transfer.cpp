@@ -26,9 +26,8 @@ void keep_backup(const TransferHooks& hooks, std::span<const std::uint8_t, kImag
 }  // namespace
 
 bool radio_within_model(const RadioData& d) {
-    return d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 &&
-           d.user_function[3] == 0 && d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 &&
-           d.fp10_b67 != 3;
+    return d.channel_count <= 6 && d.scan_seq_count == 0 && d.user_function[2] == 0 && d.user_function[3] == 0 &&
+           d.sum_m07 == 0 && d.sum_m05 == 0 && d.fp09_b67 != 3 && d.fp10_b67 != 3;
 }
 
 std::uint16_t radio_query_own_kind(std::uint8_t& kind) {
@@ -76,8 +75,7 @@ std::uint16_t write_sequence(std::uint8_t identity_entry, const TransferHooks& h
     if (std::uint16_t error = radio_check(digit)) return failed_at(TransferStep::presence, error, failed);
 
     const int finding = hooks.consistency ? hooks.consistency() : radio_data_check_number();
-    if (finding != 0)
-        return failed_at(TransferStep::consistency, static_cast<std::uint16_t>(finding), failed);
+    if (finding != 0) return failed_at(TransferStep::consistency, static_cast<std::uint16_t>(finding), failed);
 
     std::uint8_t kind = 0;
     if (std::uint16_t error = radio_query_own_kind(kind)) return failed_at(TransferStep::kind, error, failed);
@@ -98,8 +96,7 @@ std::uint16_t write_sequence(std::uint8_t identity_entry, const TransferHooks& h
 
 }  // namespace
 
-std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks,
-                                   TransferStep* failed) {
+std::uint16_t radio_write_sequence(std::uint8_t identity_entry, const TransferHooks& hooks, TransferStep* failed) {
     std::array<std::uint8_t, kImageSize> image{};
     return write_sequence(identity_entry, hooks, failed, image);
 }

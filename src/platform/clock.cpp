@@ -19,8 +19,7 @@ public:
         if (ms <= 0) return;
         timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
         // A signal (SIGINT, SIGWINCH) cuts the sleep short; sleep the rest.
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
     }
 };
 

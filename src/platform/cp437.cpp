@@ -58,9 +58,7 @@ constexpr std::array<std::pair<char32_t, unsigned char>, 8> kAliases = {{
 }};
 
 // Bytes kept as themselves in text: line structure and tabs.
-constexpr bool text_control(unsigned char c) {
-    return c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+constexpr bool text_control(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // Reverse table for the code points below 0x2670, which cover every glyph.
 struct Reverse {
@@ -157,10 +155,8 @@ std::string cp437_to_utf8(std::string_view text) {
     out.reserve(text.size());
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && (c == 0 || text_control(c)))
-            out += static_cast<char>(c);
-        else
-            append_utf8(out, kGlyphs[c]);
+        if (c < 0x20 && (c == 0 || text_control(c))) out += static_cast<char>(c);
+        else append_utf8(out, kGlyphs[c]);
     }
     return out;
 }

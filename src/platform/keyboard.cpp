@@ -35,7 +35,8 @@ int scan_of_ascii(int c) {
 bool equal_nocase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -70,8 +71,7 @@ std::optional<RawKeyInput> decode_terminal_input(RawKeyInput raw, const RawKeyRe
                                                  std::deque<Key>& keys) {
     if (raw.kind == KEY_CODE_YES) {
         const char* name = keyname(static_cast<int>(raw.ch));
-        if (auto key = key_from_curses(static_cast<int>(raw.ch), name ? name : "", linux_console))
-            keys.push_back(*key);
+        if (auto key = key_from_curses(static_cast<int>(raw.ch), name ? name : "", linux_console)) keys.push_back(*key);
         return std::nullopt;
     }
     if (raw.ch != 27) {
@@ -121,8 +121,7 @@ public:
         pending_.reset();
         if (TerminalBackend* t = active_terminal()) {
             unsigned int ch = 0;
-            for (int i = 0; i < 4096 && t->read_key(&ch, 0) != ERR; ++i) {
-            }
+            for (int i = 0; i < 4096 && t->read_key(&ch, 0) != ERR; ++i) {}
         }
     }
 
@@ -176,8 +175,7 @@ private:
 
     void decode(TerminalBackend& t, Raw raw) {
         pending_ = decode_terminal_input(
-            raw, [&t](unsigned int* ch, int timeout_ms) { return t.read_key(ch, timeout_ms); }, linux_console(),
-            ready_);
+            raw, [&t](unsigned int* ch, int timeout_ms) { return t.read_key(ch, timeout_ms); }, linux_console(), ready_);
     }
 
     static bool linux_console() {
@@ -247,7 +245,7 @@ std::optional<Key> key_from_char(char32_t c) {
         case 8:
         case 127: return Key{8, scan::Backspace};  // the Backspace key of most terminals sends DEL
         case 9: return Key{9, scan::Tab};
-        case 10: return Key{10, 0x24};               // Ctrl-J
+        case 10: return Key{10, 0x24};  // Ctrl-J
         default: break;
     }
     if (c == 0) return Key{0, 0x03};  // Ctrl-@ gives the extended code 3 on the PC
@@ -298,16 +296,32 @@ std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_c
         return function_key(key, kGroup[group]);
     }
     switch (code) {
-        case KEY_UP: case KEY_SR: return Key{0, scan::Up};
-        case KEY_DOWN: case KEY_SF: return Key{0, scan::Down};
-        case KEY_LEFT: case KEY_SLEFT: return Key{0, scan::Left};
-        case KEY_RIGHT: case KEY_SRIGHT: return Key{0, scan::Right};
-        case KEY_HOME: case KEY_A1: case KEY_FIND: case KEY_SHOME: return Key{0, scan::Home};
-        case KEY_END: case KEY_C1: case KEY_SELECT: case KEY_SEND: return Key{0, scan::End};
-        case KEY_PPAGE: case KEY_A3: case KEY_SPREVIOUS: return Key{0, scan::PgUp};
-        case KEY_NPAGE: case KEY_C3: case KEY_SNEXT: return Key{0, scan::PgDn};
-        case KEY_IC: case KEY_SIC: return Key{0, scan::Ins};
-        case KEY_DC: case KEY_SDC: return Key{0, scan::Del};
+        case KEY_UP:
+        case KEY_SR: return Key{0, scan::Up};
+        case KEY_DOWN:
+        case KEY_SF: return Key{0, scan::Down};
+        case KEY_LEFT:
+        case KEY_SLEFT: return Key{0, scan::Left};
+        case KEY_RIGHT:
+        case KEY_SRIGHT: return Key{0, scan::Right};
+        case KEY_HOME:
+        case KEY_A1:
+        case KEY_FIND:
+        case KEY_SHOME: return Key{0, scan::Home};
+        case KEY_END:
+        case KEY_C1:
+        case KEY_SELECT:
+        case KEY_SEND: return Key{0, scan::End};
+        case KEY_PPAGE:
+        case KEY_A3:
+        case KEY_SPREVIOUS: return Key{0, scan::PgUp};
+        case KEY_NPAGE:
+        case KEY_C3:
+        case KEY_SNEXT: return Key{0, scan::PgDn};
+        case KEY_IC:
+        case KEY_SIC: return Key{0, scan::Ins};
+        case KEY_DC:
+        case KEY_SDC: return Key{0, scan::Del};
         case KEY_B2: return Key{0, scan::Centre};
         case KEY_BACKSPACE: return Key{8, scan::Backspace};
         case KEY_ENTER: return Key{13, scan::Enter};
@@ -322,13 +336,14 @@ std::optional<Key> key_from_curses(int code, std::string_view name, bool linux_c
         const char* name;
         int scan;
     };
-    static const Named kNamed[] = {
-        {"kUP5", 0x8D},  {"kDN5", 0x91},  {"kLFT5", 0x73}, {"kRIT5", 0x74}, {"kHOM5", 0x77},
-        {"kEND5", 0x75}, {"kPRV5", 0x84}, {"kNXT5", 0x76}, {"kIC5", 0x92},  {"kDC5", 0x93},
-        {"kUP3", 0x98},  {"kDN3", 0xA0},  {"kLFT3", 0x9B}, {"kRIT3", 0x9D}, {"kHOM3", 0x97},
-        {"kEND3", 0x9F}, {"kPRV3", 0x99}, {"kNXT3", 0xA1}, {"kIC3", 0xA2},  {"kDC3", 0xA3},
-        {"kUP", scan::Up}, {"kDN", scan::Down}, {"kcbt2", scan::Tab},  // the console's other Shift-Tab
-    };
+    static const Named kNamed[] =
+        {
+            {"kUP5", 0x8D},    {"kDN5", 0x91},      {"kLFT5", 0x73},      {"kRIT5", 0x74}, {"kHOM5", 0x77},
+            {"kEND5", 0x75},   {"kPRV5", 0x84},     {"kNXT5", 0x76},      {"kIC5", 0x92},  {"kDC5", 0x93},
+            {"kUP3", 0x98},    {"kDN3", 0xA0},      {"kLFT3", 0x9B},      {"kRIT3", 0x9D}, {"kHOM3", 0x97},
+            {"kEND3", 0x9F},   {"kPRV3", 0x99},     {"kNXT3", 0xA1},      {"kIC3", 0xA2},  {"kDC3", 0xA3},
+            {"kUP", scan::Up}, {"kDN", scan::Down}, {"kcbt2", scan::Tab},  // the console's other Shift-Tab
+        };
     for (const auto& n : kNamed)
         if (name == n.name) return Key{0, n.scan};
     return Key{0, scan::Unknown};
@@ -340,11 +355,21 @@ std::optional<Key> key_by_name(std::string_view name) {
         Key key;
     };
     static const Named kNamed[] = {
-        {"Up", {0, scan::Up}},          {"Down", {0, scan::Down}},      {"Left", {0, scan::Left}},
-        {"Right", {0, scan::Right}},    {"Home", {0, scan::Home}},      {"End", {0, scan::End}},
-        {"PgUp", {0, scan::PgUp}},      {"PgDn", {0, scan::PgDn}},      {"Ins", {0, scan::Ins}},
-        {"Del", {0, scan::Del}},        {"Esc", {27, scan::Esc}},       {"Enter", {13, scan::Enter}},
-        {"Tab", {9, scan::Tab}},        {"Shift-Tab", {0, scan::Tab}},  {"Backspace", {8, scan::Backspace}},
+        {"Up", {0, scan::Up}},
+        {"Down", {0, scan::Down}},
+        {"Left", {0, scan::Left}},
+        {"Right", {0, scan::Right}},
+        {"Home", {0, scan::Home}},
+        {"End", {0, scan::End}},
+        {"PgUp", {0, scan::PgUp}},
+        {"PgDn", {0, scan::PgDn}},
+        {"Ins", {0, scan::Ins}},
+        {"Del", {0, scan::Del}},
+        {"Esc", {27, scan::Esc}},
+        {"Enter", {13, scan::Enter}},
+        {"Tab", {9, scan::Tab}},
+        {"Shift-Tab", {0, scan::Tab}},
+        {"Backspace", {8, scan::Backspace}},
         {"Space", {' ', scan::Space}},
     };
     for (const auto& n : kNamed)

@@ -29,8 +29,8 @@ struct Key {
 // Scan codes of the keys the system uses.
 namespace scan {
 inline constexpr int Esc = 0x01, Backspace = 0x0E, Tab = 0x0F, Enter = 0x1C, Space = 0x39;
-inline constexpr int F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E, F5 = 0x3F, F6 = 0x40, F7 = 0x41, F8 = 0x42,
-                     F9 = 0x43, F10 = 0x44, F11 = 0x85, F12 = 0x86;
+inline constexpr int F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E, F5 = 0x3F, F6 = 0x40, F7 = 0x41, F8 = 0x42, F9 = 0x43,
+                     F10 = 0x44, F11 = 0x85, F12 = 0x86;
 inline constexpr int ShiftF1 = 0x54, ShiftF11 = 0x87, CtrlF1 = 0x5E, CtrlF11 = 0x89, AltF1 = 0x68, AltF11 = 0x8B;
 inline constexpr int Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Centre = 0x4C, Right = 0x4D, End = 0x4F,
                      Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53;
@@ -111,7 +111,9 @@ public:
     // Each CP437 byte as a typed character.
     void push_text(std::string_view cp437);
     bool push_named(std::string_view name);
-    void push_pause(int ms) { if (ms > 0) script_.emplace_back(ms); }
+    void push_pause(int ms) {
+        if (ms > 0) script_.emplace_back(ms);
+    }
     // Text with named keys in braces: "12{Enter}{F10}"; "{{" is a '{'.
     // False (and nothing pushed) when a name is not known.
     bool push_keys(std::string_view script);

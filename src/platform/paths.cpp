@@ -38,8 +38,7 @@ std::string drive_root(char letter) {
 bool equal_nocase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -71,8 +70,7 @@ bool drive_mapped(char letter) { return !drive_root(letter).empty(); }
 std::optional<std::string> native_path(std::string_view path) {
     std::string result;
     std::string_view rest = path;
-    const bool has_drive = path.size() >= 2 && path[1] == ':' &&
-                           std::isalpha(static_cast<unsigned char>(path[0]));
+    const bool has_drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
     if (has_drive) {
         result = drive_root(path[0]);
         if (result.empty()) return std::nullopt;

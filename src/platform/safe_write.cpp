@@ -59,8 +59,7 @@ std::string base_of(const std::string& path) {
 
 std::string random_letters() {
     static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 engine{std::random_device{}() ^
-                                     static_cast<unsigned>(::getpid()) ^
+    thread_local std::mt19937 engine{std::random_device{}() ^ static_cast<unsigned>(::getpid()) ^
                                      static_cast<unsigned>(std::time(nullptr))};
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
     std::string out;
@@ -218,7 +217,8 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -310,8 +310,8 @@ WriteError write_file_atomically(const std::string& path, const FileFiller& fill
 
     remove_stale_temporaries(directory);
 
-    const std::string prefix = (directory == "/" ? directory : directory + "/") +
-                               temporary_prefix(base_of(target)) + std::to_string(::getpid()) + "-";
+    const std::string prefix = (directory == "/" ? directory : directory + "/") + temporary_prefix(base_of(target)) +
+                               std::to_string(::getpid()) + "-";
     int fd = -1;
     std::string temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -341,7 +341,8 @@ WriteError write_file_atomically(const std::string& path, const FileFiller& fill
 }
 
 WriteError write_file_atomically(const std::string& path, std::string_view bytes, const std::string& input) {
-    return write_file_atomically(path, [bytes](int fd) { return write_all(fd, bytes); }, input);
+    return write_file_atomically(
+        path, [bytes](int fd) { return write_all(fd, bytes); }, input);
 }
 
 }  // namespace platform

@@ -37,11 +37,9 @@ using FileFiller = std::function<bool(int fd)>;
 // file keeps its permission bits (and, where allowed, its owner); a new one
 // gets 0666 less the umask. When `input` is given and names the same file as
 // the target (device and inode, through links), nothing is written.
-WriteError write_file_atomically(const std::string& path, const FileFiller& fill,
-                                 const std::string& input = {});
+WriteError write_file_atomically(const std::string& path, const FileFiller& fill, const std::string& input = {});
 // The same with the whole contents at hand.
-WriteError write_file_atomically(const std::string& path, std::string_view bytes,
-                                 const std::string& input = {});
+WriteError write_file_atomically(const std::string& path, std::string_view bytes, const std::string& input = {});
 
 // What a copy of a file met.
 struct CopyResult {

@@ -8,9 +8,7 @@ namespace platform {
 
 namespace {
 
-bool on_screen(int column, int row) {
-    return column >= 0 && column < SCREEN_COLUMNS && row >= 0 && row < SCREEN_ROWS;
-}
+bool on_screen(int column, int row) { return column >= 0 && column < SCREEN_COLUMNS && row >= 0 && row < SCREEN_ROWS; }
 
 std::size_t index_of(int column, int row) {
     return static_cast<std::size_t>(row) * SCREEN_COLUMNS + static_cast<std::size_t>(column);
@@ -65,8 +63,7 @@ void ScreenBuffer::clear_rect(int left, int top, int right, int bottom, unsigned
     if (right >= SCREEN_COLUMNS) right = SCREEN_COLUMNS - 1;
     if (bottom >= SCREEN_ROWS) bottom = SCREEN_ROWS - 1;
     for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column)
-            cells_[index_of(column, row)] = Cell{' ', attr};
+        for (int column = left; column <= right; ++column) cells_[index_of(column, row)] = Cell{' ', attr};
 }
 
 void ScreenBuffer::reset() { *this = ScreenBuffer{}; }

@@ -39,21 +39,17 @@ std::string group_name(gid_t gid) {
 
 SerialError open_error_kind(int err) {
     switch (err) {
-    case ENOENT:
-    case ENXIO:
-    case ENODEV:
-    case EIO:  // a serial port with no hardware behind it
-        return SerialError::not_found;
-    case EACCES:
-    case EPERM:
-        return SerialError::permission;
-    case EBUSY:
-    case EWOULDBLOCK:
-        return SerialError::busy;
-    case ENOTTY:
-        return SerialError::not_a_tty;
-    default:
-        return SerialError::other;
+        case ENOENT:
+        case ENXIO:
+        case ENODEV:
+        case EIO:  // a serial port with no hardware behind it
+            return SerialError::not_found;
+        case EACCES:
+        case EPERM: return SerialError::permission;
+        case EBUSY:
+        case EWOULDBLOCK: return SerialError::busy;
+        case ENOTTY: return SerialError::not_a_tty;
+        default: return SerialError::other;
     }
 }
 
@@ -66,7 +62,9 @@ int wait_ready(int fd, short events, SteadyClock::time_point deadline) {
         struct timespec limit {};
         limit.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000LL);
         limit.tv_nsec = static_cast<long>(left.count() % 1'000'000'000LL);
-        struct pollfd p {fd, events, 0};
+        struct pollfd p {
+            fd, events, 0
+        };
         int n = ::ppoll(&p, 1, &limit, nullptr);
         if (n > 0) return p.revents;
         if (n == 0) {
@@ -118,29 +116,34 @@ std::string serial_error_text(const SerialOpenError& error) {
     // Where to find the right device when this one is not it.
     const std::string ports = " zaftool ports lists the serial ports of this computer.";
     switch (error.kind) {
-    case SerialError::none:
-        return {};
-    case SerialError::not_found:
-        return "There is no serial device " + dev +
-               ". Connect the programming cable, or set PROG_PORT to the device of your "
-               "adapter (for example /dev/ttyUSB0)." + ports;
-    case SerialError::busy:
-        return dev + " is in use by another program. Close that program (a terminal program, "
-                     "a modem manager or a second programmer).";
-    case SerialError::permission: {
-        std::string group = error.group.empty() ? "dialout" : error.group;
-        return "You may not open " + dev + ". Add your user to the group " + group +
-               " (sudo usermod -aG " + group + " $USER) and log in again.";
-    }
-    case SerialError::not_a_tty:
-        return dev + " is not a serial device. Set PROG_PORT to the device of the programming "
-                     "cable (for example /dev/ttyUSB0)." + ports;
-    case SerialError::unknown_port:
-        return "\"" + dev + "\" is not a programming port. Name COM1, COM2 or COM3, or the full "
-               "path of a device (for example /dev/ttyUSB0)." + ports;
-    case SerialError::other:
-        return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
-               "). Check the cable and the adapter." + ports;
+        case SerialError::none: return {};
+        case SerialError::not_found:
+            return "There is no serial device " + dev +
+                   ". Connect the programming cable, or set PROG_PORT to the device of your "
+                   "adapter (for example /dev/ttyUSB0)." +
+                   ports;
+        case SerialError::busy:
+            return dev +
+                   " is in use by another program. Close that program (a terminal program, "
+                   "a modem manager or a second programmer).";
+        case SerialError::permission: {
+            std::string group = error.group.empty() ? "dialout" : error.group;
+            return "You may not open " + dev + ". Add your user to the group " + group + " (sudo usermod -aG " + group +
+                   " $USER) and log in again.";
+        }
+        case SerialError::not_a_tty:
+            return dev +
+                   " is not a serial device. Set PROG_PORT to the device of the programming "
+                   "cable (for example /dev/ttyUSB0)." +
+                   ports;
+        case SerialError::unknown_port:
+            return "\"" + dev +
+                   "\" is not a programming port. Name COM1, COM2 or COM3, or the full "
+                   "path of a device (for example /dev/ttyUSB0)." +
+                   ports;
+        case SerialError::other:
+            return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
+                   "). Check the cable and the adapter." + ports;
     }
     return {};
 }
@@ -202,8 +205,7 @@ bool SerialLine::open(std::string_view device, SerialOpenError& error) {
         return fail(open_error_kind(err), err);
     }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd_))
-        return fail(SerialError::not_a_tty, ENOTTY);
+    if (::fstat(fd_, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd_)) return fail(SerialError::not_a_tty, ENOTTY);
 
     // Another programmer (or anything else that takes the customary lock)
     // holding the device: refuse rather than interleave bytes with it.

@@ -22,19 +22,19 @@ inline constexpr int kSerialMaxByteTimeoutMs = 60000;
 // Why a device could not be opened as the programming line.
 enum class SerialError {
     none,
-    not_found,      // no such device
-    busy,           // another program holds it
-    permission,     // the user may not open it (not in the device's group)
-    not_a_tty,      // the name is not a serial device
-    unknown_port,   // the setting names no port (device holds the setting)
-    other,          // any other failure of the system
+    not_found,     // no such device
+    busy,          // another program holds it
+    permission,    // the user may not open it (not in the device's group)
+    not_a_tty,     // the name is not a serial device
+    unknown_port,  // the setting names no port (device holds the setting)
+    other,         // any other failure of the system
 };
 
 struct SerialOpenError {
     SerialError kind = SerialError::none;
-    std::string device;   // the device that was tried
-    std::string group;    // the group that owns the device (for permission)
-    int system_error = 0; // errno of the failing call
+    std::string device;    // the device that was tried
+    std::string group;     // the group that owns the device (for permission)
+    int system_error = 0;  // errno of the failing call
 };
 
 // A sentence for the user that says which device failed and what to do.

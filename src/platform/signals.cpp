@@ -23,9 +23,25 @@ std::array<std::atomic<RestoreHook>, kMaxHooks> hooks{};
 bool fatal_installed = false;
 
 // Every catchable signal whose default action ends the process.
-constexpr std::array kFatalSignals = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,
-                                      SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,   SIGXFSZ,
-                                      SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGSTKFLT};
+constexpr std::array kFatalSignals = {SIGTERM,
+                                      SIGHUP,
+                                      SIGQUIT,
+                                      SIGSEGV,
+                                      SIGBUS,
+                                      SIGFPE,
+                                      SIGILL,
+                                      SIGABRT,
+                                      SIGUSR1,
+                                      SIGUSR2,
+                                      SIGPIPE,
+                                      SIGALRM,
+                                      SIGXCPU,
+                                      SIGXFSZ,
+                                      SIGVTALRM,
+                                      SIGPROF,
+                                      SIGSYS,
+                                      SIGTRAP,
+                                      SIGSTKFLT};
 
 int wake_fds[2] = {-1, -1};
 
@@ -76,9 +92,8 @@ void install_fatal_handlers() {
     for (int sig : kFatalSignals) {
         // A signal ignored by the parent (nohup) stays ignored.
         struct sigaction old {};
-        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN &&
-            sig != SIGSEGV && sig != SIGBUS && sig != SIGFPE && sig != SIGILL && sig != SIGABRT && sig != SIGTRAP &&
-            sig != SIGSYS)
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN && sig != SIGSEGV && sig != SIGBUS &&
+            sig != SIGFPE && sig != SIGILL && sig != SIGABRT && sig != SIGTRAP && sig != SIGSYS)
             continue;
         ::sigaction(sig, &action, nullptr);
     }
@@ -103,8 +118,7 @@ void signal_wake() {
 void drain_signal_wake() {
     if (wake_fds[0] < 0) return;
     char buf[64];
-    while (::read(wake_fds[0], buf, sizeof buf) > 0) {
-    }
+    while (::read(wake_fds[0], buf, sizeof buf) > 0) {}
 }
 
 void set_break_handler(BreakHandler handler) {

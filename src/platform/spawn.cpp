@@ -109,8 +109,7 @@ int wait_program(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& argv,
-                       const SpawnOptions& options) {
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& argv, const SpawnOptions& options) {
     ProgramRun run;
     pid_t pid = 0;
     SpawnOptions own = options;

@@ -153,8 +153,8 @@ struct TerminalBackend::Impl {
     std::FILE* out = nullptr;
     std::FILE* in = nullptr;
     bool own_files = false;
-    int fd = -1;      // output
-    int in_fd = -1;   // input
+    int fd = -1;     // output
+    int in_fd = -1;  // input
     bool open = false;
     bool signals = false;
     bool closed = false;  // the input has ended: the terminal is gone
@@ -170,23 +170,23 @@ struct TerminalBackend::Impl {
     } caps;
 
     // What the terminal shows now, as far as this backend has told it.
-    int pen = -1;            // attribute of the pen, -1 unknown
-    int at_row = -1;         // where the terminal's cursor is, -1 unknown
+    int pen = -1;     // attribute of the pen, -1 unknown
+    int at_row = -1;  // where the terminal's cursor is, -1 unknown
     int at_col = -1;
-    int sent_shape = -1;     // DECSCUSR value last sent
+    int sent_shape = -1;  // DECSCUSR value last sent
     int sent_visibility = -1;
     bool full = true;
     bool small = false;
-    int notice_rows = -1;    // the size the notice was drawn for
+    int notice_rows = -1;  // the size the notice was drawn for
     int notice_cols = -1;
     std::array<Cell, SCREEN_COLUMNS * SCREEN_ROWS> shown{};
-    std::string buf;         // one update, written at once
+    std::string buf;  // one update, written at once
 
     void setup_colours();
     void colour_of(unsigned char attr, attr_t* attrs, short* pair) const;
     void check_size(const ScreenBuffer& buffer);
     int visible_rows() const { return rows >= SCREEN_ROWS ? SCREEN_ROWS : SCREEN_ROWS - 1; }
-    int offset = 0;          // the screen row shown on the terminal's first line
+    int offset = 0;  // the screen row shown on the terminal's first line
     void show_small_notice();
     void prepare_restore_strings();
     void move_to(int row, int col);
@@ -216,7 +216,8 @@ void TerminalBackend::Impl::move_to(int row, int col) {
         // are in the pen's colours, which costs less than a cursor address.
         bool same = true;
         for (int c = at_col; c < col && same; ++c)
-            same = shown[static_cast<std::size_t>(row + offset) * SCREEN_COLUMNS + static_cast<std::size_t>(c)].attr == pen;
+            same = shown[static_cast<std::size_t>(row + offset) * SCREEN_COLUMNS + static_cast<std::size_t>(c)].attr ==
+                   pen;
         if (same) {
             for (int c = at_col; c < col; ++c) {
                 Cell cell = shown[static_cast<std::size_t>(row + offset) * SCREEN_COLUMNS + static_cast<std::size_t>(c)];
@@ -395,7 +396,8 @@ bool attach_streams(TerminalBackend::Impl& impl, const TerminalOptions& options,
     impl.out = in_fd >= 0 ? fdopen(fd, "w") : nullptr;
     impl.in = impl.out ? fdopen(in_fd, "r") : nullptr;
     if (!impl.out || !impl.in) {
-        if (impl.out) std::fclose(impl.out); else ::close(fd);
+        if (impl.out) std::fclose(impl.out);
+        else ::close(fd);
         if (in_fd >= 0) ::close(in_fd);
         why = "no terminal to work on (cannot open /dev/tty)";
         return false;
@@ -451,11 +453,10 @@ void set_input_modes() {
         int code;
     };
     static const Extra kExtra[] = {
-        {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-        {"\033[H", KEY_HOME}, {"\033[F", KEY_END},  {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
-        {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}, {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
-        {"\033OP", KEY_F(1)}, {"\033OQ", KEY_F(2)}, {"\033OR", KEY_F(3)},  {"\033OS", KEY_F(4)},
-        {"\033[Z", KEY_BTAB}, {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
+        {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},  {"\033[H", KEY_HOME},
+        {"\033[F", KEY_END},  {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+        {"\033OH", KEY_HOME}, {"\033OF", KEY_END},  {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},
+        {"\033OS", KEY_F(4)}, {"\033[Z", KEY_BTAB}, {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
     };
     for (const Extra& e : kExtra)
         if (key_defined(e.seq) == 0) define_key(e.seq, e.code);

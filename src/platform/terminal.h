@@ -74,8 +74,8 @@ TerminalBackend* active_terminal();
 
 // Why the terminal asks the program to end.
 enum class TerminalLeave {
-    Closed,       // the terminal has gone away
-    SizeNotice,   // Esc or Ctrl-C on the notice of a too small terminal
+    Closed,      // the terminal has gone away
+    SizeNotice,  // Esc or Ctrl-C on the notice of a too small terminal
 };
 using TerminalLeaveHandler = void (*)(TerminalLeave why);
 // The program's way out for these; without one the process simply exits

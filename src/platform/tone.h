@@ -9,7 +9,7 @@
 namespace platform {
 
 struct ToneStep {
-    int frequency;    // Hz; 0 or less is a silent pause
+    int frequency;  // Hz; 0 or less is a silent pause
     int duration_ms;
     bool operator==(const ToneStep&) const = default;
 };

@@ -60,8 +60,8 @@ int band_file_parse(std::span<const unsigned char> bytes) {
     g_band.id1 = 0;
     g_band.id2 = 0;
     g_band.shift_ranges.fill(ShiftRange{});
-    int pairs = 0;          // complete and started pairs of section S
-    bool want_low = true;   // the next accepted S value is a low end
+    int pairs = 0;         // complete and started pairs of section S
+    bool want_low = true;  // the next accepted S value is a low end
 
     TextScanner in(bytes);
     while (in.skip_past('@')) {
@@ -119,8 +119,7 @@ int band_file_parse(std::span<const unsigned char> bytes) {
                     want_low = !want_low;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
         if (err) return err;
     }
@@ -147,8 +146,7 @@ int band_file_load_band(int band) {
         mmi_debug_trace("band_file_load: cannot open %s", path.c_str());
         return ERR_OPEN;
     }
-    return band_file_parse(std::span(reinterpret_cast<const unsigned char*>(content.data()),
-                                     content.size()));
+    return band_file_parse(std::span(reinterpret_cast<const unsigned char*>(content.data()), content.size()));
 }
 
 int band_file_load() {
@@ -200,9 +198,7 @@ int band_pair_nearest(int class_summary, int raw) {
     return band_nearest(even, raw);
 }
 
-int band_level_nearest(int class_summary, int raw) {
-    return band_nearest(band_v_group(class_summary), raw);
-}
+int band_level_nearest(int class_summary, int raw) { return band_nearest(band_v_group(class_summary), raw); }
 
 namespace {
 std::uint8_t held_value(double v) {

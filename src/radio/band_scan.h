@@ -74,10 +74,16 @@ public:
         auto take = [&] { text.push_back(static_cast<char>(bytes_[pos_++])); };
         if (peek() == '+' || peek() == '-') take();
         std::size_t mantissa = 0;
-        while (!at_end() && std::isdigit(bytes_[pos_]) && text.size() < 400) { take(); ++mantissa; }
+        while (!at_end() && std::isdigit(bytes_[pos_]) && text.size() < 400) {
+            take();
+            ++mantissa;
+        }
         if (peek() == '.') {
             take();
-            while (!at_end() && std::isdigit(bytes_[pos_]) && text.size() < 400) { take(); ++mantissa; }
+            while (!at_end() && std::isdigit(bytes_[pos_]) && text.size() < 400) {
+                take();
+                ++mantissa;
+            }
         }
         if (mantissa == 0) return std::nullopt;
         if ((peek() == 'e' || peek() == 'E') && pos_ + 1 < bytes_.size()) {
@@ -87,7 +93,8 @@ public:
                 while (pos_ < ahead) take();
                 std::size_t exp_digits = 0;
                 while (!at_end() && std::isdigit(bytes_[pos_])) {
-                    if (exp_digits++ < 6) take(); else ++pos_;
+                    if (exp_digits++ < 6) take();
+                    else ++pos_;
                 }
             }
         }

@@ -255,7 +255,8 @@ std::uint16_t identity_digit_check(std::uint8_t mode, const std::array<std::uint
     return 0;
 }
 
-std::uint16_t wildcard_digit_check(const std::array<std::uint8_t, 5>& flags, const std::array<std::uint8_t, 5>& identity) {
+std::uint16_t wildcard_digit_check(const std::array<std::uint8_t, 5>& flags,
+                                   const std::array<std::uint8_t, 5>& identity) {
     const RadioData& d = radio_data();
     if (d.signalling_used != 1) return 0;
     if (!(d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m07)) return 0;

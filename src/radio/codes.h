@@ -43,8 +43,8 @@ std::uint16_t code_c_from_text(std::string_view text, std::array<std::uint8_t, 5
 void wildcards_from_code(const std::array<std::uint8_t, 5>& codes);
 
 // The 16 wildcard patterns (bit 4 = first position).
-inline constexpr std::array<std::uint8_t, 16> kWildcardPatterns = {0, 1,  2,  4,  8,  16, 3,  5,
-                                                                    6, 9, 10, 12, 17, 18, 20, 24};
+inline constexpr std::array<std::uint8_t, 16> kWildcardPatterns =
+    {0, 1, 2, 4, 8, 16, 3, 5, 6, 9, 10, 12, 17, 18, 20, 24};
 // Index of the pattern formed by id_wildcard; 15 when it is not in the table.
 std::uint8_t pattern_index();
 // The five flags of pattern `index` (all 0 for an index outside the table).
@@ -67,6 +67,7 @@ std::uint16_t identity_digit_check(std::uint8_t mode, const std::array<std::uint
 // Digit 15 at a wildcard position of the identity (88) or of decoder_ids
 // entries 1 and on (89); 88 wins wherever the two are found. Only when
 // signalling is in use with one of the decoder summaries.
-std::uint16_t wildcard_digit_check(const std::array<std::uint8_t, 5>& flags, const std::array<std::uint8_t, 5>& identity);
+std::uint16_t wildcard_digit_check(const std::array<std::uint8_t, 5>& flags,
+                                   const std::array<std::uint8_t, 5>& identity);
 // 83 when a is not 0 and equals b.
 std::uint16_t decoder_mode_check(std::uint8_t a, std::uint8_t b);

@@ -22,15 +22,42 @@ namespace {
 // ---- Channels ----------------------------------------------------------------------
 
 enum ChannelText : std::size_t {
-    kKind, kRx, kTx, kOption, kClass, kToneA, kToneB, kDecoder, kAckOn, kAck, kEncoder, kFixedOn, kCall,
-    kGroup, kStatus, kTextCount
+    kKind,
+    kRx,
+    kTx,
+    kOption,
+    kClass,
+    kToneA,
+    kToneB,
+    kDecoder,
+    kAckOn,
+    kAck,
+    kEncoder,
+    kFixedOn,
+    kCall,
+    kGroup,
+    kStatus,
+    kTextCount
 };
 
 static_assert(std::tuple_size_v<DataSetSide::ChannelTexts> == kTextCount);
 
 constexpr std::array<const char*, kTextCount> kFieldNames = {
-    "kind", "Rx", "Tx", "channel option", "channel class", "tone A", "tone B", "call decoder",
-    "acknowledge", "ack sequence", "call encoder", "fixed call", "call digits", "group call", "status call",
+    "kind",
+    "Rx",
+    "Tx",
+    "channel option",
+    "channel class",
+    "tone A",
+    "tone B",
+    "call decoder",
+    "acknowledge",
+    "ack sequence",
+    "call encoder",
+    "fixed call",
+    "call digits",
+    "group call",
+    "status call",
 };
 constexpr std::array<const char*, 3> kKinds = {"Rx and Tx", "Rx only", "Scan position"};
 
@@ -110,8 +137,7 @@ void diff_channels(const DataSetSide& a, const DataSetSide& b, std::vector<std::
         }
     }
     for (const auto& [number, row] : b.channels) {
-        if (!a.channels.count(number))
-            out.push_back("channel " + std::to_string(number) + " added: " + describe(row));
+        if (!a.channels.count(number)) out.push_back("channel " + std::to_string(number) + " added: " + describe(row));
     }
 }
 
@@ -248,22 +274,51 @@ std::vector<std::string> scan_sequences(const RadioData& d) {
 }
 
 void diff_tables(const DataSetSide& a, const DataSetSide& b, std::vector<std::string>& out) {
-    diff_list("Selective-call tones", selcall_tones(a.data), selcall_tones(b.data),
-              [](std::size_t i) { return "tone " + std::string(1, digit_char(static_cast<std::uint8_t>(i))); }, out);
-    diff_list("Decoder identities", identities(a.data), identities(b.data),
-              [](std::size_t i) { return "entry " + number(static_cast<int>(i)); }, out);
-    diff_list("Scan sequences", scan_sequences(a.data), scan_sequences(b.data),
-              [](std::size_t i) { return "sequence " + number(static_cast<int>(i) + 1); }, out);
-    diff_list("Administration", admin_texts(a.data), admin_texts(b.data),
-              [](std::size_t i) { return radio_admin_text_name(i); }, out);
+    diff_list(
+        "Selective-call tones",
+        selcall_tones(a.data),
+        selcall_tones(b.data),
+        [](std::size_t i) { return "tone " + std::string(1, digit_char(static_cast<std::uint8_t>(i))); },
+        out);
+    diff_list(
+        "Decoder identities",
+        identities(a.data),
+        identities(b.data),
+        [](std::size_t i) { return "entry " + number(static_cast<int>(i)); },
+        out);
+    diff_list(
+        "Scan sequences",
+        scan_sequences(a.data),
+        scan_sequences(b.data),
+        [](std::size_t i) { return "sequence " + number(static_cast<int>(i) + 1); },
+        out);
+    diff_list(
+        "Administration",
+        admin_texts(a.data),
+        admin_texts(b.data),
+        [](std::size_t i) { return radio_admin_text_name(i); },
+        out);
 }
 
 }  // namespace
 
 std::string radio_admin_text_name(std::size_t index) {
-    static constexpr std::array<const char*, kAdminShortCount> names = {
-        "Customer",  "Fleet",     "Vehicle", "Unit", "Date",       "Programmed by", "Order number", "Call sign",
-        "Contact",   "Telephone", "Address", "Town", "Radio type", "Serial number", "Licence",      "Radio site"};
+    static constexpr std::array<const char*, kAdminShortCount> names = {"Customer",
+                                                                        "Fleet",
+                                                                        "Vehicle",
+                                                                        "Unit",
+                                                                        "Date",
+                                                                        "Programmed by",
+                                                                        "Order number",
+                                                                        "Call sign",
+                                                                        "Contact",
+                                                                        "Telephone",
+                                                                        "Address",
+                                                                        "Town",
+                                                                        "Radio type",
+                                                                        "Serial number",
+                                                                        "Licence",
+                                                                        "Radio site"};
     if (index < names.size()) return names[index];
     return "Notes line " + std::to_string(index - names.size() + 1);
 }

@@ -38,21 +38,21 @@ enum class FileValue : std::uint8_t {
 // words some kinds its own way).
 enum class Shown : std::uint8_t {
     number,
-    band,            // "146 to 174 MHz"
-    channel_class,   // 0 to 2, or "mixed"
-    in_use,          // "in use" or "off"
-    summary,         // "none", "all", "some"
-    milliseconds,    // the tone length in 1/480 s, shown in ms
-    code_c,          // the five digits of code C together
-    code_b,          // the five digits of code B together
-    repeat_digit,    // "A" or "0"
-    wildcards,       // "X" for each wildcard digit, "-" for the others
-    by_hand,         // bit 7 of first_tone: "Yes" or "No"
-    first_tone,      // the decoder's first tone length in ms (no member)
-    following_tones, // the decoder's following tone lengths in ms (no member)
-    hertz,           // the 16-bit member in Hz
-    user_function,   // the kind of a key's user function (the lister gives its number)
-    band_identity,   // band_id1 and band_id2 (no member)
+    band,             // "146 to 174 MHz"
+    channel_class,    // 0 to 2, or "mixed"
+    in_use,           // "in use" or "off"
+    summary,          // "none", "all", "some"
+    milliseconds,     // the tone length in 1/480 s, shown in ms
+    code_c,           // the five digits of code C together
+    code_b,           // the five digits of code B together
+    repeat_digit,     // "A" or "0"
+    wildcards,        // "X" for each wildcard digit, "-" for the others
+    by_hand,          // bit 7 of first_tone: "Yes" or "No"
+    first_tone,       // the decoder's first tone length in ms (no member)
+    following_tones,  // the decoder's following tone lengths in ms (no member)
+    hertz,            // the 16-bit member in Hz
+    user_function,    // the kind of a key's user function (the lister gives its number)
+    band_identity,    // band_id1 and band_id2 (no member)
 };
 
 // The section of the printed report that shows a value as it is, through
@@ -71,13 +71,13 @@ std::uint8_t& element(RadioData& d) {
 }
 
 struct Field {
-    const char* label;  // the screen, then the setting; nullptr: see above
-    ByteRef byte_ref;   // the byte member, or nullptr
+    const char* label;               // the screen, then the setting; nullptr: see above
+    ByteRef byte_ref;                // the byte member, or nullptr
     std::uint16_t RadioData::*word;  // the 16-bit member, or nullptr
-    int byte;           // image byte, -1 when the image does not keep it
-    int shift;          // the plain field's lowest bit
-    std::uint8_t mask;  // the plain field's width; 0: not a plain field
-    int file;           // position in the data file's @B section, -1 none
+    int byte;                        // image byte, -1 when the image does not keep it
+    int shift;                       // the plain field's lowest bit
+    std::uint8_t mask;               // the plain field's width; 0: not a plain field
+    int file;                        // position in the data file's @B section, -1 none
     FileValue in_file;
     Shown shown;
     ReportSection report = ReportSection::none;
@@ -131,14 +131,10 @@ inline constexpr Field kFields[] = {
     byte_field("Primary: start channel", member<&RD::fp18_channel>, 18, 47).in_summary(2, "Start channel"),
     plain_field("Primary: start channel fixed or last used", member<&RD::fp09_b5>, 9, 5, 1, 48)
         .in_report(ReportSection::primary, 16),
-    plain_field("Primary: radio option 1", member<&RD::fp04_b7>, 4, 7, 1, 3)
-        .in_report(ReportSection::primary, 1),
-    plain_field("Primary: radio option 3", member<&RD::fp04_b6>, 4, 6, 1, 4)
-        .in_report(ReportSection::primary, 4),
-    plain_field("Primary: Y groups", member<&RD::fp08_b5>, 8, 5, 1, 2)
-        .in_report(ReportSection::primary, 15),
-    plain_field("Primary: radio option 2", member<&RD::fp14_b67>, 14, 6, 3, 5)
-        .in_report(ReportSection::primary, 3),
+    plain_field("Primary: radio option 1", member<&RD::fp04_b7>, 4, 7, 1, 3).in_report(ReportSection::primary, 1),
+    plain_field("Primary: radio option 3", member<&RD::fp04_b6>, 4, 6, 1, 4).in_report(ReportSection::primary, 4),
+    plain_field("Primary: Y groups", member<&RD::fp08_b5>, 8, 5, 1, 2).in_report(ReportSection::primary, 15),
+    plain_field("Primary: radio option 2", member<&RD::fp14_b67>, 14, 6, 3, 5).in_report(ReportSection::primary, 3),
     byte_field("Primary: signalling", member<&RD::signalling_used>, -1, 6, Shown::in_use)
         .in_report(ReportSection::primary, 6)
         .in_summary(5, "Signalling"),
@@ -157,28 +153,21 @@ inline constexpr Field kFields[] = {
     byte_field("Primary: sub-audio tones", member<&RD::subaudio_used>, -1, 14, Shown::in_use)
         .in_report(ReportSection::primary, 12)
         .in_summary(5, "sub-audio tones"),
-    plain_field("Primary: sub-audio option", member<&RD::fp07_b7>, 7, 7, 1, 53)
-        .in_report(ReportSection::primary, 13),
-    byte_field("Tone system: tone set", member<&RD::fp15_mode>, 15, 7)
-        .in_report(ReportSection::tones, 0),
+    plain_field("Primary: sub-audio option", member<&RD::fp07_b7>, 7, 7, 1, 53).in_report(ReportSection::primary, 13),
+    byte_field("Tone system: tone set", member<&RD::fp15_mode>, 15, 7).in_report(ReportSection::tones, 0),
     plain_field("Tone system: tone length", member<&RD::fp24>, 24, 0, 0xFF, 35, Shown::milliseconds)
         .in_summary(3, "Tone length"),
-    plain_field("Encoder: encoder option 1", member<&RD::fp06_b6>, 6, 6, 1, 38)
-        .in_report(ReportSection::encoder, 0),
-    plain_field("Encoder: encoder option 2", member<&RD::fp07_b6>, 7, 6, 1, 36)
-        .in_report(ReportSection::encoder, 1),
-    plain_field("Encoder: encoder option 3", member<&RD::fp12_b67>, 12, 6, 3, 37)
-        .in_report(ReportSection::encoder, 2),
-    plain_field("Encoder: encoder option 4", member<&RD::fp13_b67>, 13, 6, 3, 39)
-        .in_report(ReportSection::encoder, 3),
+    plain_field("Encoder: encoder option 1", member<&RD::fp06_b6>, 6, 6, 1, 38).in_report(ReportSection::encoder, 0),
+    plain_field("Encoder: encoder option 2", member<&RD::fp07_b6>, 7, 6, 1, 36).in_report(ReportSection::encoder, 1),
+    plain_field("Encoder: encoder option 3", member<&RD::fp12_b67>, 12, 6, 3, 37).in_report(ReportSection::encoder, 2),
+    plain_field("Encoder: encoder option 4", member<&RD::fp13_b67>, 13, 6, 3, 39).in_report(ReportSection::encoder, 3),
     byte_field("Encoder: code C", element<&RD::code_c, 0>, 13, 40, Shown::code_c),
     byte_field(nullptr, element<&RD::code_c, 1>, 14, 41),
     byte_field(nullptr, element<&RD::code_c, 2>, 15, 42),
     byte_field(nullptr, element<&RD::code_c, 3>, 16, 43),
     byte_field(nullptr, element<&RD::code_c, 4>, 17, 44),
     plain_field("Decoder: repeat digit", member<&RD::fp03_b6>, 3, 6, 1, 27, Shown::repeat_digit),
-    plain_field("Decoder: decoder selection 1", member<&RD::fp09_b67>, 9, 6, 3, 33)
-        .in_report(ReportSection::decoder, 1),
+    plain_field("Decoder: decoder selection 1", member<&RD::fp09_b67>, 9, 6, 3, 33).in_report(ReportSection::decoder, 1),
     plain_field("Decoder: decoder selection 2", member<&RD::fp10_b67>, 10, 6, 3, 34)
         .in_report(ReportSection::decoder, 2),
     byte_field("Decoder: code B", element<&RD::code_b, 0>, 7, 28, Shown::code_b),
@@ -216,24 +205,19 @@ inline constexpr Field kFields[] = {
     byte_field("Emergency: emergency channel", member<&RD::fp19_channel>, 19, 49),
     plain_field("Emergency: send a selective call", member<&RD::fp02_b7>, 2, 7, 1, 50)
         .in_report(ReportSection::emergency, 1),
-    plain_field("Emergency: repeat the call", member<&RD::fp02_b6>, 2, 6, 1, 51)
-        .in_report(ReportSection::emergency, 2),
-    plain_field("User functions: call tone", member<&RD::fp03_b7>, 3, 7, 1, 22)
-        .in_report(ReportSection::user, 6),
+    plain_field("Emergency: repeat the call", member<&RD::fp02_b6>, 2, 6, 1, 51).in_report(ReportSection::emergency, 2),
+    plain_field("User functions: call tone", member<&RD::fp03_b7>, 3, 7, 1, 22).in_report(ReportSection::user, 6),
     plain_field("User functions: busy channel lockout", member<&RD::fp05_b7>, 5, 7, 1, 25)
         .in_report(ReportSection::user, 7),
     plain_field("User functions: transmit time limit", member<&RD::fp05_b6>, 5, 6, 1, 23)
         .in_report(ReportSection::user, 5),
-    plain_field("User functions: key beep", member<&RD::fp06_b7>, 6, 7, 1, 24)
-        .in_report(ReportSection::user, 4),
+    plain_field("User functions: key beep", member<&RD::fp06_b7>, 6, 7, 1, 24).in_report(ReportSection::user, 4),
     plain_field("User functions: low battery warning", member<&RD::fp08_b6>, 8, 6, 1, 26)
         .in_report(ReportSection::user, 8),
     // Five bits read, six written: see the codec.
     byte_field("Speaker: open for", member<&RD::fp12_low>, 12, 46),
-    plain_field("Scanner: scan delay", member<&RD::fp25_low>, 25, 0, 0x0F, 17)
-        .in_report(ReportSection::scanning, 1),
-    {"Scanner: scan level", member<&RD::level_index>, kNoWord, 25, 0, 0, 16, FileValue::level_value,
-     Shown::number},
+    plain_field("Scanner: scan delay", member<&RD::fp25_low>, 25, 0, 0x0F, 17).in_report(ReportSection::scanning, 1),
+    {"Scanner: scan level", member<&RD::level_index>, kNoWord, 25, 0, 0, 16, FileValue::level_value, Shown::number},
     Field{"Speaker: volume", member<&RD::pair_index>, kNoWord, 31, 0, 0, 63, FileValue::pair_even, Shown::number}
         .in_report(ReportSection::speaker, 3),
     {nullptr, member<&RD::pair_index>, kNoWord, 30, 0, 0, 62, FileValue::pair_odd, Shown::number},

@@ -71,8 +71,22 @@ struct NibbleKind {
     int speaker_mode;  // -1: the code carries no speaker mode
 };
 constexpr NibbleKind kNibbleKinds[16] = {
-    {0, -1}, {6, -1}, {1, -1}, {2, -1}, {3, 0},  {3, 1},  {3, 0},  {8, -1},
-    {7, -1}, {4, -1}, {5, 0},  {5, 1},  {5, 0},  {0, -1}, {3, 16}, {5, 16},
+    {0, -1},
+    {6, -1},
+    {1, -1},
+    {2, -1},
+    {3, 0},
+    {3, 1},
+    {3, 0},
+    {8, -1},
+    {7, -1},
+    {4, -1},
+    {5, 0},
+    {5, 1},
+    {5, 0},
+    {0, -1},
+    {3, 16},
+    {5, 16},
 };
 
 std::uint8_t nibble_code(std::uint8_t kind, std::uint8_t speaker_mode) {
@@ -92,8 +106,7 @@ std::uint8_t nibble_code(std::uint8_t kind, std::uint8_t speaker_mode) {
 // Reads image bytes from a block start on; any read past byte 511 fails.
 class BlockReader {
 public:
-    BlockReader(std::span<const std::uint8_t, kImageSize> image, std::size_t pos)
-        : image_(image), pos_(pos) {}
+    BlockReader(std::span<const std::uint8_t, kImageSize> image, std::size_t pos) : image_(image), pos_(pos) {}
     bool read(std::uint8_t& out) {
         if (pos_ >= kImageSize) return false;
         out = image_[pos_++];
@@ -151,7 +164,8 @@ struct BitField {
 
 template <typename Struct, std::size_t N>
 void read_fields(const BitField<Struct> (&fields)[N], std::span<const std::uint8_t> bytes, Struct& to) {
-    for (const BitField<Struct>& f : fields) to.*f.member = static_cast<std::uint8_t>((bytes[f.offset] >> f.shift) & f.mask);
+    for (const BitField<Struct>& f : fields)
+        to.*f.member = static_cast<std::uint8_t>((bytes[f.offset] >> f.shift) & f.mask);
 }
 
 template <typename Struct, std::size_t N>
@@ -176,9 +190,14 @@ void write_plain_fields(const RadioData& d, std::span<std::uint8_t, kImageSize> 
 // in bits 0 to 4 of bytes 0 and 1.
 using SM = SignallingMode;
 constexpr BitField<SignallingMode> kModeFields[] = {
-    {0, 7, 1, &SM::flag_m07},      {0, 6, 1, &SM::ack_on},   {0, 5, 1, &SM::flag_m05},
-    {1, 7, 1, &SM::fixed_call_on}, {1, 6, 1, &SM::flag_m16}, {1, 5, 1, &SM::flag_m15},
-    {2, 5, 7, &SM::ack_index},     {2, 0, 0x1F, &SM::fixed_call_index},
+    {0, 7, 1, &SM::flag_m07},
+    {0, 6, 1, &SM::ack_on},
+    {0, 5, 1, &SM::flag_m05},
+    {1, 7, 1, &SM::fixed_call_on},
+    {1, 6, 1, &SM::flag_m16},
+    {1, 5, 1, &SM::flag_m15},
+    {2, 5, 7, &SM::ack_index},
+    {2, 0, 0x1F, &SM::fixed_call_index},
 };
 
 using ImageIn = std::span<const std::uint8_t, kImageSize>;
@@ -189,9 +208,9 @@ using ImageOut = std::span<std::uint8_t, kImageSize>;
 // Values of the fixed parameter block that are resolved only after the
 // tables have been read.
 struct FixedRaw {
-    int level = 0;               // byte 25 high nibble: an @V value
-    int pair = 0;                // byte 31: an @N even entry
-    std::uint8_t fp18_pos = 0;   // channel positions of fp18_channel and fp19_channel
+    int level = 0;              // byte 25 high nibble: an @V value
+    int pair = 0;               // byte 31: an @N even entry
+    std::uint8_t fp18_pos = 0;  // channel positions of fp18_channel and fp19_channel
     std::uint8_t fp19_pos = 0;
 };
 
@@ -214,8 +233,7 @@ void decode_user_functions(ImageIn img, RadioData& d) {
     }
 }
 
-std::uint16_t decode_fixed_block(ImageIn img, std::span<const std::uint8_t> tone_block, RadioData& d,
-                                 FixedRaw& raw) {
+std::uint16_t decode_fixed_block(ImageIn img, std::span<const std::uint8_t> tone_block, RadioData& d, FixedRaw& raw) {
     d.decoder_id_count = 1;
     decode_user_functions(img, d);
     read_plain_fields(img, d);
@@ -390,8 +408,7 @@ std::uint16_t decode_scan_seqs(ImageIn img, RadioData& d) {
 // `count` digit sequences from the block at `pointer`: a length byte, then
 // the digit bytes; a fixed call (`at_least_one`) carries one digit byte even
 // when its length is 0.
-bool read_sequences(ImageIn img, std::size_t pointer, std::span<DigitSeq> seqs, std::size_t count,
-                    bool at_least_one) {
+bool read_sequences(ImageIn img, std::size_t pointer, std::span<DigitSeq> seqs, std::size_t count, bool at_least_one) {
     BlockReader in(img, std::size_t{img[pointer]} * 2u);
     for (std::size_t q = 0; q < count; ++q) {
         DigitSeq& s = seqs[q];
@@ -624,8 +641,8 @@ bool encode_fixed_block(const RadioData& d, std::uint8_t identity_entry, ImageOu
 
     // The decoder flag: signalling with a decoder summary and a wildcard in
     // the identity.
-    const bool id_wildcards =
-        std::any_of(d.id_wildcard.begin(), d.id_wildcard.end(), [](std::uint8_t w) { return w != 0; });
+    const bool id_wildcards = std::any_of(
+        d.id_wildcard.begin(), d.id_wildcard.end(), [](std::uint8_t w) { return w != 0; });
     if (d.signalling_used == 1 && (d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on) && id_wildcards)
         img[8] |= 0x80;
 
@@ -801,8 +818,8 @@ std::uint16_t encode(std::uint8_t identity_entry, ImageOut img, BandLoader load)
     const bool fits = encode_channels(d, img, out) && encode_tx_offsets(d, out) && encode_modes(d, out) &&
                       encode_scan_seqs(d, out) &&
                       encode_sequences(kPtrAck, d.ack_seqs, acks, d.ack_seq_count, false, out) &&
-                      encode_sequences(kPtrFixedCalls, d.fixed_calls, d.fixed_call_count, d.fixed_call_count,
-                                       true, out) &&
+                      encode_sequences(
+                          kPtrFixedCalls, d.fixed_calls, d.fixed_call_count, d.fixed_call_count, true, out) &&
                       encode_tone_block(out);
     if (!fits) return kErrImageFull;
 
@@ -846,8 +863,8 @@ std::uint16_t radio_image_decode(std::uint8_t kind, std::span<const std::uint8_t
     return decode(image, load);
 }
 
-std::uint16_t radio_image_encode(std::uint8_t identity_entry, std::uint8_t kind, std::span<std::uint8_t, kImageSize> image,
-                                 BandLoader load) {
+std::uint16_t radio_image_encode(std::uint8_t identity_entry, std::uint8_t kind,
+                                 std::span<std::uint8_t, kImageSize> image, BandLoader load) {
     (void)kind;
     return encode(identity_entry, image, load);
 }

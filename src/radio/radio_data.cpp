@@ -46,16 +46,14 @@ bool user_function_has(std::uint8_t kind) {
 }
 
 bool decoder_signalling_present(const RadioData& d) {
-    return d.signalling_used != 0 &&
-           (d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m07);
+    return d.signalling_used != 0 && (d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m07);
 }
 
 bool encoder_signalling_present(const RadioData& d) {
-    return d.signalling_used != 0 &&
-           (d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
+    return d.signalling_used != 0 && (d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
 }
 
 bool tone_signalling_present(const RadioData& d) {
-    return d.signalling_used != 0 && (d.sum_m16 || d.sum_ack_on || d.sum_m15 ||
-                                      d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
+    return d.signalling_used != 0 &&
+           (d.sum_m16 || d.sum_ack_on || d.sum_m15 || d.sum_fixed_call_on || d.sum_m05 || d.sum_m07);
 }

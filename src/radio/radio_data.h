@@ -25,10 +25,10 @@ inline constexpr std::size_t kMaxSeqDigits = 30;
 inline constexpr std::size_t kMaxSelcallTones = 32;
 inline constexpr std::size_t kMaxSubaudioTones = 32;
 inline constexpr std::size_t kMaxDecoderIds = 100;
-inline constexpr std::size_t kDecoderNameMax = 32;     // characters, NUL not counted
-inline constexpr std::size_t kAdminShortCount = 16;    // strings of 17 characters
+inline constexpr std::size_t kDecoderNameMax = 32;   // characters, NUL not counted
+inline constexpr std::size_t kAdminShortCount = 16;  // strings of 17 characters
 inline constexpr std::size_t kAdminShortMax = 17;
-inline constexpr std::size_t kAdminLongCount = 5;      // strings of 57 characters
+inline constexpr std::size_t kAdminLongCount = 5;  // strings of 57 characters
 inline constexpr std::size_t kAdminLongMax = 57;
 inline constexpr std::size_t kAdminTextCount = kAdminShortCount + kAdminLongCount;
 
@@ -42,24 +42,24 @@ inline constexpr std::uint8_t kCallNotSet = 255;
 inline constexpr std::uint8_t kUserFunctionSpecialTone = 7;
 
 struct Channel {
-    std::uint8_t number = 0;           // 0 to 99
-    std::uint8_t raster_6k25 = 0;      // 1 = 6250 Hz raster, otherwise 5000 Hz
-    std::uint8_t channel_class = 0;    // 0 to 2
-    std::uint16_t steps = 0;           // raster steps above the band base, 13 bits used
+    std::uint8_t number = 0;         // 0 to 99
+    std::uint8_t raster_6k25 = 0;    // 1 = 6250 Hz raster, otherwise 5000 Hz
+    std::uint8_t channel_class = 0;  // 0 to 2
+    std::uint16_t steps = 0;         // raster steps above the band base, 13 bits used
     std::uint8_t flag_c6 = 0;
     std::uint8_t tx_offset_index = 0;  // into tx_offsets
     std::uint8_t flag_c5 = 0;
-    std::uint8_t mode_index = 0;       // into signalling_modes
-    std::uint8_t is_scan = 0;          // 1 = this position stands for a scan sequence
-    std::uint8_t scan_index = 0;       // into scan_seqs when is_scan is 1
+    std::uint8_t mode_index = 0;  // into signalling_modes
+    std::uint8_t is_scan = 0;     // 1 = this position stands for a scan sequence
+    std::uint8_t scan_index = 0;  // into scan_seqs when is_scan is 1
     bool operator==(const Channel&) const = default;
 };
 
 struct SignallingMode {
-    std::uint8_t subaudio_a = 0;       // into subaudio_tones
-    std::uint8_t subaudio_b = 0;       // into subaudio_tones
-    std::uint8_t ack_index = 0;        // into ack_seqs, 0 to 7
-    std::uint8_t fixed_call_index = 0; // into fixed_calls, 0 to 31
+    std::uint8_t subaudio_a = 0;        // into subaudio_tones
+    std::uint8_t subaudio_b = 0;        // into subaudio_tones
+    std::uint8_t ack_index = 0;         // into ack_seqs, 0 to 7
+    std::uint8_t fixed_call_index = 0;  // into fixed_calls, 0 to 31
     std::uint8_t fixed_call_on = 0;
     std::uint8_t flag_m05 = 0;
     std::uint8_t flag_m16 = 0;
@@ -70,8 +70,8 @@ struct SignallingMode {
 };
 
 struct ScanSeq {
-    std::uint8_t length = 0;                 // members in use, 0 to 10
-    std::uint8_t priority_channel = 0;       // channel number, 255 = none
+    std::uint8_t length = 0;                              // members in use, 0 to 10
+    std::uint8_t priority_channel = 0;                    // channel number, 255 = none
     std::array<std::uint8_t, kMaxScanMembers> members{};  // channel numbers
     bool operator==(const ScanSeq&) const = default;
 };
@@ -105,7 +105,7 @@ struct RadioData {
     std::uint8_t ack_seq_count = 0;
     std::array<DigitSeq, kMaxFixedCalls> fixed_calls{};
     std::uint8_t fixed_call_count = 0;
-    std::array<std::uint16_t, kMaxSelcallTones> selcall_tones{};    // Hz
+    std::array<std::uint16_t, kMaxSelcallTones> selcall_tones{};  // Hz
     std::uint8_t selcall_tone_count = 0;
     std::array<std::uint16_t, kMaxSubaudioTones> subaudio_tones{};  // 1/8 Hz
     std::uint8_t subaudio_tone_count = 0;
@@ -123,31 +123,31 @@ struct RadioData {
     std::uint8_t fp06_b7 = 0, fp06_b6 = 0;
     std::uint8_t fp07_b7 = 0, fp07_b6 = 0;
     std::uint8_t scan_no_priority = 0;
-    std::array<std::uint8_t, 5> code_b{};   // digit codes
+    std::array<std::uint8_t, 5> code_b{};  // digit codes
     std::uint8_t fp08_b6 = 0, fp08_b5 = 0;
     std::uint8_t fp09_b67 = 0;
     std::uint8_t fp09_b5 = 0;
     std::uint8_t fp10_b67 = 0;
-    std::uint8_t band = 0;                  // 0 to 3
-    std::uint8_t fp15_mode = 0;             // 0 to 5
+    std::uint8_t band = 0;       // 0 to 3
+    std::uint8_t fp15_mode = 0;  // 0 to 5
     std::uint8_t fp12_b67 = 0;
-    std::uint8_t fp12_low = 0;              // 0 to 63
+    std::uint8_t fp12_low = 0;  // 0 to 63
     std::uint8_t fp13_b67 = 0, fp14_b67 = 0;
-    std::array<std::uint8_t, 5> code_c{};   // digit codes, 255 = wildcard
-    std::uint8_t fp18_channel = 0;          // channel number
-    std::uint8_t fp19_channel = 0;          // channel number
+    std::array<std::uint8_t, 5> code_c{};         // digit codes, 255 = wildcard
+    std::uint8_t fp18_channel = 0;                // channel number
+    std::uint8_t fp19_channel = 0;                // channel number
     std::array<std::uint8_t, 4> user_function{};  // kinds 0 to 8
-    std::uint8_t speaker_mode = 0;          // 0, 1 or 16
-    std::uint16_t special_tone = 0;         // Hz
-    std::uint8_t fp24 = 0;                  // 1/480 s
-    std::uint8_t fp25_low = 0;              // 0 to 15
-    std::uint8_t level_index = 0;           // 0 to 2, through @V
+    std::uint8_t speaker_mode = 0;                // 0, 1 or 16
+    std::uint16_t special_tone = 0;               // Hz
+    std::uint8_t fp24 = 0;                        // 1/480 s
+    std::uint8_t fp25_low = 0;                    // 0 to 15
+    std::uint8_t level_index = 0;                 // 0 to 2, through @V
     std::uint16_t band_id1 = 0, band_id2 = 0;
-    std::uint8_t pair_index = 0;            // 0 to 2, through @N
-    std::uint8_t first_tone = 0;            // bit 7 set = first_tone and first_sub set by hand
+    std::uint8_t pair_index = 0;  // 0 to 2, through @N
+    std::uint8_t first_tone = 0;  // bit 7 set = first_tone and first_sub set by hand
     std::uint8_t first_sub = 0;
-    std::uint8_t class_summary = 0;         // 0 to 3
-    std::uint8_t reserved_b55 = 0;          // kept for the data file, used nowhere else
+    std::uint8_t class_summary = 0;  // 0 to 3
+    std::uint8_t reserved_b55 = 0;   // kept for the data file, used nowhere else
 
     // Summary values, recomputed on reading an image, saved in the data file.
     std::uint8_t sum_ack_on = 0, sum_m15 = 0, sum_m16 = 0;
@@ -198,8 +198,7 @@ const char* radio_image_refusal();
 // Encodes radio_data() into a 512-byte image: 0, 334 (does not fit) or a band
 // file error. `identity_entry` selects the decoder_ids entry written as identity.
 std::uint16_t radio_image_encode(std::uint8_t identity_entry, std::uint8_t kind,
-                                 std::span<std::uint8_t, kImageSize> image,
-                                 BandLoader load = band_file_load);
+                                 std::span<std::uint8_t, kImageSize> image, BandLoader load = band_file_load);
 
 // Value returned by tone_get for an entry that lies outside the table.
 inline constexpr std::uint16_t kToneMissing = 0xFFFF;

@@ -73,9 +73,8 @@ bool same_sequence(const DigitSeq& a, const DigitSeq& b, bool fixed_call) {
     return std::equal(a.digits.begin(), a.digits.begin() + n, b.digits.begin());
 }
 
-int sequence_find_or_add(std::array<DigitSeq, kMaxAckSeqs>* acks,
-                         std::array<DigitSeq, kMaxFixedCalls>* calls, std::uint8_t& count,
-                         const DigitSeq& record, std::uint8_t& index, int full_error) {
+int sequence_find_or_add(std::array<DigitSeq, kMaxAckSeqs>* acks, std::array<DigitSeq, kMaxFixedCalls>* calls,
+                         std::uint8_t& count, const DigitSeq& record, std::uint8_t& index, int full_error) {
     DigitSeq* table = acks ? acks->data() : calls->data();
     std::size_t capacity = acks ? acks->size() : calls->size();
     std::size_t n = std::min<std::size_t>(count, capacity);
@@ -248,8 +247,8 @@ int subaudio_find_or_add(std::uint16_t value, std::uint8_t& index, int no_room) 
 }
 }  // namespace
 
-int subaudio_pair_find_or_add(std::uint8_t position, std::uint16_t a, std::uint16_t b,
-                              std::uint8_t& index_a, std::uint8_t& index_b) {
+int subaudio_pair_find_or_add(std::uint8_t position, std::uint16_t a, std::uint16_t b, std::uint8_t& index_a,
+                              std::uint8_t& index_b) {
     subaudio_tones_compact(position);
     if (int err = subaudio_find_or_add(a, index_a, 74)) return err;
     if (b == a) {
@@ -365,9 +364,7 @@ int scan_kind_check(std::uint8_t number, int new_kind) {
 
 // ---------------------------------------------------------------- settings for all channels
 
-int band_change_check(std::uint8_t band) {
-    return (rd().channel_count > 0 && band != rd().band) ? 61 : 0;
-}
+int band_change_check(std::uint8_t band) { return (rd().channel_count > 0 && band != rd().band) ? 61 : 0; }
 
 int class_check(std::uint8_t channel_class) {
     for (std::size_t i = 0; i < channels_used(); ++i) {
@@ -448,8 +445,8 @@ int summary_set(SummaryFlag which, std::uint8_t value) {
         if (value == 1 && which == SummaryFlag::ack_on) {
             if (int err = ack_find_or_add(kNoPosition, DigitSeq{}, shared)) return err;
         }
-        if (value == 1 && (which == SummaryFlag::fixed_call_on ||
-                           (which == SummaryFlag::m07 && d.fixed_call_count == 0))) {
+        if (value == 1 &&
+            (which == SummaryFlag::fixed_call_on || (which == SummaryFlag::m07 && d.fixed_call_count == 0))) {
             DigitSeq not_set{};
             not_set.length = kCallNotSet;
             if (int err = fixed_call_find_or_add(kNoPosition, not_set, shared)) return err;
@@ -482,8 +479,12 @@ int summary_set(SummaryFlag which, std::uint8_t value) {
 }
 
 int decoder_off() {
-    for (SummaryFlag f : {SummaryFlag::ack_on, SummaryFlag::m15, SummaryFlag::m16,
-                          SummaryFlag::fixed_call_on, SummaryFlag::m05, SummaryFlag::m07}) {
+    for (SummaryFlag f : {SummaryFlag::ack_on,
+                          SummaryFlag::m15,
+                          SummaryFlag::m16,
+                          SummaryFlag::fixed_call_on,
+                          SummaryFlag::m05,
+                          SummaryFlag::m07}) {
         if (int err = summary_set(f, 0)) return err;
     }
     RadioData& d = rd();
@@ -596,8 +597,7 @@ int check_number() {
     if (int err = check_sequences()) return err;
 
     // 8. A fixed call needs a user function of kind 1.
-    if (some_mode_has([](const SignallingMode& m) { return m.fixed_call_on == 1; }) &&
-        !user_function_has(1)) {
+    if (some_mode_has([](const SignallingMode& m) { return m.fixed_call_on == 1; }) && !user_function_has(1)) {
         return 41;
     }
 

@@ -27,8 +27,8 @@ int tx_offset_find_or_add(std::uint8_t position, std::uint16_t value, std::uint8
 // selcall_tone_count + subaudio_tone_count is at most kToneRoomInUse before
 // adding it: 74 for `a`, 179 for `b`.
 inline constexpr int kToneRoomInUse = 31;
-int subaudio_pair_find_or_add(std::uint8_t position, std::uint16_t a, std::uint16_t b,
-                              std::uint8_t& index_a, std::uint8_t& index_b);
+int subaudio_pair_find_or_add(std::uint8_t position, std::uint16_t a, std::uint16_t b, std::uint8_t& index_a,
+                              std::uint8_t& index_b);
 int ack_find_or_add(std::uint8_t position, const DigitSeq& record, std::uint8_t& index);
 int fixed_call_find_or_add(std::uint8_t position, const DigitSeq& record, std::uint8_t& index);
 int mode_find_or_add(std::uint8_t position, const SignallingMode& record, std::uint8_t& index);

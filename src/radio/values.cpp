@@ -79,8 +79,8 @@ std::string channel_freq_text(std::uint16_t steps, std::uint8_t raster_6k25) {
     return freq_to_text(channel_freq(radio_data().band, steps, raster_6k25));
 }
 
-std::uint16_t freq_to_steps_band(std::uint8_t band, std::string_view text, std::int32_t raster,
-                                 std::uint16_t& steps, std::int32_t& raster_used) {
+std::uint16_t freq_to_steps_band(std::uint8_t band, std::string_view text, std::int32_t raster, std::uint16_t& steps,
+                                 std::int32_t& raster_used) {
     std::uint16_t result = 0;
     std::int32_t f = freq_from_text(text);
     const std::int32_t lower = band_base(band);
@@ -151,9 +151,7 @@ std::uint16_t selcall_tone_check_class(std::uint8_t class_summary, std::uint16_t
     return (hz >= 300 && hz <= upper) ? 0 : kErrSelcallTone;
 }
 
-std::uint16_t selcall_tone_check(std::uint16_t hz) {
-    return selcall_tone_check_class(radio_data().class_summary, hz);
-}
+std::uint16_t selcall_tone_check(std::uint16_t hz) { return selcall_tone_check_class(radio_data().class_summary, hz); }
 
 namespace {
 // Whether one of the first `length` digits (at most the record's 30) has

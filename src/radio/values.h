@@ -34,8 +34,8 @@ std::string channel_freq_text(std::uint16_t steps, std::uint8_t raster_6k25);
 std::uint16_t freq_to_steps(std::string_view text, std::int32_t raster, std::uint16_t& steps,
                             std::int32_t& raster_used);
 // The same for a given band.
-std::uint16_t freq_to_steps_band(std::uint8_t band, std::string_view text, std::int32_t raster,
-                                 std::uint16_t& steps, std::int32_t& raster_used);
+std::uint16_t freq_to_steps_band(std::uint8_t band, std::string_view text, std::int32_t raster, std::uint16_t& steps,
+                                 std::int32_t& raster_used);
 
 // Sub-audio tone text ("%f") to 1/8 Hz: 0, or 67.0 to 250.35 Hz; else 177.
 std::uint16_t subaudio_from_text(std::string_view text, std::uint16_t& value);

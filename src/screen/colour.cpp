@@ -35,14 +35,22 @@ struct ColourName {
 };
 
 constexpr ColourName kNames[] = {
-    {"BLACK", 0},          {"RED", 1},
-    {"GREEN", 2},          {"YELLOW", 3},
-    {"BLUE", 4},           {"MAGENTA", 5},
-    {"CYAN", 6},           {"WHITE", 7},
-    {"BLACK_BACKGROUND", 0},    {"RED_BACKGROUND", 256},
-    {"GREEN_BACKGROUND", 512},  {"YELLOW_BACKGROUND", 768},
-    {"BLUE_BACKGROUND", 1024},  {"MAGENTA_BACKGROUND", 1280},
-    {"CYAN_BACKGROUND", 1536},  {"WHITE_BACKGROUND", 1792},
+    {"BLACK", 0},
+    {"RED", 1},
+    {"GREEN", 2},
+    {"YELLOW", 3},
+    {"BLUE", 4},
+    {"MAGENTA", 5},
+    {"CYAN", 6},
+    {"WHITE", 7},
+    {"BLACK_BACKGROUND", 0},
+    {"RED_BACKGROUND", 256},
+    {"GREEN_BACKGROUND", 512},
+    {"YELLOW_BACKGROUND", 768},
+    {"BLUE_BACKGROUND", 1024},
+    {"MAGENTA_BACKGROUND", 1280},
+    {"CYAN_BACKGROUND", 1536},
+    {"WHITE_BACKGROUND", 1792},
 };
 
 ColourTable& table() {
@@ -58,9 +66,7 @@ void put_word(unsigned char* out, std::uint16_t word) {
     out[1] = static_cast<unsigned char>(word >> 8);
 }
 
-std::uint16_t get_word(const unsigned char* in) {
-    return static_cast<std::uint16_t>(in[0] | (in[1] << 8));
-}
+std::uint16_t get_word(const unsigned char* in) { return static_cast<std::uint16_t>(in[0] | (in[1] << 8)); }
 
 constexpr int kSaveFailed = 333;  // "Colour table not saved"
 

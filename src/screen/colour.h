@@ -26,9 +26,7 @@ inline constexpr int MAGENTA = 5;
 inline constexpr int CYAN = 6;
 inline constexpr int WHITE = 7;
 inline constexpr int NORMAL_WHITE = 8;  // foreground only
-inline constexpr int word(int foreground, int background) {
-    return ((background & 0xFF) << 8) | (foreground & 0xFF);
-}
+inline constexpr int word(int foreground, int background) { return ((background & 0xFF) << 8) | (foreground & 0xFF); }
 }  // namespace colour
 
 // Colour entries.

@@ -10,19 +10,19 @@
 
 // Texts of "zafkor\\\\misc" that confirm an operation on the title line.
 namespace notice_text {
-inline constexpr int kRadioRead = 1100;     // %0 the data set
-inline constexpr int kRadioWritten = 1101;  // %0 the data set
-inline constexpr int kFileRead = 1102;      // %0 the file, %1 the data set
-inline constexpr int kFileSaved = 1103;     // %0 the file
-inline constexpr int kFileDeleted = 1104;   // %0 the file
-inline constexpr int kFileCopied = 1105;    // %0 the file, %1 the directory it went to
-inline constexpr int kNewDataSet = 1106;    // %0 the band
-inline constexpr int kOneChannel = 1107;    // %1 the band
-inline constexpr int kChannels = 1108;      // %0 the count, %1 the band
-inline constexpr int kBand = 1109;          // %0 "146-174"
+inline constexpr int kRadioRead = 1100;         // %0 the data set
+inline constexpr int kRadioWritten = 1101;      // %0 the data set
+inline constexpr int kFileRead = 1102;          // %0 the file, %1 the data set
+inline constexpr int kFileSaved = 1103;         // %0 the file
+inline constexpr int kFileDeleted = 1104;       // %0 the file
+inline constexpr int kFileCopied = 1105;        // %0 the file, %1 the directory it went to
+inline constexpr int kNewDataSet = 1106;        // %0 the band
+inline constexpr int kOneChannel = 1107;        // %1 the band
+inline constexpr int kChannels = 1108;          // %0 the count, %1 the band
+inline constexpr int kBand = 1109;              // %0 "146-174"
 inline constexpr int kDirectoryChanged = 1114;  // %0 the new data directory
-inline constexpr int kMainEsc = 1116;      // Esc on the main menu: how to leave
-inline constexpr int kDiskMenuEsc = 1117;  // Esc on the disk menu: how to go back
+inline constexpr int kMainEsc = 1116;           // Esc on the main menu: how to leave
+inline constexpr int kDiskMenuEsc = 1117;       // Esc on the disk menu: how to go back
 }  // namespace notice_text
 
 // "146-174 MHz": the band of the data set.

@@ -48,8 +48,7 @@ bool just_entered(int page) {
 // other byte as its CP437 code.
 int normalise(int k) {
     if (k >= 223 && k <= 255) return k - 256;
-    if (k >= -128 && k < -33 && k != FORM_KEY_NEXT_FIELD && k != FORM_KEY_PREVIOUS_FIELD)
-        return k + 256;
+    if (k >= -128 && k < -33 && k != FORM_KEY_NEXT_FIELD && k != FORM_KEY_PREVIOUS_FIELD) return k + 256;
     return k;
 }
 

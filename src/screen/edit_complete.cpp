@@ -31,8 +31,7 @@ std::string mmi_squeeze_spaces(std::string_view text) {
             case '.':
                 if (last == ' ') out.pop_back();
                 break;
-            default:
-                break;
+            default: break;
         }
         out += c;
     }
@@ -89,8 +88,7 @@ int mmi_complete_field(int page, int field) {
         int option = 0;
         int visibility = 0;
         mmi_get_field_option(page, field, option);
-        if (mmi_get_field_option_visibility(page, field, option, visibility) == 0 &&
-            visibility == fstatus::GREYED) {
+        if (mmi_get_field_option_visibility(page, field, option, visibility) == 0 && visibility == fstatus::GREYED) {
             show(msg::OPTION_NOT_SELECTABLE);
             return 0;
         }
@@ -110,21 +108,12 @@ int mmi_complete_field(int page, int field) {
                             text[i] = static_cast<char>(to_upper(static_cast<unsigned char>(text[i])));
                     break;
                 }
-                case 'S':
-                    text = mmi_squeeze_spaces(text);
-                    break;
+                case 'S': text = mmi_squeeze_spaces(text); break;
                 case 'I':
-                case 'T':
-                    text = mmi_remove_leading_zeros(text);
-                    break;
-                case 'H':
-                    error = mmi_number_check(text, 3, 1, position);
-                    break;
-                case 'M':
-                    error = mmi_number_check(text, 3, 5, position);
-                    break;
-                default:
-                    break;
+                case 'T': text = mmi_remove_leading_zeros(text); break;
+                case 'H': error = mmi_number_check(text, 3, 1, position); break;
+                case 'M': error = mmi_number_check(text, 3, 5, position); break;
+                default: break;
             }
         }
         mmi_put_field_content(page, field, text);

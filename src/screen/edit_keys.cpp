@@ -82,24 +82,16 @@ int form_key(int typed) {
             }
             return raise_event(event::SAVE) == 0 ? 1 : 0;
         }
-        case code::SELECT_ITEM:
-            raise_event(event::SELECT_ITEM);
-            return 0;
-        case code::INSERT_ITEM:
-            raise_event(event::INSERT_ITEM);
-            return 0;
-        case code::DELETE_ITEM:
-            raise_event(event::DELETE_ITEM);
-            return 0;
+        case code::SELECT_ITEM: raise_event(event::SELECT_ITEM); return 0;
+        case code::INSERT_ITEM: raise_event(event::INSERT_ITEM); return 0;
+        case code::DELETE_ITEM: raise_event(event::DELETE_ITEM); return 0;
         case code::CLEAR_FORM: {
             std::string current;
             mmi_get_current_frame(current);
             mmi_put_next_frame(current);
             return raise_event(event::ABANDON) == 0 ? 1 : 0;
         }
-        case code::INSERT_OVER:
-            toggle_insert_mode();
-            return 0;
+        case code::INSERT_OVER: toggle_insert_mode(); return 0;
         case code::START_AGAIN: {
             if (changed) {
                 show_with(msg::CHANGES_NOT_SAVED, mmi_key_name(key::CLEAR_FORM));
@@ -110,11 +102,8 @@ int form_key(int typed) {
             mmi_start_again(leave);
             return leave ? 1 : 0;
         }
-        case code::FRAME_HELP:
-            mmi_frame_help();
-            return 0;
-        default:
-            break;
+        case code::FRAME_HELP: mmi_frame_help(); return 0;
+        default: break;
     }
     if (field < 0) {
         show(msg::KEY_NOT_ALLOWED);

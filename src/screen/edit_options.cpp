@@ -61,8 +61,7 @@ int find_option(int page, int field, const std::string& prefix) {
         int option = (current + i) % number;
         std::string text;
         if (option_hidden(page, field, option)) continue;
-        if (mmi_get_field_option_text(page, field, option, text) == 0 && begins_with(text, prefix))
-            return option;
+        if (mmi_get_field_option_text(page, field, option, text) == 0 && begins_with(text, prefix)) return option;
     }
     return -1;
 }
@@ -87,9 +86,7 @@ void option_key(int page, int field, int k) {
         g_prefix_field = field;
     }
     switch (k) {
-        case code::ENTER:
-            complete_and_next(page, field);
-            return;
+        case code::ENTER: complete_and_next(page, field); return;
         case code::RIGHT_ARROW:
         case code::LEFT_ARROW: {
             int option = step_option(page, field, k == code::RIGHT_ARROW ? 1 : -1);
@@ -107,8 +104,7 @@ void option_key(int page, int field, int k) {
             if (!g_prefix.empty()) g_prefix.pop_back();
             put_cursor(page, static_cast<int>(g_prefix.size()));
             return;
-        default:
-            break;
+        default: break;
     }
     if (k < ' ') {
         show(msg::KEY_NOT_ALLOWED);

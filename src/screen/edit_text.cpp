@@ -29,8 +29,7 @@ int next_line(int page, int field) {
 }
 
 int previous_line(int page, int field) {
-    if (field_type(page, field) != 'G' || (field_status(page, field) & fstatus::GROUP_START))
-        return -1;
+    if (field_type(page, field) != 'G' || (field_status(page, field) & fstatus::GROUP_START)) return -1;
     int previous = mmi_previous_field(page, field);
     if (previous < 0 || previous >= field || field_type(page, previous) != 'G') return -1;
     if (field_status(page, previous) & fstatus::GROUP_END) return -1;
@@ -57,12 +56,13 @@ public:
     Lines(int page, int field) : page_(page) {
         int first = field;
         for (int p = previous_line(page, first); p >= 0; p = previous_line(page, p)) first = p;
-        for (int f = first; f >= 0 && static_cast<int>(lines_.size()) < PAGE_FIELDS_MAX;
-             f = next_line(page, f)) {
+        for (int f = first; f >= 0 && static_cast<int>(lines_.size()) < PAGE_FIELDS_MAX; f = next_line(page, f)) {
             if (f == field) index_ = lines_.size();
             int length = 0;
             mmi_get_field_length(page, f, length);
-            lines_.push_back({f, static_cast<std::size_t>(std::max(length, 0)), content_of(page, f),
+            lines_.push_back({f,
+                              static_cast<std::size_t>(std::max(length, 0)),
+                              content_of(page, f),
                               (field_status(page, f) & fstatus::SPLIT) != 0});
         }
         original_ = lines_;
@@ -106,10 +106,8 @@ public:
         Position ignored;
         if (!insert(i + 1, 0, overflow, ignored)) return false;
         std::size_t after = offset + 1;
-        if (after >= lines_[i].length)
-            cursor = {i + 1, after - lines_[i].length};
-        else
-            cursor = {i, after};
+        if (after >= lines_[i].length) cursor = {i + 1, after - lines_[i].length};
+        else cursor = {i, after};
         return true;
     }
 
@@ -152,8 +150,7 @@ public:
     // Line i goes; the lines after it move up by one and the last is emptied.
     void move_up(std::size_t i) {
         for (std::size_t j = i; j + 1 < lines_.size(); ++j) {
-            lines_[j].text = lines_[j + 1].text.substr(0, std::min(lines_[j + 1].text.size(),
-                                                                   lines_[j].length));
+            lines_[j].text = lines_[j + 1].text.substr(0, std::min(lines_[j + 1].text.size(), lines_[j].length));
             lines_[j].split = lines_[j + 1].split;
         }
         lines_.back().text.clear();
@@ -167,9 +164,7 @@ private:
     std::vector<Line> original_;
 };
 
-void place(int page, Lines& lines, Position at) {
-    go_to(page, lines[at.line].field, static_cast<int>(at.offset));
-}
+void place(int page, Lines& lines, Position at) { go_to(page, lines[at.line].field, static_cast<int>(at.offset)); }
 
 }  // namespace
 
@@ -193,10 +188,8 @@ void insert_character(int page, int field, int k) {
             show(msg::END_OF_FIELD);
             return;
         }
-        if (offset < line.text.size())
-            line.text[offset] = c;
-        else
-            line.text += c;
+        if (offset < line.text.size()) line.text[offset] = c;
+        else line.text += c;
         at.offset = offset + 1;
         if (at.offset == line.length && lines.has_next(i)) {
             line.split = true;
@@ -280,13 +273,10 @@ bool editing_key(int page, int field, int k) {
                 place(page, lines, {i - 1, lines[i - 1].text.size()});
             }
             return true;
-        case code::HOME:
-            put_cursor(page, 0);
-            return true;
+        case code::HOME: put_cursor(page, 0); return true;
         case code::END:
             // After the last character, but never past the field's last column.
-            put_cursor(page, static_cast<int>(
-                                 std::min(line.text.size(), line.length > 0 ? line.length - 1 : 0)));
+            put_cursor(page, static_cast<int>(std::min(line.text.size(), line.length > 0 ? line.length - 1 : 0)));
             return true;
         case code::DELETE_LINE:
             line.text.clear();
@@ -294,8 +284,7 @@ bool editing_key(int page, int field, int k) {
             lines.store();
             place(page, lines, {i, 0});
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

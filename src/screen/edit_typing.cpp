@@ -22,10 +22,16 @@ bool is_printable(int k) { return (k >= 32 && k <= 126) || k == POUND; }
 bool is_letter_like(int k) { return is_ascii_letter(k) || k == POUND || k == '-' || k == '\''; }
 bool is_text_punctuation(int k) {
     switch (k) {
-        case '/': case ',': case '.': case ':': case ' ': case '-': case '\'': case '&': case POUND:
-            return true;
-        default:
-            return false;
+        case '/':
+        case ',':
+        case '.':
+        case ':':
+        case ' ':
+        case '-':
+        case '\'':
+        case '&':
+        case POUND: return true;
+        default: return false;
     }
 }
 
@@ -95,17 +101,14 @@ int mmi_type_character(int page, int field, int typed) {
             break;
         case 'Q':
             if (!is_digit(k)) k = to_upper(k);
-            if (is_digit(k) || (k >= 'A' && k <= 'Z' && k != 'I' && k != 'X'))
-                outcome = Outcome::Accepted;
-            else
-                error = msg::CALL_DIGIT;
+            if (is_digit(k) || (k >= 'A' && k <= 'Z' && k != 'I' && k != 'X')) outcome = Outcome::Accepted;
+            else error = msg::CALL_DIGIT;
             break;
         case 'W':
             if (is_letter_like(k) || is_digit(k)) outcome = Outcome::Accepted;
             else error = msg::LETTERS_DIGITS;
             break;
-        default:
-            break;
+        default: break;
     }
 
     // The frame handler may look at (and replace, or swallow) every typed

@@ -160,8 +160,8 @@ int mmi_frame_help() {
     return mmi_show_message(frame, box::HELP, " HELP ", mmi_get_help_substitutions(), 0, 0, nullptr);
 }
 
-int mmi_help_window(std::string_view module, std::string_view header, int row, int column, int height,
-                    int width, int& window) {
+int mmi_help_window(std::string_view module, std::string_view header, int row, int column, int height, int width,
+                    int& window) {
     window = -1;
     const std::string name(module);
     TrackedBlock file;

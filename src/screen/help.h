@@ -25,8 +25,8 @@ int mmi_frame_help();
 // Builds a window from the whole help file of the module with the header, as
 // a text window (type 4) of the given width, height and position, and leaves
 // it up; its number comes back in `window` (-1 on failure).
-int mmi_help_window(std::string_view module, std::string_view header, int row, int column, int height,
-                    int width, int& window);
+int mmi_help_window(std::string_view module, std::string_view header, int row, int column, int height, int width,
+                    int& window);
 
 // The window keys: scroll the current window (a waiting box), else the text
 // window, else move the menu selection of a combined frame and raise FORM

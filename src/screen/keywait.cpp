@@ -59,14 +59,12 @@ struct KeyEntry {
 };
 
 constexpr std::array<KeyEntry, 25> KEY_TABLE = {{
-    {0x3B, 255, "DO_NOTHING"},    {0x3C, 252, "FRAME HELP"},     {0x3D, 251, "DELETE_LINE"},
-    {0x3E, 226, "SELECT_ITEM"},   {0x3F, 225, "INSERT_ITEM"},    {0x40, 224, "DELETE_ITEM"},
-    {0x41, 248, "START_AGAIN"},   {0x42, 253, "CLEAR FORM"},     {0x43, 223, "SAVE_RETURN"},
-    {0x44, 247, "SAVE"},          {0x85, 255, "DO_NOTHING"},     {0x86, 255, "DO_NOTHING"},
-    {0x25, 246, "KEYBOARD"},      {0x1F, 245, "SUSPEND/RESUME"}, {0x47, 244, "HOME"},
-    {0x4F, 243, "END"},           {0x49, 242, "WINDOW_UP"},      {0x51, 241, "WINDOW_DOWN"},
-    {0x48, 240, "UP_ARROW"},      {0x4B, 239, "LEFT_ARROW"},     {0x4D, 238, "RIGHT_ARROW"},
-    {0x50, 237, "DOWN_ARROW"},    {0x52, 236, "INSERT_OVER"},    {0x53, 235, "DELETE"},
+    {0x3B, 255, "DO_NOTHING"},  {0x3C, 252, "FRAME HELP"},     {0x3D, 251, "DELETE_LINE"}, {0x3E, 226, "SELECT_ITEM"},
+    {0x3F, 225, "INSERT_ITEM"}, {0x40, 224, "DELETE_ITEM"},    {0x41, 248, "START_AGAIN"}, {0x42, 253, "CLEAR FORM"},
+    {0x43, 223, "SAVE_RETURN"}, {0x44, 247, "SAVE"},           {0x85, 255, "DO_NOTHING"},  {0x86, 255, "DO_NOTHING"},
+    {0x25, 246, "KEYBOARD"},    {0x1F, 245, "SUSPEND/RESUME"}, {0x47, 244, "HOME"},        {0x4F, 243, "END"},
+    {0x49, 242, "WINDOW_UP"},   {0x51, 241, "WINDOW_DOWN"},    {0x48, 240, "UP_ARROW"},    {0x4B, 239, "LEFT_ARROW"},
+    {0x4D, 238, "RIGHT_ARROW"}, {0x50, 237, "DOWN_ARROW"},     {0x52, 236, "INSERT_OVER"}, {0x53, 235, "DELETE"},
     {0xFF, 255, "Unknown"},
 }};
 
@@ -246,29 +244,21 @@ bool act_on(int code) {
             if (debug) toggle(flags.memory_debugging, "Memory debugging %s");
             else refuse();
             return false;
-        case key::HOT_KEY_RAN:
-            return false;
+        case key::HOT_KEY_RAN: return false;
         case key::WINDOW_DOWN:
             if (mmi_window_key_down() != 0) mmi_system_message(MESSAGE_NOTHING_DOWN);
             return false;
         case key::WINDOW_UP:
             if (mmi_window_key_up() != 0) mmi_system_message(MESSAGE_NOTHING_UP);
             return false;
-        case key::SUSPEND_RESUME:
-            suspend();
-            return false;
+        case key::SUSPEND_RESUME: suspend(); return false;
         case key::KEYBOARD:
             if (debug) keyboard_help();
             else refuse();
             return false;
-        case key::EXECUTABLE_DATE:
-            mmi_show_executable_date();
-            return false;
-        case key::DO_NOTHING:
-            refuse();
-            return false;
-        default:
-            return true;
+        case key::EXECUTABLE_DATE: mmi_show_executable_date(); return false;
+        case key::DO_NOTHING: refuse(); return false;
+        default: return true;
     }
 }
 
@@ -284,10 +274,8 @@ void mmi_user_message(int number, Substitutions subs) {
         sink(number, subs);
         return;
     }
-    if (subs.empty())
-        mmi_system_message(number);
-    else
-        mmi_message_window("mmi\\mmimess", subs, number);
+    if (subs.empty()) mmi_system_message(number);
+    else mmi_message_window("mmi\\mmimess", subs, number);
 }
 
 void mmi_keywait_reset() {

@@ -188,8 +188,7 @@ bool ScreenWindow::open(std::string_view header, int row, int column, std::strin
     return true;
 }
 
-bool ScreenWindow::open_text(std::string_view module, int number, int row, int column,
-                             std::string_view header) {
+bool ScreenWindow::open_text(std::string_view module, int number, int row, int column, std::string_view header) {
     TrackedString text;
     if (mmi_get_text(module, number, text) != 0) return false;
     return open(header, row, column, std::string_view(text.data(), text.size()));
@@ -206,8 +205,7 @@ void ScreenWindow::adopt(int number) {
 void ScreenWindow::close() {
     if (number_ < 0) return;
     int exists = 0;
-    if (mmi_window_exists(number_, exists) == 0 && exists && mark_of(number_) == mark_)
-        mmi_window_remove(number_);
+    if (mmi_window_exists(number_, exists) == 0 && exists && mark_of(number_) == mark_) mmi_window_remove(number_);
     number_ = -1;
     mark_ = Mark{};
 }

@@ -31,8 +31,7 @@ inline constexpr std::string_view kMisc = "zafkor\\\\misc";
 inline constexpr int shown = fstatus::SHOWN;    // 128
 inline constexpr int hidden = fstatus::HIDDEN;  // 256
 inline constexpr int greyed = fstatus::GREYED;  // 512: shown, never entered or chosen
-static_assert(fstatus::SHOWN == mattr::SHOWN && fstatus::HIDDEN == mattr::HIDDEN &&
-              fstatus::GREYED == mattr::GREYED);
+static_assert(fstatus::SHOWN == mattr::SHOWN && fstatus::HIDDEN == mattr::HIDDEN && fstatus::GREYED == mattr::GREYED);
 
 inline constexpr int kPage = 0;
 
@@ -57,7 +56,7 @@ int refuse(int number, int field, Subs subs = {});
 // ---- Fields of the current page ---------------------------------------------
 std::string field_text(int field);  // content as typed, trailing blanks kept
 void put_field_text(int field, std::string_view text);
-int field_integer(int field);       // 0 when empty or not a number
+int field_integer(int field);               // 0 when empty or not a number
 bool field_integer(int field, int& value);  // false when it cannot be read
 void put_field_integer(int field, int value);
 // A number field of type T (Hz, shown "%4d"); false when empty or not a number.
@@ -119,8 +118,7 @@ public:
     // held is closed first. False when no window could be opened.
     bool open(std::string_view header, int row, int column, std::string_view text);
     // The same with text `number` of a message module ("zafkor\\\\pict").
-    bool open_text(std::string_view module, int number, int row, int column,
-                   std::string_view header = {});
+    bool open_text(std::string_view module, int number, int row, int column, std::string_view header = {});
     // Takes over window `number`, opened by another call (a help text
     // window); a negative number only closes what this object held.
     void adopt(int number);

@@ -59,8 +59,7 @@ void preset_destination(int kind) {
 // Menu keys until one leaves the frame.
 void run_menu() {
     mmi_first_menu_option();
-    while (mmi_menu_wait_key() == 0) {
-    }
+    while (mmi_menu_wait_key() == 0) {}
 }
 
 // Form keys until one leaves the form. The first enterable field at or after
@@ -77,8 +76,7 @@ void run_form(int kind) {
         mmi_first_field(page, field);
     }
     mmi_put_form_changed(0);
-    while (mmi_form_wait_key() == 0) {
-    }
+    while (mmi_form_wait_key() == 0) {}
 }
 
 // One frame cycle on the frame now parsed: BEFORE, prepare, run, close. The

@@ -43,8 +43,7 @@ std::string vformat(std::size_t max, const char* format, va_list ap) {
     return std::string(buffer.data());
 }
 
-std::string format_text(std::size_t max, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+std::string format_text(std::size_t max, const char* format, ...) __attribute__((format(printf, 2, 3)));
 std::string format_text(std::size_t max, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
@@ -67,9 +66,7 @@ std::vector<std::string> split_lines(std::string_view text) {
     }
 }
 
-bool colour_line(const std::string& line, int& value) {
-    return mmi_colour_by_name(line, value) == 0;
-}
+bool colour_line(const std::string& line, int& value) { return mmi_colour_by_name(line, value) == 0; }
 
 struct KindInfo {
     int type;
@@ -129,8 +126,7 @@ void show_library_text_prompt(int number, bool chirp) {
     else mmi_status_prompt("%s", shown.c_str());
 }
 
-int show_numbered_box(std::string_view module, int kind, Substitutions subs, int number,
-                      int* answer) {
+int show_numbered_box(std::string_view module, int kind, Substitutions subs, int number, int* answer) {
     return mmi_show_message(module, kind, "", subs, 1, number, answer);
 }
 
@@ -159,8 +155,8 @@ int status_line_error(const char* log_form, bool with_frame, const std::string& 
 
 }  // namespace
 
-int mmi_show_message(std::string_view module, int kind, std::string_view header, Substitutions subs,
-                     int numbered, int number, int* answer) {
+int mmi_show_message(std::string_view module, int kind, std::string_view header, Substitutions subs, int numbered,
+                     int number, int* answer) {
     KindInfo info{};
     std::string name(module);
     if (!kind_info(kind, info)) {
@@ -191,14 +187,12 @@ int mmi_show_message(std::string_view module, int kind, std::string_view header,
     std::string line;
     // Lines of the box: a numbered section runs to the next "@" line; a whole
     // file is read as its first line says.
-    long count = -1;          // lines still to read; -1 without a count
+    long count = -1;  // lines still to read; -1 without a count
     bool stop_at_section = true;
     if (numbered) {
         // An empty section (the next "@" line right after its own) has no
         // box: it must not show the section after it.
-        if (!reader.find_section(number) || !reader.next(line) ||
-            SectionReader::is_section_start(line))
-            return fail();
+        if (!reader.find_section(number) || !reader.next(line) || SectionReader::is_section_start(line)) return fail();
         if (line == "BEEP") {
             if (!reader.next(line) || SectionReader::is_section_start(line)) return fail();
             std::string text = section_substitute(line, subs);
@@ -330,8 +324,7 @@ int mmi_get_text(std::string_view module, int number, TrackedString& text) {
 
 namespace {
 
-int text_window(int* answer, int* window, int wait, int type, std::string_view header,
-                const std::string& text) {
+int text_window(int* answer, int* window, int wait, int type, std::string_view header, const std::string& text) {
     int w = -1;
     if (mmi_window_create(type, w) != 0) {
         mmi_derror_message("mmi_text_window: Unable to create window");
@@ -356,8 +349,7 @@ int text_window(int* answer, int* window, int wait, int type, std::string_view h
 
 }  // namespace
 
-int mmi_text_window(int* answer, int* window, int wait, int type, std::string_view header,
-                    const char* format, ...) {
+int mmi_text_window(int* answer, int* window, int wait, int type, std::string_view header, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
     std::string text = vformat(FORMAT_MAX, format, ap);
@@ -468,8 +460,13 @@ int mmi_window_message_timeout(int seconds, std::string_view header, const char*
     mmi_log("mmi_window_message_timeout( %s )", text.c_str());
 
     int window = -1;
-    if (mmi_text_window(nullptr, &window, 0, 2, header,
-                        "%s\n\nPress any key (within %d seconds) to continue", text.c_str(),
+    if (mmi_text_window(nullptr,
+                        &window,
+                        0,
+                        2,
+                        header,
+                        "%s\n\nPress any key (within %d seconds) to continue",
+                        text.c_str(),
                         seconds) != 0)
         return 1;
     int lines = 0;
@@ -485,8 +482,8 @@ int mmi_window_message_timeout(int seconds, std::string_view header, const char*
         long remaining = static_cast<long>((deadline - clock.now_ms() - 1) / 1000 + 1);
         if (remaining != shown) {
             shown = remaining;
-            mmi_put_window_line(window, last, "Press any key (within %ld second%s) to continue",
-                                remaining, remaining == 1 ? "" : "s");
+            mmi_put_window_line(
+                window, last, "Press any key (within %ld second%s) to continue", remaining, remaining == 1 ? "" : "s");
             mmi_window_draw(window);
             mmi_screen_refresh();
         }

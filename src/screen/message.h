@@ -24,11 +24,11 @@ int mmi_question_window(std::string_view module, Substitutions subs, int number,
 int mmi_query_window(std::string_view module, Substitutions subs, int number, int& answer);
 int mmi_system_message(int number);
 int mmi_get_text(std::string_view module, int number, TrackedString& text);
-int mmi_show_message(std::string_view module, int kind, std::string_view header, Substitutions subs,
-                     int numbered, int number, int* answer);
+int mmi_show_message(std::string_view module, int kind, std::string_view header, Substitutions subs, int numbered,
+                     int number, int* answer);
 
-int mmi_text_window(int* answer, int* window, int wait, int type, std::string_view header,
-                    const char* format, ...) __attribute__((format(printf, 6, 7)));
+int mmi_text_window(int* answer, int* window, int wait, int type, std::string_view header, const char* format, ...)
+    __attribute__((format(printf, 6, 7)));
 int mmi_message_text(int* window, int wait, std::string_view header, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 int mmi_ask_question(int& answer, std::string_view first, const char* format, ...)

@@ -208,9 +208,7 @@ void stack_with_text_window(int menu, int text) {
 
 }  // namespace
 
-void mmi_paint_reset() {
-    state() = PaintState{};
-}
+void mmi_paint_reset() { state() = PaintState{}; }
 
 int mmi_put_form_focus(int flag) {
     flag = flag ? 1 : 0;

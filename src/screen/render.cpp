@@ -41,7 +41,7 @@ struct RenderState {
     int clock_start = -1;  // where the clock text begins in the footer, -1 none
     int page_start = -1;   // the same for the page indicator
     int page_length = 0;
-    std::string notice;    // the notice that outlasts whole-screen repaints
+    std::string notice;  // the notice that outlasts whole-screen repaints
     FooterStatus status = nullptr;
     bool title_has_status = false;  // the title was painted for a screen without its footer line
     // When each window last saved the screen under it: of two windows over
@@ -199,9 +199,7 @@ struct CursorKeeper {
     }
 };
 
-void send_foreground(int foreground) {
-    state().foreground = foreground & 0x0F;
-}
+void send_foreground(int foreground) { state().foreground = foreground & 0x0F; }
 
 void send_background(int background) { state().background = background & 0x0F; }
 
@@ -285,8 +283,7 @@ int mmi_screen_text_below_windows(int row, int column, std::string_view text) {
         if (mmi_window_exists(number, exists) || !exists) continue;
         if (mmi_get_window_displayed(number, displayed) || !displayed) continue;
         Covering c{};
-        if (mmi_get_window_buffer(number, c.saved, c.row, c.column, c.height, c.width) || !c.saved)
-            continue;
+        if (mmi_get_window_buffer(number, c.saved, c.row, c.column, c.height, c.width) || !c.saved) continue;
         const std::size_t needed = 1 + static_cast<std::size_t>(std::max(c.height, 0)) *
                                            static_cast<std::size_t>(std::max(c.width, 0)) * 2;
         if (c.height <= 0 || c.width <= 0 || !*c.saved || c.saved->size() < needed) continue;
@@ -319,9 +316,10 @@ int mmi_screen_text_below_windows(int row, int column, std::string_view text) {
         flush(i);
         run_start = i + 1;
         unsigned char* cells = lowest->saved->data();
-        const std::size_t at = 1 + (static_cast<std::size_t>(row - lowest->row) *
-                                        static_cast<std::size_t>(lowest->width) +
-                                    static_cast<std::size_t>(c - lowest->column)) * 2;
+        const std::size_t at = 1 +
+                               (static_cast<std::size_t>(row - lowest->row) * static_cast<std::size_t>(lowest->width) +
+                                static_cast<std::size_t>(c - lowest->column)) *
+                                   2;
         cells[0] = 0;  // no longer one uniform blank area
         cells[at] = attr;
         cells[at + 1] = static_cast<unsigned char>(text[i]);
@@ -731,7 +729,8 @@ int mmi_status_prompt_in(int entry, std::string_view text) {
 
 int mmi_status_notice(std::string_view text) {
     mmi_status_prompt_in(colour_entry::TOP_PROMPT, text);
-    state().notice.assign(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(state().columns))));
+    state().notice.assign(
+        text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(state().columns))));
     return 0;
 }
 
@@ -799,8 +798,7 @@ int mmi_cursor_state(int new_state) {
             buffer().set_cursor_visible(true);
             s.last_visible = new_state;
             break;
-        default:
-            return 1;
+        default: return 1;
     }
     s.cursor = new_state;
     return 0;
@@ -824,16 +822,32 @@ const char* mmi_day_suffix(int day) {
 }
 
 std::string mmi_clock_text(std::time_t when) {
-    static constexpr const char* weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                               "Thursday", "Friday", "Saturday"};
-    static constexpr const char* months[] = {"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
+    static constexpr const char* weekdays[] = {
+        "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static constexpr const char* months[] = {"January",
+                                             "February",
+                                             "March",
+                                             "April",
+                                             "May",
+                                             "June",
+                                             "July",
+                                             "August",
+                                             "September",
+                                             "October",
+                                             "November",
+                                             "December"};
     std::tm tm{};
     if (!localtime_r(&when, &tm)) return {};
     char text[64];
-    std::snprintf(text, sizeof text, " %s %d%s %s %d:%02d", weekdays[tm.tm_wday % 7], tm.tm_mday,
-                  mmi_day_suffix(tm.tm_mday), months[tm.tm_mon % 12], tm.tm_hour, tm.tm_min);
+    std::snprintf(text,
+                  sizeof text,
+                  " %s %d%s %s %d:%02d",
+                  weekdays[tm.tm_wday % 7],
+                  tm.tm_mday,
+                  mmi_day_suffix(tm.tm_mday),
+                  months[tm.tm_mon % 12],
+                  tm.tm_hour,
+                  tm.tm_min);
     return text;
 }
 

@@ -47,8 +47,7 @@ int mmi_get_screen_size(int& columns, int& rows);
 // Low-level output.
 // Formats into at most screen-width characters; a negative column is a
 // justification code against the screen width.
-int mmi_screen_text(int row, int column, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int mmi_screen_text(int row, int column, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // Writes the text in the current colour like mmi_screen_text, except that a
 // cell under a displayed window goes into the window's saved background (of
 // the lowest window there), so that the window stays whole and the text shows
@@ -88,11 +87,11 @@ int mmi_put_screen_flags(int flags);  // replaces all flags (start-up and frame 
 int mmi_form_layer(int on);
 
 // Fixed lines.
-int mmi_put_title_text(std::string_view text);       // 80 characters, row 1
+int mmi_put_title_text(std::string_view text);  // 80 characters, row 1
 int mmi_get_title_text(std::string& text);
-int mmi_put_footer_text(std::string_view text);      // 79 characters, last row
+int mmi_put_footer_text(std::string_view text);  // 79 characters, last row
 int mmi_get_footer_text(std::string& text);
-int mmi_put_footer_left_text(std::string_view text); // 32 characters from column 2
+int mmi_put_footer_left_text(std::string_view text);  // 32 characters from column 2
 // "Page %d of %d" (page counted from 1) centred in the footer; with fewer
 // than two pages the indicator is blanked.
 int mmi_put_footer_page(int page, int pages);

@@ -116,9 +116,7 @@ std::string_view cut(std::string_view text, std::size_t length) {
 int derived_height(const WindowRecord& w) {
     return w.height == -1 ? std::min(w.number_lines, MMI_WINDOW_MAX_HEIGHT) : w.height;
 }
-int derived_width(const WindowRecord& w) {
-    return w.width == 0 ? std::min(w.max_width, MMI_WINDOW_TEXT) : w.width;
-}
+int derived_width(const WindowRecord& w) { return w.width == 0 ? std::min(w.max_width, MMI_WINDOW_TEXT) : w.width; }
 bool scrollable(const WindowRecord& w) { return derived_height(w) < w.number_lines; }
 int derived_full_width(const WindowRecord& w) { return derived_width(w) + 4 + (scrollable(w) ? 2 : 0); }
 int derived_full_height(const WindowRecord& w) { return derived_height(w) + 2 + (w.has_header ? 2 : 0); }
@@ -196,8 +194,7 @@ int mmi_window_create(int type, int& number) {
     number = static_cast<int>(free_slot - slots.begin());
     *free_slot = make_tracked<WindowRecord>();
     WindowColours colours{0x0007, 0x0007, 0x0007};
-    if (type >= 0 && type < COLOUR_WINDOW_TYPES)
-        colours = mmi_colour_table().windows[static_cast<std::size_t>(type)];
+    if (type >= 0 && type < COLOUR_WINDOW_TYPES) colours = mmi_colour_table().windows[static_cast<std::size_t>(type)];
     WindowRecord& w = **free_slot;
     w.displayed = 0;
     w.modified = window_modified::ALL;
@@ -221,8 +218,7 @@ int mmi_window_create(int type, int& number) {
     return 0;
 }
 
-int mmi_window_open(int type, std::string_view header, int row, int column, int height, int width,
-                    int& number) {
+int mmi_window_open(int type, std::string_view header, int row, int column, int height, int width, int& number) {
     if (mmi_window_create(type, number)) {
         mmi_derror_message("mmi_window_open:");
         return 1;
@@ -239,8 +235,7 @@ int mmi_window_open(int type, std::string_view header, int row, int column, int 
     return 0;
 }
 
-int mmi_text_window_open(std::string_view header, int row, int column, int height, int width,
-                         int& number) {
+int mmi_text_window_open(std::string_view header, int row, int column, int height, int width, int& number) {
     return mmi_window_open(window_type::TEXT_WINDOW, header, row, column, height, width, number);
 }
 
@@ -481,8 +476,7 @@ int check_window_line(int number, int line) {
         return 1;
     }
     if (line > w->number_lines) {
-        mmi_derror_message("check_window_line: Illegal window line 0 <= %d < %d", line,
-                           w->number_lines);
+        mmi_derror_message("check_window_line: Illegal window line 0 <= %d < %d", line, w->number_lines);
         return 1;
     }
     return 0;
@@ -531,8 +525,7 @@ int mmi_get_window_line_justify(int number, int line, int& code) {
 }
 
 int mmi_put_window_line_justify(int number, int line, int code) {
-    if (!valid_number(number) || !table().slots[static_cast<std::size_t>(number)] ||
-        !valid_line(line)) {
+    if (!valid_number(number) || !table().slots[static_cast<std::size_t>(number)] || !valid_line(line)) {
         mmi_derror_message("mmi_put_window_line_justify:");
         return 1;
     }
@@ -554,8 +547,7 @@ int mmi_get_window_line_colour(int number, int line, int& colour) {
 }
 
 int mmi_put_window_line_colour(int number, int line, int colour) {
-    if (!valid_number(number) || !table().slots[static_cast<std::size_t>(number)] ||
-        !valid_line(line)) {
+    if (!valid_number(number) || !table().slots[static_cast<std::size_t>(number)] || !valid_line(line)) {
         mmi_derror_message("mmi_put_window_line_colour:");
         return 1;
     }
@@ -750,8 +742,7 @@ int mmi_get_window_scrollable(int number, int& flag) {
     return 0;
 }
 
-int mmi_get_window_buffer(int number, TrackedBlock*& buffer, int& row, int& column, int& height,
-                          int& width) {
+int mmi_get_window_buffer(int number, TrackedBlock*& buffer, int& row, int& column, int& height, int& width) {
     WindowRecord* w = lookup(number, "mmi_get_window_buffer:");
     if (!w) return 1;
     buffer = &w->saved;
@@ -762,8 +753,7 @@ int mmi_get_window_buffer(int number, TrackedBlock*& buffer, int& row, int& colu
     return 0;
 }
 
-int mmi_put_window_buffer(int number, TrackedBlock buffer, int row, int column, int height,
-                          int width) {
+int mmi_put_window_buffer(int number, TrackedBlock buffer, int row, int column, int height, int width) {
     WindowRecord* w = lookup(number, "mmi_put_window_buffer:");
     if (!w) return 1;
     w->saved = std::move(buffer);

@@ -14,7 +14,7 @@
 
 inline constexpr int MMI_WINDOWS = 10;
 inline constexpr int MMI_WINDOW_LINES = 128;
-inline constexpr int MMI_WINDOW_TEXT = 74;       // characters per line, header and width
+inline constexpr int MMI_WINDOW_TEXT = 74;  // characters per line, header and width
 inline constexpr int MMI_WINDOW_MAX_HEIGHT = 16;
 
 // Window types.
@@ -36,7 +36,7 @@ inline constexpr int HEADER = 2;
 inline constexpr int LINES = 4;         // every line
 inline constexpr int MARKED_LINES = 8;  // the lines whose own mark is set
 inline constexpr int SCROLL = 16;
-inline constexpr int ALL = 31;          // size or place changed
+inline constexpr int ALL = 31;  // size or place changed
 }  // namespace window_modified
 
 // Justification codes of lines and of a window's column; 0 or more is an offset.
@@ -60,10 +60,8 @@ void mmi_window_table_pop();
 
 // Life of a window.
 int mmi_window_create(int type, int& number);
-int mmi_window_open(int type, std::string_view header, int row, int column, int height, int width,
-                    int& number);
-int mmi_text_window_open(std::string_view header, int row, int column, int height, int width,
-                         int& number);
+int mmi_window_open(int type, std::string_view header, int row, int column, int height, int width, int& number);
+int mmi_text_window_open(std::string_view header, int row, int column, int height, int width, int& number);
 int mmi_window_remove(int number);
 int mmi_window_remove_all();
 // Flag 1 when the slot is occupied; a number outside 0..9 gives flag 0 and
@@ -100,8 +98,7 @@ int mmi_get_window_number_line(int number, int& lines);
 int mmi_put_window_number_lines(int number, int lines);
 // A line equal to the number of lines reads as an empty text.
 int mmi_get_window_line(int number, int line, std::string& text);
-int mmi_put_window_line(int number, int line, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int mmi_put_window_line(int number, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 int mmi_get_window_line_justify(int number, int line, int& code);
 int mmi_put_window_line_justify(int number, int line, int code);
 int mmi_get_window_line_colour(int number, int line, int& colour);
@@ -134,10 +131,8 @@ int mmi_get_window_scrollable(int number, int& flag);
 // The saved background: the cells under the window and their rectangle. The
 // get hands out the window's own block (empty when nothing is saved); the put
 // replaces it, freeing the old one.
-int mmi_get_window_buffer(int number, TrackedBlock*& buffer, int& row, int& column, int& height,
-                          int& width);
-int mmi_put_window_buffer(int number, TrackedBlock buffer, int row, int column, int height,
-                          int width);
+int mmi_get_window_buffer(int number, TrackedBlock*& buffer, int& row, int& column, int& height, int& width);
+int mmi_put_window_buffer(int number, TrackedBlock buffer, int row, int column, int height, int width);
 
 // Modification markers.
 int get_window_modified(int number, int& flags);

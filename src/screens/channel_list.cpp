@@ -74,8 +74,8 @@ std::vector<std::string> channel_lines(const Texts& texts, int current, int new_
             if (ch.flag_c6 == 0) {
                 rest += std::string(9, ' ');
             } else {
-                const std::uint16_t offset =
-                    ch.tx_offset_index < d.tx_offsets.size() ? d.tx_offsets[ch.tx_offset_index] : 0;
+                const std::uint16_t offset = ch.tx_offset_index < d.tx_offsets.size() ? d.tx_offsets[ch.tx_offset_index]
+                                                                                      : 0;
                 rest += channel_freq_text(static_cast<std::uint16_t>(ch.steps + offset), ch.raster_6k25);
             }
             lines.push_back(numbered(ch.number, rest));
@@ -94,8 +94,9 @@ std::vector<std::string> tone_lines() {
         // Compared in 1/80 Hz: a table value v is v * 10, a standard tone s
         // (in 1/10 Hz) is s * 8; 0.1 Hz is 8.
         const long value = static_cast<long>(d.subaudio_tones[i]) * 10;
-        const bool standard = std::any_of(kStandardTones.begin(), kStandardTones.end(),
-                                          [&](std::uint16_t s) { return std::labs(value - s * 8L) <= 8; });
+        const bool standard = std::any_of(kStandardTones.begin(), kStandardTones.end(), [&](std::uint16_t s) {
+            return std::labs(value - s * 8L) <= 8;
+        });
         if (!standard) lines.push_back(tone_line(d.subaudio_tones[i] / 8.0));
     }
     return lines;

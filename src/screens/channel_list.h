@@ -35,9 +35,8 @@ Texts load_texts();
 
 // The 38 standard sub-audio tones in 1/10 Hz, in the order the list shows them.
 inline constexpr std::array<std::uint16_t, 38> kStandardTones = {
-    670,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000, 1035,
-    1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514, 1567, 1622,
-    1679, 1738, 1799, 1862, 1928, 2035, 2107, 2181, 2257, 2336, 2418, 2503};
+    670,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273,
+    1318, 1365, 1413, 1462, 1514, 1567, 1622, 1679, 1738, 1799, 1862, 1928, 2035, 2107, 2181, 2257, 2336, 2418, 2503};
 
 // One line per entry of `channels` in table order: "%2d  " and the number,
 // then text 8 for the channel numbered `current`, text 6 for a scan

@@ -227,10 +227,9 @@ Values show_values(int number, const Values& shown) {
     std::uint8_t pos = 0;
     if (find(number, pos)) {
         const Channel& ch = d.channels[pos];
-        const SignallingMode mode =
-            ch.mode_index < std::min<std::size_t>(d.mode_count, d.signalling_modes.size())
-                ? d.signalling_modes[ch.mode_index]
-                : SignallingMode{};
+        const SignallingMode mode = ch.mode_index < std::min<std::size_t>(d.mode_count, d.signalling_modes.size())
+                                        ? d.signalling_modes[ch.mode_index]
+                                        : SignallingMode{};
         v.kind = ch.is_scan == 1 ? kScan : (ch.flag_c6 == 1 ? kWithTx : kRxOnly);
         const std::uint8_t raster = ch.raster_6k25 != 0 ? 1 : 0;
         const std::uint16_t offset = ch.tx_offset_index < d.tx_offsets.size() ? d.tx_offsets[ch.tx_offset_index] : 0;

@@ -63,8 +63,8 @@ inline constexpr int kBadTone = 177;
 inline constexpr int kScanFull = 178;
 inline constexpr int kNoRoomToneA = 179;
 inline constexpr int kChannelsFull = 183;
-inline constexpr int kScanInUse = 271;      // also a question
-inline constexpr int kInScanSequence = 272; // also a question
+inline constexpr int kScanInUse = 271;       // also a question
+inline constexpr int kInScanSequence = 272;  // also a question
 inline constexpr int kAskDelete = 275;
 inline constexpr int kNotANumber = 278;
 inline constexpr int kAskAbandonNew = 279;
@@ -90,8 +90,8 @@ struct Values {
 // the rest lives from BEFORE to leaving.
 struct State {
     int current = 0;
-    bool fresh = false;           // the new-channel flag
-    std::int32_t duplex = 0;      // Tx minus Rx of the form, Hz
+    bool fresh = false;       // the new-channel flag
+    std::int32_t duplex = 0;  // Tx minus Rx of the form, Hz
     channel_list::Kind list = channel_list::Kind::None;
     channel_list::Texts texts;
     // Everything but the current channel number back to its start.

@@ -27,9 +27,15 @@ constexpr int kModelOption = 1;  // the one choice of field 12 this model offers
 constexpr const char* kOverflow = "***";
 
 // The scan sequences of the larger model, with their usage fields.
-constexpr int kHiddenFields[] = {SCAN_1, SCAN_2, SCAN_3,
-                                 PLAN_USAGE + usage::SCAN_1, PLAN_USAGE + usage::SCAN_2, PLAN_USAGE + usage::SCAN_3,
-                                 DATA_USAGE + usage::SCAN_1, DATA_USAGE + usage::SCAN_2, DATA_USAGE + usage::SCAN_3};
+constexpr int kHiddenFields[] = {SCAN_1,
+                                 SCAN_2,
+                                 SCAN_3,
+                                 PLAN_USAGE + usage::SCAN_1,
+                                 PLAN_USAGE + usage::SCAN_2,
+                                 PLAN_USAGE + usage::SCAN_3,
+                                 DATA_USAGE + usage::SCAN_1,
+                                 DATA_USAGE + usage::SCAN_2,
+                                 DATA_USAGE + usage::SCAN_3};
 
 struct State {
     Plan plan{};
@@ -131,14 +137,12 @@ int limit_check(const Plan& p, int field, int value) {
         case CHANNELS: return value > kMaxChannels ? msg::TOO_MANY_CHANNELS : 0;
         case TX_OFFSETS: return value > channels ? msg::TOO_MANY_OFFSETS : 0;
         case MODES: return value > channels ? msg::TOO_MANY_MODES : 0;
-        case SELCALL_TONES:
-            return value + at(p, SUBAUDIO_TONES) > kMaxToneEntries ? msg::TOO_MANY_SELCALL_TONES : 0;
+        case SELCALL_TONES: return value + at(p, SUBAUDIO_TONES) > kMaxToneEntries ? msg::TOO_MANY_SELCALL_TONES : 0;
         case ACK_SEQS: return value > kMaxAckSeqs || value > channels ? msg::TOO_MANY_ACK_SEQS : 0;
         case ACK_LENGTH: return value > kMaxSeqLength ? msg::ACK_TOO_LONG : 0;
         case FIXED_CALLS: return value > kMaxFixedCalls || value > channels ? msg::TOO_MANY_FIXED_CALLS : 0;
         case FIXED_LENGTH: return value > kMaxSeqLength ? msg::FIXED_CALL_TOO_LONG : 0;
-        case SUBAUDIO_TONES:
-            return value + at(p, SELCALL_TONES) > kMaxToneEntries ? msg::TOO_MANY_SUBAUDIO_TONES : 0;
+        case SUBAUDIO_TONES: return value + at(p, SELCALL_TONES) > kMaxToneEntries ? msg::TOO_MANY_SUBAUDIO_TONES : 0;
         case SCAN_1:
         case SCAN_2:
         case SCAN_3: return value > kMaxScanLength ? msg::SCAN_TOO_LONG : 0;

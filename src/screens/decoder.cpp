@@ -85,8 +85,8 @@ int before() {
     kit::put_field_option(kPatternField, pattern_index());
     mmi_put_verify_input(1);
     if (d.sum_m16 == 0) {
-        for (int field : {kRepeatField, kSelection1Field, kSelection2Field, kByHandField, kFirstLengthField,
-                          kFollowingLengthField})
+        for (int field :
+             {kRepeatField, kSelection1Field, kSelection2Field, kByHandField, kFirstLengthField, kFollowingLengthField})
             kit::put_field_state(field, kit::greyed);
         g_entered = read_fields();
         return 0;

@@ -79,8 +79,11 @@ Values values_of(const RadioData& d);
 // refused) or a question (its "yes" clears a feature from every mode), or
 // nothing.
 enum class SaveStep { special_tone, m05, fixed_call, m07, scan };
-inline constexpr std::array<SaveStep, 5> kSaveSteps = {SaveStep::special_tone, SaveStep::m05,
-                                                       SaveStep::fixed_call, SaveStep::m07, SaveStep::scan};
+inline constexpr std::array<SaveStep, 5> kSaveSteps = {SaveStep::special_tone,
+                                                       SaveStep::m05,
+                                                       SaveStep::fixed_call,
+                                                       SaveStep::m07,
+                                                       SaveStep::scan};
 ScreenFinding save_check(SaveStep step, const RadioData& d, const Values& v);
 // Whether "no" to the step's question refuses the save (only the m05 one does).
 bool refused_on_no(SaveStep step);

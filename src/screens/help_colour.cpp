@@ -18,8 +18,11 @@ namespace {
 
 // ---- Help system -----------------------------------------------------------
 
-constexpr std::array<std::string_view, 5> kHelpTopics = {
-    "zafkor\\\\hhelp", "zafkor\\\\hkey", "zafkor\\\\hmenu", "zafkor\\\\hform", "zafkor\\\\hstart"};
+constexpr std::array<std::string_view, 5> kHelpTopics = {"zafkor\\\\hhelp",
+                                                         "zafkor\\\\hkey",
+                                                         "zafkor\\\\hmenu",
+                                                         "zafkor\\\\hform",
+                                                         "zafkor\\\\hstart"};
 constexpr int kHelpTextHeight = 15;
 
 // The topic's text window. A nested loop (a hot key) may have emptied the
@@ -89,21 +92,18 @@ void show_window_type() {
 
 int help_handler(int event) {
     switch (event) {
-        case event::ABANDON:
-            help_text().close();
-            return 0;
+        case event::ABANDON: help_text().close(); return 0;
         case event::SAVE: {
             help_text().close();
             const int option = kit::chosen_option();
             if (option < 0 || option >= static_cast<int>(kHelpTopics.size())) return 0;
             int window = -1;
-            if (mmi_help_window(kHelpTopics[static_cast<std::size_t>(option)], "", 0, 0,
-                                kHelpTextHeight, 0, window) == 0)
+            if (mmi_help_window(kHelpTopics[static_cast<std::size_t>(option)], "", 0, 0, kHelpTextHeight, 0, window) ==
+                0)
                 help_text().adopt(window);
             return 1;  // the menu stays, with the text above it
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -124,7 +124,8 @@ int colour_handler(int event) {
         case event::COMPLETED_FIELD: {
             const int field = kit::current_field();
             if (field == colour_field::ENTRY_FOREGROUND || field == colour_field::ENTRY_BACKGROUND) {
-                mmi_put_colour_entry(chosen_entry(), kit::field_option(colour_field::ENTRY_FOREGROUND),
+                mmi_put_colour_entry(chosen_entry(),
+                                     kit::field_option(colour_field::ENTRY_FOREGROUND),
                                      kit::field_option(colour_field::ENTRY_BACKGROUND));
             } else if (field >= colour_field::BORDER_FOREGROUND && field <= colour_field::LAST) {
                 WindowColours colours;
@@ -143,7 +144,6 @@ int colour_handler(int event) {
             else kit::notice(kColoursSavedText);
             return 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }

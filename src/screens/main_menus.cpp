@@ -128,15 +128,12 @@ int data_save() {
             mmi_put_next_frame(kAdminFrame);
             return 0;
         case kDataEdit:
-        case kDataVariant:
-            menu_put_save_question(1);
-            return 0;
+        case kDataVariant: menu_put_save_question(1); return 0;
         case kDataCheck:
             if (radio_data_check() == 0) kit::show_message(kCheckClean);
             mmi_put_menu_current_option(0);
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -281,8 +278,8 @@ void drop_unfilled_identities() {
     int kept = 1;
     for (int k = 1; k < d.decoder_id_count; ++k) {
         const DecoderId& id = d.decoder_ids[static_cast<std::size_t>(k)];
-        const bool unfilled = std::all_of(id.digits.begin(), id.digits.end(),
-                                          [](std::uint8_t digit) { return digit == kDigitUnset; });
+        const bool unfilled = std::all_of(
+            id.digits.begin(), id.digits.end(), [](std::uint8_t digit) { return digit == kDigitUnset; });
         if (unfilled) continue;
         if (kept != k) d.decoder_ids[static_cast<std::size_t>(kept)] = id;
         ++kept;
@@ -383,9 +380,7 @@ int mainm_handler(int ev) {
             mmi_put_frame_returnable(0);
             kit::put_menu_option_state(kMainmFormat, diskette_drive_mapped() ? kit::shown : kit::greyed);
             return 0;
-        case event::ABANDON:
-            kit::notice(notice_text::kDiskMenuEsc);
-            return 1;
+        case event::ABANDON: kit::notice(notice_text::kDiskMenuEsc); return 1;
         case event::SAVE:
             if (chosen_option() == kMainmLeave && menu_get_unsaved_data() != 0 && ask(kAskBeforeLeaving))
                 mmi_put_next_frame(kWriteFrame);
@@ -398,9 +393,7 @@ int mainm_handler(int ev) {
 int data_handler(int ev) {
     switch (ev) {
         case event::BEFORE: return data_before();
-        case event::CLEAN_UP:
-            ask_save_after_editing();
-            return menu_get_go_to_write() != 0 ? 1 : 0;
+        case event::CLEAN_UP: ask_save_after_editing(); return menu_get_go_to_write() != 0 ? 1 : 0;
         case event::SAVE: return data_save();
         default: return 0;
     }

@@ -107,12 +107,8 @@ void delete_all_channels() {
 // The field states that follow single fields.
 void start_channel_state(View& v) { v.state[kFp18Channel] = v.value[kFp09b5] != 0 ? kit::greyed : kit::shown; }
 void fp07_state(View& v) { v.state[kFp07b7] = v.value[kSubaudioUsed] != 0 ? kit::shown : kit::greyed; }
-void m05_options(View& v, bool grey) {
-    v.m05_options[1] = v.m05_options[2] = grey ? kit::greyed : kit::shown;
-}
-void y_option(View& v) {
-    v.y_option = v.value[kSumM05] != 0 || fixed_call_with_y() ? kit::greyed : kit::shown;
-}
+void m05_options(View& v, bool grey) { v.m05_options[1] = v.m05_options[2] = grey ? kit::greyed : kit::shown; }
+void y_option(View& v) { v.y_option = v.value[kSumM05] != 0 || fixed_call_with_y() ? kit::greyed : kit::shown; }
 
 // Every rule again, after a refused change put a value back.
 void refresh(View& v) {
@@ -153,8 +149,8 @@ bool feature_change(View& v, int field, const Ask& ask, int& message) {
     if (question == 0) return true;
     if (!ask(question)) return false;
     Change change;
-    message = change.fail(summary_set(feature_of(field)->summary,
-                                      static_cast<std::uint8_t>(v.value[static_cast<std::size_t>(field)])));
+    message = change.fail(
+        summary_set(feature_of(field)->summary, static_cast<std::uint8_t>(v.value[static_cast<std::size_t>(field)])));
     return message == 0;
 }
 
@@ -208,9 +204,23 @@ void field16_access(View& v) {
 View view_of_data() {
     const RadioData& d = radio_data();
     View v;
-    v.value = {d.band,          d.fp04_b7,   d.class_summary,  d.fp08_b5,         d.fp14_b67,   d.fp04_b6,
-               d.fp09_b5,       d.fp18_channel, d.signalling_used, d.sum_m16,      d.sum_ack_on, d.sum_m15,
-               d.sum_fixed_call_on, d.sum_m05, d.sum_m07,      d.subaudio_used,   d.fp07_b7};
+    v.value = {d.band,
+               d.fp04_b7,
+               d.class_summary,
+               d.fp08_b5,
+               d.fp14_b67,
+               d.fp04_b6,
+               d.fp09_b5,
+               d.fp18_channel,
+               d.signalling_used,
+               d.sum_m16,
+               d.sum_ack_on,
+               d.sum_m15,
+               d.sum_fixed_call_on,
+               d.sum_m05,
+               d.sum_m07,
+               d.subaudio_used,
+               d.fp07_b7};
     start_channel_state(v);
     feature_fields(v);
     m05_options(v, d.fp08_b5 != 0);
@@ -322,14 +332,14 @@ Outcome completed(View& v, int field, State& s, const Ask& ask) {
     return {};
 }
 
-int abandon_check(const View& v) {
-    return class_tone_check(static_cast<std::uint8_t>(v.value[kClassSummary]));
-}
+int abandon_check(const View& v) { return class_tone_check(static_cast<std::uint8_t>(v.value[kClassSummary])); }
 
 int save(const View& v) {
     const int warning = class_tone_check(static_cast<std::uint8_t>(v.value[kClassSummary]));
     RadioData& d = radio_data();
-    auto u8 = [&](int field) { return static_cast<std::uint8_t>(std::max(0, v.value[static_cast<std::size_t>(field)])); };
+    auto u8 = [&](int field) {
+        return static_cast<std::uint8_t>(std::max(0, v.value[static_cast<std::size_t>(field)]));
+    };
 
     d.band = u8(kBand);
     d.fp04_b7 = u8(kFp04b7);
@@ -361,8 +371,7 @@ int save(const View& v) {
         // standard tone set: left as they were (0xFFFF after reading an
         // image) they would stop the next write to the radio.
         const signalling::SetTones& standard = signalling::standard_tones(d.fp15_mode);
-        for (std::size_t code = d.selcall_tone_count; code < 16; ++code)
-            d.selcall_tones[code] = standard[code];
+        for (std::size_t code = d.selcall_tone_count; code < 16; ++code) d.selcall_tones[code] = standard[code];
         d.selcall_tone_count = 16;
     }
 

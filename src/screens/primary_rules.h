@@ -20,21 +20,21 @@ namespace primary {
 enum Field : int {
     kBand = 0,
     kFp04b7,
-    kClassSummary,    // channel class 0, 1, 2, or 3 for mixed
-    kFp08b5,          // always hidden
+    kClassSummary,  // channel class 0, 1, 2, or 3 for mixed
+    kFp08b5,        // always hidden
     kFp14b67,
     kFp04b6,
     kFp09b5,
-    kFp18Channel,     // I: start channel, greyed while field 6 is not 0
+    kFp18Channel,  // I: start channel, greyed while field 6 is not 0
     kSignallingUsed,
-    kSumM16,          // feature fields 9 to 14: 0 none, 1 all, 2 some
+    kSumM16,  // feature fields 9 to 14: 0 none, 1 all, 2 some
     kSumAckOn,
     kSumM15,
     kSumFixedCallOn,
-    kSumM05,          // always hidden
-    kSumM07,          // always hidden
+    kSumM05,  // always hidden
+    kSumM07,  // always hidden
     kSubaudioUsed,
-    kFp07b7,          // greyed while field 15 is 0
+    kFp07b7,  // greyed while field 15 is 0
     kFieldCount
 };
 
@@ -85,9 +85,9 @@ State& state();
 using Ask = std::function<bool(int question)>;
 
 // The display rules.
-void feature_fields(View& v);    // fields 9 to 14 by field 8
-void ack_choice(View& v);        // the options of field 10 by field 9
-void field16_access(View& v);    // field 16 by fields 8 and 10 to 14
+void feature_fields(View& v);  // fields 9 to 14 by field 8
+void ack_choice(View& v);      // the options of field 10 by field 9
+void field16_access(View& v);  // field 16 by fields 8 and 10 to 14
 
 // BEFORE: the view of the radio data set with every rule applied.
 View view_of_data();

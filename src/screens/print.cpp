@@ -101,7 +101,8 @@ std::string where_text(const std::string& name) {
     std::string where = name;
     if (printer::is_spooler_name(name)) {
         const std::string destination = printer::spooler_destination(name);
-        where = destination.empty() ? kit::misc_text(kTextSpooler) : kit::misc_text(kTextSpoolerDestination, {destination});
+        where = destination.empty() ? kit::misc_text(kTextSpooler)
+                                    : kit::misc_text(kTextSpoolerDestination, {destination});
     } else if (const int com = printer::com_number(name); com >= 0) {
         where = name + " (" + com_port_device(com) + ")";
     }

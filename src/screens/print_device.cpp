@@ -47,9 +47,7 @@ const char* start_problem(platform::SpawnError error) {
     }
 }
 
-std::string took_nothing(int ms) {
-    return "it took nothing for " + std::to_string((ms + 999) / 1000) + " seconds";
-}
+std::string took_nothing(int ms) { return "it took nothing for " + std::to_string((ms + 999) / 1000) + " seconds"; }
 
 // Milliseconds since `start` on the program's clock (a virtual one in tests,
 // where the scripted user's pauses make the time of a wait).
@@ -247,7 +245,7 @@ void Device::write_bytes(std::string_view bytes) {
 }
 
 void Device::ignore_broken_pipe() {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ::sigemptyset(&ignore.sa_mask);
     pipe_ignored_ = ::sigaction(SIGPIPE, &ignore, &old_pipe_action_) == 0;

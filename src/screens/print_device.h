@@ -108,7 +108,7 @@ private:
     // of a pipe that PRINTER names, that ends early gives a failed write, not
     // the end of the program.
     void ignore_broken_pipe();
-    struct sigaction old_pipe_action_{};
+    struct sigaction old_pipe_action_ {};
     bool pipe_ignored_ = false;
 };
 

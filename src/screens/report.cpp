@@ -119,10 +119,8 @@ std::string file_name_of(std::string_view path) {
 // ---- Sinks -----------------------------------------------------------------------
 
 void StringSink::write(std::string_view text) {
-    if (utf8_)
-        text_.append(platform::cp437_to_utf8(text));
-    else
-        text_.append(text);
+    if (utf8_) text_.append(platform::cp437_to_utf8(text));
+    else text_.append(text);
 }
 
 void StreamSink::write(std::string_view text) { write_bytes(platform::cp437_to_utf8(text)); }

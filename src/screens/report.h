@@ -130,9 +130,7 @@ std::string fill_template(std::string_view templ, const std::function<std::strin
 // Number of line feeds in a text.
 int count_lines(std::string_view text);
 // Text number of the value text of `value` for placeholder `placeholder`.
-inline constexpr int value_text_number(int placeholder, int value) {
-    return 10000 + 100 * placeholder + value;
-}
+inline constexpr int value_text_number(int placeholder, int value) { return 10000 + 100 * placeholder + value; }
 
 // ---- The program's texts ------------------------------------------------------
 // The texts of the resource modules (mmi_get_text), each read once for the

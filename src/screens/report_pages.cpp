@@ -74,10 +74,8 @@ void Pages::begin() {
 void Pages::start_page() {
     if (page_ > 0) end_page();
     if (!cancelled()) {
-        if (page_ > 0)
-            form_feed();
-        else
-            sink_.write("\n");
+        if (page_ > 0) form_feed();
+        else sink_.write("\n");
         sink_.flush();
         if (device_full()) cancelled_ = true;
     }

@@ -74,8 +74,7 @@ void one_line_list(Pages& pages, std::string_view module, int entries,
     const int total = count_lines(pages.text(module, kListHeader)) + entries * line +
                       count_lines(pages.text(module, kListTrailer));
     pages.list_section(
-        module, {kListHeader, kListTrailer, kListContinued}, entries, [](int) { return kListLine; }, total, line,
-        value);
+        module, {kListHeader, kListTrailer, kListContinued}, entries, [](int) { return kListLine; }, total, line, value);
 }
 
 }  // namespace
@@ -210,11 +209,14 @@ void write_channels(Pages& pages) {
     auto flag = [&](std::uint8_t f) { return word(f ? kWordOff + 1 : kWordOff); };
 
     pages.list_section(
-        kChannels, {kListHeader, kChannelTrailer, kChannelContinued}, count,
+        kChannels,
+        {kListHeader, kChannelTrailer, kChannelContinued},
+        count,
         [&](int i) {
             return d.channels[static_cast<std::size_t>(i)].is_scan == 1 ? kChannelScanLine : kChannelFreqLine;
         },
-        total, std::max(freq_lines, scan_lines),
+        total,
+        std::max(freq_lines, scan_lines),
         [&](int i, int p) -> std::string {
             const Channel& c = d.channels[static_cast<std::size_t>(i)];
             const SignallingMode& m = mode_of(d, c);

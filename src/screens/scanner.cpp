@@ -107,7 +107,8 @@ int on_before() {
     State& s = state();
     s.reset();
     const View v = view_of_data();
-    for (int k = 0; k < kBlocks; ++k) s.positions[static_cast<std::size_t>(k)] = v.blocks[static_cast<std::size_t>(k)].position;
+    for (int k = 0; k < kBlocks; ++k)
+        s.positions[static_cast<std::size_t>(k)] = v.blocks[static_cast<std::size_t>(k)].position;
     write_view(v);
     mmi_put_form_changed(0);
     s.texts = channel_list::load_texts();

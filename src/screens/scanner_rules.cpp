@@ -151,9 +151,9 @@ void store(const View& v) {
         const Channel& ch = d.channels[pos];
         if (ch.is_scan != 1 || ch.scan_index >= sequences) continue;
         ScanSeq& seq = d.scan_seqs[ch.scan_index];
-        seq.priority_channel =
-            b.priority.state == kit::shown && b.priority.number ? static_cast<std::uint8_t>(*b.priority.number)
-                                                                : kNoChannel;
+        seq.priority_channel = b.priority.state == kit::shown && b.priority.number
+                                   ? static_cast<std::uint8_t>(*b.priority.number)
+                                   : kNoChannel;
         seq.length = 0;
         seq.members.fill(0);
         for (const Slot& s : b.members) {

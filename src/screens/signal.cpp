@@ -21,7 +21,7 @@ using namespace signalling;
 // Fields of page 0.
 constexpr int kSetField = 0;
 constexpr int kLengthField = 1;
-constexpr int kLastBaseField = kFirstToneField + kSetTones - 1;   // 17
+constexpr int kLastBaseField = kFirstToneField + kSetTones - 1;     // 17
 constexpr int kLastToneField = kFirstToneField + kColumnTones - 1;  // 32
 constexpr int kFirstNoteField = 33;
 constexpr int kHiddenNoteField = 34;
@@ -62,7 +62,9 @@ void write_column(const ToneColumn& column, int from = 0) {
 }
 
 // The chosen set's tones follow the fields of codes 0 to 15.
-void reload_set(const ToneColumn& column) { g_state.sets.tones[static_cast<std::size_t>(chosen_set())] = column_set(column); }
+void reload_set(const ToneColumn& column) {
+    g_state.sets.tones[static_cast<std::size_t>(chosen_set())] = column_set(column);
+}
 
 // Length and codes 0 to 15 of set k; only the working sets are entered.
 void show_set(int k) {

@@ -231,9 +231,7 @@ Outcome tone_save(const ToneColumn& column, int set, int length_ms) {
 
 // ---- Encoder -----------------------------------------------------------------
 
-bool code_c_in_use(const RadioData& d) {
-    return (d.sum_m05 || d.sum_fixed_call_on || d.sum_m07) && d.fp08_b5 != 1;
-}
+bool code_c_in_use(const RadioData& d) { return (d.sum_m05 || d.sum_fixed_call_on || d.sum_m07) && d.fp08_b5 != 1; }
 
 void code_c_prepare(RadioData& d) {
     const auto has_wildcard = [&] {

@@ -31,8 +31,8 @@ struct Outcome {
 // ---- Tone system -------------------------------------------------------------
 
 inline constexpr int kToneSets = 6;
-inline constexpr int kFixedSets = 3;   // sets 0 to 2; 3 to 5 are working copies of them
-inline constexpr int kSetTones = 16;   // digit codes 0 to 15
+inline constexpr int kFixedSets = 3;  // sets 0 to 2; 3 to 5 are working copies of them
+inline constexpr int kSetTones = 16;  // digit codes 0 to 15
 // Tone fields: digit codes 0 to 30 on fields 2 to 32.
 inline constexpr int kFirstToneField = 2;
 inline constexpr int kColumnTones = 31;
@@ -151,19 +151,19 @@ bool lengths_by_hand(const RadioData& d);
 void decoder_lengths(const RadioData& d, int& first_ms, int& following_ms);
 
 struct DecoderFields {
-    int repeat_digit = 0;      // field 0
-    int selection_1 = 0;       // field 1
-    int selection_2 = 0;       // field 2
+    int repeat_digit = 0;  // field 0
+    int selection_1 = 0;   // field 1
+    int selection_2 = 0;   // field 2
     bool selections_shown = false;
-    std::string code_b;        // field 3
+    std::string code_b;  // field 3
     bool code_b_shown = false;
-    std::string identity;      // field 4
+    std::string identity;  // field 4
     bool identity_shown = false;
-    int pattern = 0;           // field 5
-    int by_hand = 0;           // field 6
+    int pattern = 0;  // field 5
+    int by_hand = 0;  // field 6
     bool by_hand_greyed = false;
-    int first_ms = 0;          // field 7
-    int following_ms = 0;      // field 8
+    int first_ms = 0;      // field 7
+    int following_ms = 0;  // field 8
     bool operator==(const DecoderFields&) const = default;
 };
 // The checks of SAVE; 0 or the first refusal.

@@ -60,8 +60,8 @@ bool any_of_kind(const Values& v, std::uint8_t kind) {
 
 // A feature in use needs its user function; a feature that only the modes
 // still carry may be switched off in all of them.
-ScreenFinding feature_check(bool function_set, std::uint8_t summary, bool in_modes, int message,
-                            int question, int field) {
+ScreenFinding feature_check(bool function_set, std::uint8_t summary, bool in_modes, int message, int question,
+                            int field) {
     if (function_set) return {};
     if (summary != 0) return {message, 0, field};
     if (in_modes) return {0, question, field};
@@ -164,15 +164,26 @@ ScreenFinding save_check(SaveStep step, const RadioData& d, const Values& v) {
             return {};
         }
         case SaveStep::m05:
-            return feature_check(any_of_kind(v, kind::M05), d.sum_m05, some_mode_has(d, &SignallingMode::flag_m05),
-                                 msg::M05_IN_USE, msg::ASK_M05_OFF, FUNCTION_2);
+            return feature_check(any_of_kind(v, kind::M05),
+                                 d.sum_m05,
+                                 some_mode_has(d, &SignallingMode::flag_m05),
+                                 msg::M05_IN_USE,
+                                 msg::ASK_M05_OFF,
+                                 FUNCTION_2);
         case SaveStep::fixed_call:
-            return feature_check(any_of_kind(v, kind::FIXED_CALL), d.sum_fixed_call_on,
-                                 some_mode_has(d, &SignallingMode::fixed_call_on), msg::FIXED_CALL_IN_USE,
-                                 msg::ASK_FIXED_CALL_OFF, FUNCTION_1);
+            return feature_check(any_of_kind(v, kind::FIXED_CALL),
+                                 d.sum_fixed_call_on,
+                                 some_mode_has(d, &SignallingMode::fixed_call_on),
+                                 msg::FIXED_CALL_IN_USE,
+                                 msg::ASK_FIXED_CALL_OFF,
+                                 FUNCTION_1);
         case SaveStep::m07:
-            return feature_check(any_of_kind(v, kind::M07), d.sum_m07, some_mode_has(d, &SignallingMode::flag_m07),
-                                 msg::M07_IN_USE, msg::ASK_M07_OFF, FUNCTION_1);
+            return feature_check(any_of_kind(v, kind::M07),
+                                 d.sum_m07,
+                                 some_mode_has(d, &SignallingMode::flag_m07),
+                                 msg::M07_IN_USE,
+                                 msg::ASK_M07_OFF,
+                                 FUNCTION_1);
         case SaveStep::scan:
             if (any_of_kind(v, kind::SCAN) || any_of_kind(v, kind::SCAN_SPEAKER)) return {};
             if (scan_position_exists(d)) return {msg::SCAN_IN_USE, 0, FUNCTION_1};

@@ -24,8 +24,7 @@ void no_directory(const char* operation, int index) {
 }
 
 bool is_dos_form(std::string_view value) {
-    const bool drive = value.size() >= 2 && value[1] == ':' &&
-                       std::isalpha(static_cast<unsigned char>(value[0]));
+    const bool drive = value.size() >= 2 && value[1] == ':' && std::isalpha(static_cast<unsigned char>(value[0]));
     return drive || value.find('\\') != std::string_view::npos;
 }
 
@@ -48,8 +47,7 @@ std::string executable_path() {
 
 std::string home_directory() {
     if (auto home = platform::get_env("HOME"); home && !home->empty()) return *home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
-        return pw->pw_dir;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     return {};
 }
 
@@ -69,8 +67,7 @@ void make_directories(const std::string& path) {
 }  // namespace
 
 std::string mmi_with_separator(std::string value) {
-    if (value.empty() || (value.back() != '\\' && value.back() != '/'))
-        value += is_dos_form(value) ? '\\' : '/';
+    if (value.empty() || (value.back() != '\\' && value.back() != '/')) value += is_dos_form(value) ? '\\' : '/';
     return value;
 }
 

@@ -13,9 +13,24 @@
 namespace {
 
 constexpr std::array<const char*, 18> kTokens = {
-    "UNKNOWN",       "BEFORE",      "HELP",        "ERROR",       "VERIFY INPUT", "COMPLETED FIELD",
-    "ABANDON",       "SAVE",        "CLEAN-UP",    "TIMEOUT",     "FIELD OPTION", "FORM MENU",
-    "SELECT ITEM",   "INSERT ITEM", "DELETE ITEM", "INC ITEM",    "DEC ITEM",     "",
+    "UNKNOWN",
+    "BEFORE",
+    "HELP",
+    "ERROR",
+    "VERIFY INPUT",
+    "COMPLETED FIELD",
+    "ABANDON",
+    "SAVE",
+    "CLEAN-UP",
+    "TIMEOUT",
+    "FIELD OPTION",
+    "FORM MENU",
+    "SELECT ITEM",
+    "INSERT ITEM",
+    "DELETE ITEM",
+    "INC ITEM",
+    "DEC ITEM",
+    "",
 };
 
 constexpr int kModuleMmi = 1;
@@ -32,11 +47,11 @@ constexpr int kNotFound = -1;
 
 // The result of the last lookup, kept for the whole run.
 struct Cache {
-    std::string frame;        // last frame name looked up (lower-cased)
+    std::string frame;  // last frame name looked up (lower-cased)
     bool has_frame = false;
-    int position = kNotFound; // in the frame handler table
-    std::string library;      // library of the frame found
-    std::string last_library; // last library name looked up
+    int position = kNotFound;  // in the frame handler table
+    std::string library;       // library of the frame found
+    std::string last_library;  // last library name looked up
     int library_position = kNotFound;
     const FrameEntry* table = nullptr;  // frame handler table of the last library used
     std::size_t table_size = 0;
@@ -48,10 +63,8 @@ SystemErrorRaiser raiser = nullptr;
 
 // Raised as non-fatal: they end the run only without the debug flag.
 void raise_error(int identifier) {
-    if (raiser)
-        raiser(0, kModuleMmi, identifier);
-    else if (auto system_error = mmi_shell_hooks().system_error)
-        system_error(0, kModuleMmi, identifier);
+    if (raiser) raiser(0, kModuleMmi, identifier);
+    else if (auto system_error = mmi_shell_hooks().system_error) system_error(0, kModuleMmi, identifier);
 }
 
 int find_library(std::string_view library) {
@@ -99,9 +112,8 @@ bool lookup(std::string name) {
 
     const FrameEntry* begin = cache.table;
     const FrameEntry* end = cache.table + cache.table_size;
-    const FrameEntry* it =
-        std::lower_bound(begin, end, std::string_view(canonical),
-                         [](const FrameEntry& e, std::string_view n) { return e.name < n; });
+    const FrameEntry* it = std::lower_bound(
+        begin, end, std::string_view(canonical), [](const FrameEntry& e, std::string_view n) { return e.name < n; });
     if (it == end || it->name != canonical) return false;
     cache.position = static_cast<int>(it - begin);
     cache.library = library;

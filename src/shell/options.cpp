@@ -31,8 +31,7 @@ constexpr std::size_t kProgramNameMax = 14;
 // 14 characters, cut at its first full stop.
 std::string program_name(const char* argv0) {
     std::string_view name = argv0 ? argv0 : "";
-    if (auto slash = name.find_last_of("\\/"); slash != std::string_view::npos)
-        name.remove_prefix(slash + 1);
+    if (auto slash = name.find_last_of("\\/"); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     name = name.substr(0, kProgramNameMax);
     if (auto dot = name.find('.'); dot != std::string_view::npos) name = name.substr(0, dot);
     return std::string(name);
@@ -51,8 +50,12 @@ void mmi_print_usage(std::FILE* out) {
 }
 
 void mmi_print_version(std::FILE* out) {
-    std::fprintf(out, "\n %s\n version  : %d\n revision : %d\n date     : %s\n", "ZAFKOR", ZAF_VERSION_MAJOR,
-                 ZAF_VERSION_MINOR, "1.6.1992");
+    std::fprintf(out,
+                 "\n %s\n version  : %d\n revision : %d\n date     : %s\n",
+                 "ZAFKOR",
+                 ZAF_VERSION_MAJOR,
+                 ZAF_VERSION_MINOR,
+                 "1.6.1992");
 }
 
 int mmi_match_option(const char* text) {
@@ -100,12 +103,8 @@ int mmi_read_options(int argc, const char* const* argv, std::FILE* out) {
                 std::fprintf(out, "Use memory checking\n");
                 flags.memory_checking = 1;
                 break;
-            case OPTION_VERSION:
-                mmi_print_version(out);
-                return 1;
-            default:
-                illegal(out, program, argument);
-                return 1;
+            case OPTION_VERSION: mmi_print_version(out); return 1;
+            default: illegal(out, program, argument); return 1;
         }
     }
     return 0;

@@ -52,8 +52,7 @@ void show_status(const char* text) {
 void mmi_read_executable_date(const char* program_file) {
     executable_date = 0;
     struct stat st;
-    if (::stat("/proc/self/exe", &st) == 0 ||
-        (program_file && *program_file && ::stat(program_file, &st) == 0))
+    if (::stat("/proc/self/exe", &st) == 0 || (program_file && *program_file && ::stat(program_file, &st) == 0))
         executable_date = static_cast<std::int64_t>(st.st_mtime);
 }
 
@@ -80,9 +79,7 @@ void mmi_show_executable_date() {
     show_status(text);
 }
 
-void mmi_play_tone(int frequency, int duration) {
-    play_guarded({{frequency, duration * 10}});
-}
+void mmi_play_tone(int frequency, int duration) { play_guarded({{frequency, duration * 10}}); }
 
 void mmi_play_tones(const Tone* tones) {
     if (!tones) return;

@@ -38,9 +38,7 @@ int stack_left() {
 
 const std::string& mmi_get_module_name() { return module_name(); }
 
-void mmi_put_module_name(std::string_view name) {
-    module_name().assign(name.substr(0, kModuleNameMax));
-}
+void mmi_put_module_name(std::string_view name) { module_name().assign(name.substr(0, kModuleNameMax)); }
 
 void mmi_debug_trace(const char* format, ...) {
     RunFlags& flags = mmi_run_flags();
@@ -59,8 +57,7 @@ void mmi_debug_trace(const char* format, ...) {
     if (flags.debug_logging) mmi_log("%s: %s", module.c_str(), text);
     if (output) {
         char shown[kTraceMax + kModuleNameMax + 32];
-        std::snprintf(shown, sizeof shown, "%s: %s (stack left %d)", module.c_str(), text,
-                      stack_left());
+        std::snprintf(shown, sizeof shown, "%s: %s (stack left %d)", module.c_str(), text, stack_left());
         const ShellHooks& hooks = mmi_shell_hooks();
         if (hooks.status_line) hooks.status_line(shown);
         flags.debug_output = 1;

@@ -43,8 +43,8 @@ TEST(ColourE2e, FieldContentsChangeColourAndTheTableIsSaved) {
     for (int i = 0; i < 4; ++i) term.send_key("Left");  // blue, yellow, green, red, black
     term.send_key("F10");
     ASSERT_TRUE(term.wait_for_text("Do you wish to save the colour table")) << term.screen_text();
-    ASSERT_TRUE(term.press_until(
-        "y", [&] { return term.screen_text().find("Do you wish to save") == std::string::npos; }));
+    ASSERT_TRUE(
+        term.press_until("y", [&] { return term.screen_text().find("Do you wish to save") == std::string::npos; }));
     int status = -1;
     ASSERT_TRUE(term.wait_exit(5000, &status)) << term.screen_text();
     EXPECT_EQ(term.restore_problems(), "");
@@ -55,8 +55,7 @@ TEST(ColourE2e, FieldContentsChangeColourAndTheTableIsSaved) {
     EXPECT_EQ(bytes[12] | (bytes[13] << 8), 0x0001);  // entry 6: red on black
     // The source tree's own table is untouched.
     std::ifstream source(std::string(ZAF_SOURCE_DIR) + "/resources/colours.db", std::ios::binary);
-    const std::vector<unsigned char> original{std::istreambuf_iterator<char>(source),
-                                              std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> original{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
     ASSERT_EQ(original.size(), 88u);
     EXPECT_NE(original[12] | (original[13] << 8), 0x0001);
 }

@@ -74,10 +74,12 @@ int highlighted_row(const VtermHarness& term, int column) {
             return ::testing::AssertionSuccess();
         }
         term.send_key(current < target ? "Down" : "Up");
-        if (!term.wait_until([&] {
-                const int now = highlighted_row(term, column);
-                return now >= 0 && now != current;
-            }, 3000))
+        if (!term.wait_until(
+                [&] {
+                    const int now = highlighted_row(term, column);
+                    return now >= 0 && now != current;
+                },
+                3000))
             return ::testing::AssertionFailure() << "the highlight did not move:\n" << term.screen_text();
     }
     return ::testing::AssertionFailure() << "cannot reach \"" << option << "\":\n" << term.screen_text();
@@ -122,8 +124,8 @@ Workshop::Workshop(Radio with) : with_(with) {
 }
 
 ::testing::AssertionResult Workshop::start(VtermHarness& term, const std::vector<std::string>& extra_env) {
-    std::vector<std::string> env = {"HOME=" + root.file("home"), "WORKING=" + root.file("work") + "/",
-                                    "DATAFILE=" + data, "SYSTEM=" + system};
+    std::vector<std::string> env = {
+        "HOME=" + root.file("home"), "WORKING=" + root.file("work") + "/", "DATAFILE=" + data, "SYSTEM=" + system};
     if (with_ == Radio::sample) {
         if (!radio.start(image)) return ::testing::AssertionFailure() << radio.error();
         env.push_back("PROG_PORT=" + radio.slave_path());

@@ -19,10 +19,11 @@ using namespace e2e;
 TEST(FirstUseE2e, ScriptRunInAn80x24TerminalReadsTheRadioAndLeavesCleanly) {
     test_support::TempDir home;
     VtermHarness term(80, 24);
-    ASSERT_TRUE(term.start({"/bin/bash", std::string(ZAF_SOURCE_DIR) + "/script/run"}, "xterm-256color",
+    ASSERT_TRUE(term.start({"/bin/bash", std::string(ZAF_SOURCE_DIR) + "/script/run"},
+                           "xterm-256color",
                            {"HOME=" + home.path(), "TMPDIR=" + home.path(), "ZAF_RUN_BUILT=1"}));
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Main menu") && row_of(term, "Programme a radio") > 0; },
-                                20000))
+    ASSERT_TRUE(
+        term.wait_until([&] { return title_is(term, "Main menu") && row_of(term, "Programme a radio") > 0; }, 20000))
         << term.screen_text();
     EXPECT_LT(row_of(term, "25 lines"), 0) << "no size notice at 80x24";
 

@@ -44,8 +44,8 @@ TEST(InstallerE2e, TheKitInstallsAndTheInstalledProgrammerStarts) {
     const fs::path home = root.file("home");
     const fs::path zaf = home / "zaf";
     fs::create_directory(home);
-    const std::vector<std::string> env{"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home.string(),
-                                       "ZAF_BIN_DIR=" + std::string(ZAF_BIN_DIR)};
+    const std::vector<std::string> env{
+        "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home.string(), "ZAF_BIN_DIR=" + std::string(ZAF_BIN_DIR)};
 
     auto run = run_program({std::string(ZAF_SOURCE_DIR) + "/script/kit", {kit.string()}, "", "", env});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -60,7 +60,8 @@ TEST(InstallerE2e, TheKitInstallsAndTheInstalledProgrammerStarts) {
     }
 
     // English, VGA, LPT1, COM2, c:\zaf and its data directory; then the README, one key for each stop.
-    run = run_program({(kit / "CFG__KOR").string(), {"I"}, "y\nenglish\nvga\nlpt1\ncom2\ny\ny\ny\nkkkkk", kit.string(), env});
+    run = run_program(
+        {(kit / "CFG__KOR").string(), {"I"}, "y\nenglish\nvga\nlpt1\ncom2\ny\ny\ny\nkkkkk", kit.string(), env});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("--- hit a key to continue ---"), std::string::npos);
 
@@ -69,17 +70,22 @@ TEST(InstallerE2e, TheKitInstallsAndTheInstalledProgrammerStarts) {
     expect_installed(root.file("lha-main"), zaf, 14);
     expect_installed(root.file("lha-en"), zaf, 50);
     EXPECT_EQ(read_file(zaf / "README.KOR"), read_file(std::string(ZAF_SOURCE_DIR) + "/src/installer/kit/README.KOR"));
-    EXPECT_EQ(read_file(zaf / "zafkor/frames/main.f"), read_file(std::string(ZAF_SOURCE_DIR) + "/resources/zafkor/frames/main.f"));
+    EXPECT_EQ(read_file(zaf / "zafkor/frames/main.f"),
+              read_file(std::string(ZAF_SOURCE_DIR) + "/resources/zafkor/frames/main.f"));
     EXPECT_EQ(read_file(zaf / "colours.db"), read_file(std::string(ZAF_SOURCE_DIR) + "/resources/vgacol.db"));
     EXPECT_TRUE(fs::is_directory(zaf / "zafkor/data"));
 
     // The start script, as the user runs it after installing.
     e2e::VtermHarness term;
     ASSERT_TRUE(term.start({(zaf / "zafkor.sh").string()}, "xterm-256color", {"HOME=" + home.string()}));
-    ASSERT_TRUE(term.wait_until([&] {
-        const std::string screen = term.screen_text();
-        return screen.find("Main menu") != std::string::npos && screen.find("Programme a radio") != std::string::npos;
-    }, 10000)) << term.screen_text();
+    ASSERT_TRUE(term.wait_until(
+        [&] {
+            const std::string screen = term.screen_text();
+            return screen.find("Main menu") != std::string::npos &&
+                   screen.find("Programme a radio") != std::string::npos;
+        },
+        10000))
+        << term.screen_text();
     // Down to "Leave the program", and take it.
     for (int i = 0; i < 3; ++i) {
         term.send_key("Down");
@@ -122,11 +128,15 @@ TEST(InstallerE2e, TheDialogueOnATerminalAndCtrlCAtTheReadme) {
 
     // A shell that outlives the Ctrl-C and then shows the terminal's modes.
     e2e::VtermHarness term;
-    ASSERT_TRUE(term.start({"/bin/sh", "-c", "trap : INT; cd \"$1\" && \"$0\" C; stty -a", e2e::bin_path("CFG__KOR"),
-                            zaf.string()},
-                           "xterm-256color",
-                           {"HOME=" + root.path(), "SYSTEM=" + zaf.string(), "SCREEN=VGA", "PRINTER=LPT1",
-                            "PROG_PORT=COM2", "DATAFILE=" + zaf.string() + "/data"}));
+    ASSERT_TRUE(term.start(
+        {"/bin/sh", "-c", "trap : INT; cd \"$1\" && \"$0\" C; stty -a", e2e::bin_path("CFG__KOR"), zaf.string()},
+        "xterm-256color",
+        {"HOME=" + root.path(),
+         "SYSTEM=" + zaf.string(),
+         "SCREEN=VGA",
+         "PRINTER=LPT1",
+         "PROG_PORT=COM2",
+         "DATAFILE=" + zaf.string() + "/data"}));
     ASSERT_TRUE(term.wait_for_text("Do you wish to use screen \"VGA\" [Y/N] ? >>> ")) << term.screen_text();
     term.send("y\r");
     ASSERT_TRUE(term.wait_for_text("printer port \"LPT1\"")) << term.screen_text();

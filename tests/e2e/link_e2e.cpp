@@ -75,8 +75,8 @@ struct Bench {
     VtermHarness term;
 
     Bench() {
-        std::filesystem::copy(std::string(ZAF_SOURCE_DIR) + "/resources", dir.file("system"),
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(
+            std::string(ZAF_SOURCE_DIR) + "/resources", dir.file("system"), std::filesystem::copy_options::recursive);
         std::filesystem::create_directory(dir.file("work"));
         std::filesystem::copy_file(kSample, image());
     }
@@ -87,8 +87,10 @@ struct Bench {
     // working directory, where the logs go, is the test's own, and the
     // program is started in it.
     bool start(const std::string& first_frame, const std::vector<std::string>& extra_env = {}) {
-        std::vector<std::string> env = {"SYSTEM=" + dir.file("system") + "/", "HOME=" + dir.path(),
-                                        "WORKING=" + dir.file("work") + "/", "FIRST_FRAME=" + first_frame,
+        std::vector<std::string> env = {"SYSTEM=" + dir.file("system") + "/",
+                                        "HOME=" + dir.path(),
+                                        "WORKING=" + dir.file("work") + "/",
+                                        "FIRST_FRAME=" + first_frame,
                                         "PROG_PORT=" + sim.slave_path()};
         env.insert(env.end(), extra_env.begin(), extra_env.end());
         const auto here = std::filesystem::current_path();
@@ -216,8 +218,7 @@ TEST(LinkE2e, RadioThatDoesNotAnswerGivesError330AndTheProgramGoesOn) {
         EXPECT_TRUE(shows(term, "The radio does not answer. Check the cable")) << term.screen_text();
         EXPECT_FALSE(shows(term, "Reading the radio.")) << term.screen_text();
         term.send_key("Enter");
-        ASSERT_TRUE(term.wait_until([&] { return !shows(term, "Radio link failed"); }))
-            << term.screen_text();
+        ASSERT_TRUE(term.wait_until([&] { return !shows(term, "Radio link failed"); })) << term.screen_text();
         EXPECT_TRUE(shows(term, "Enter or F10: read the radio")) << term.screen_text();
     }
 

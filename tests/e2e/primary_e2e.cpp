@@ -26,7 +26,8 @@ using namespace e2e;
         const int before_row = term.cursor_row();
         const int before_column = term.cursor_column();
         term.send_key("Down");
-        if (!term.wait_until([&] { return term.cursor_row() != before_row || term.cursor_column() != before_column; }, 3000))
+        if (!term.wait_until([&] { return term.cursor_row() != before_row || term.cursor_column() != before_column; },
+                             3000))
             return ::testing::AssertionFailure() << "the cursor did not move:\n" << term.screen_text();
     }
     if (!there()) return ::testing::AssertionFailure() << "cannot reach \"" << prompt << "\"";

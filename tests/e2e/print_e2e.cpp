@@ -80,9 +80,9 @@ TEST(PrintE2e, AFifoNobodyReadsLeavesEscAliveAndEndsInError500) {
     ASSERT_TRUE(term.wait_for_text("printer.fifo")) << term.screen_text();
     term.send_key("Esc");
     // The frame stays, for another destination.
-    EXPECT_TRUE(term.wait_until([&] { return row_of(term, "Printer not available") < 0 &&
-                                             row_of(term, "While it prints, Esc stops it.") >= 0; }))
-        << term.screen_text();
+    EXPECT_TRUE(term.wait_until([&] {
+        return row_of(term, "Printer not available") < 0 && row_of(term, "While it prints, Esc stops it.") >= 0;
+    })) << term.screen_text();
 }
 
 // ---- A real print spooler ---------------------------------------------------
@@ -118,9 +118,10 @@ public:
         ::chmod(d.c_str(), 0755);  // the lp user passes through to its spool
         std::ofstream(d + "/cups-files.conf")
             << "User lp\nGroup lp\nSystemGroup root\nServerRoot " << d << "\nServerBin " << d
-            << "/bin\nDataDir /usr/share/cups\nRequestRoot " << d << "/spool\nTempDir " << d
-            << "/tmp\nCacheDir " << d << "/cache\nStateDir " << d << "/state\nAccessLog " << d
-            << "/log/access_log\nErrorLog " << d << "/log/error_log\nPageLog " << d << "/log/page_log\n"
+            << "/bin\nDataDir /usr/share/cups\nRequestRoot " << d << "/spool\nTempDir " << d << "/tmp\nCacheDir " << d
+            << "/cache\nStateDir " << d << "/state\nAccessLog " << d << "/log/access_log\nErrorLog " << d
+            << "/log/error_log\nPageLog " << d
+            << "/log/page_log\n"
             // Its own printcap, not the machine spooler's /run/cups/printcap.
             << "Printcap " << d << "/printcap\n";
         std::ofstream(d + "/cupsd.conf")
@@ -203,8 +204,9 @@ private:
 };
 
 TEST(PrintCupsE2e, PrnAndLptComeOutOfTheSpoolersQueuesAsZaftoolReportGivesThem) {
-    ASSERT_TRUE(fs::exists(kCupsd)) << kCupsd << " is missing: the print tests need the Debian packages cups "
-                                                 "and cups-client (script/bootstrap installs them)";
+    ASSERT_TRUE(fs::exists(kCupsd)) << kCupsd
+                                    << " is missing: the print tests need the Debian packages cups "
+                                       "and cups-client (script/bootstrap installs them)";
     PrivateSpooler spooler;
     ASSERT_TRUE(spooler.start());
     ASSERT_TRUE(spooler.add_queue("bench"));
@@ -229,7 +231,8 @@ TEST(PrintCupsE2e, PrnAndLptComeOutOfTheSpoolersQueuesAsZaftoolReportGivesThem) 
     ASSERT_TRUE(term.wait_for_text("Report printed: PRN", 10000)) << term.screen_text();
     EXPECT_TRUE(term.wait_until([&] { return read_file(spooler.output("bench")) == expected; }, 10000))
         << "the job holds " << read_file(spooler.output("bench")).size() << " bytes, zaftool " << expected.size()
-        << "\n" << spooler.log_text();
+        << "\n"
+        << spooler.log_text();
 
     // LPT2 typed for this print: the destination ZAF_LPT2 names.
     ASSERT_TRUE(choose(term, "Print the data set"));

@@ -74,8 +74,17 @@ std::string first_difference(const VtermHarness& term, const Dump& dump) {
             bool same = cell.text == want && cell.bg == bg && !cell.reverse && (want == " " || cell.fg == fg);
             if (!same) {
                 char where[160];
-                std::snprintf(where, sizeof where, "row %d column %d: want '%s' fg %d bg %d, got '%s' fg %d bg %d%s", row,
-                              column, want.c_str(), fg, bg, cell.text.c_str(), cell.fg, cell.bg,
+                std::snprintf(where,
+                              sizeof where,
+                              "row %d column %d: want '%s' fg %d bg %d, got '%s' fg %d bg %d%s",
+                              row,
+                              column,
+                              want.c_str(),
+                              fg,
+                              bg,
+                              cell.text.c_str(),
+                              cell.fg,
+                              cell.bg,
                               cell.reverse ? " reverse" : "");
                 return where;
             }

@@ -92,10 +92,19 @@ TEST(StartE2e, AStartThatCannotWorkSaysWhyAndEndsWithStatusOne) {
         {"dumb", package.env(), "terminal type \"dumb\" (TERM) cannot place the cursor"},
         {"xterm", {"SYSTEM=/etc/passwd"}, "SYSTEM=/etc/passwd: not a directory"},
         {"xterm", {"SYSTEM=" + package.dir.path() + "/zafkor"}, "the engine message file mmi\\mmimess"},
-        {"xterm", broken.env(), broken.dir.path() + "/zafkor/frames/main.f: the first frame zafkor\\main cannot be used"},
-        {"xterm", broken.env(), broken.dir.path() + "/zafkor/frames/main.f: the first frame zafkor\\main cannot be used",
+        {"xterm",
+         broken.env(),
+         broken.dir.path() + "/zafkor/frames/main.f: the first frame zafkor\\main cannot be used"},
+        {"xterm",
+         broken.env(),
+         broken.dir.path() + "/zafkor/frames/main.f: the first frame zafkor\\main cannot be used",
          {"/DEBUG"}},
-        {"xterm", [&] { auto e = package.env(); e.push_back("FIRST_FRAME=zafkor\\nothere"); return e; }(),
+        {"xterm",
+         [&] {
+             auto e = package.env();
+             e.push_back("FIRST_FRAME=zafkor\\nothere");
+             return e;
+         }(),
          "the first frame zafkor\\nothere is not in"},
     };
     for (const Case& c : cases) {

@@ -97,7 +97,9 @@ bool VtermHarness::start(const std::vector<std::string>& argv, const std::string
     if (pid < 0) return false;
     if (pid == 0) {
         // No core files from the crash-signal tests.
-        struct rlimit no_core {0, 0};
+        struct rlimit no_core {
+            0, 0
+        };
         ::setrlimit(RLIMIT_CORE, &no_core);
         ::setenv("TERM", term.c_str(), 1);
         ::unsetenv("LINES");
@@ -145,7 +147,9 @@ void VtermHarness::pump(int timeout_ms) {
         ::poll(nullptr, 0, timeout_ms < 20 ? timeout_ms : 20);
         return;
     }
-    struct pollfd pfd {master_, POLLIN, 0};
+    struct pollfd pfd {
+        master_, POLLIN, 0
+    };
     if (::poll(&pfd, 1, timeout_ms) <= 0) return;
     char buf[8192];
     for (;;) {
@@ -169,8 +173,7 @@ void VtermHarness::settle() {
     }
 }
 
-bool VtermHarness::press_until(std::string_view bytes, const std::function<bool()>& condition,
-                               int timeout_ms) {
+bool VtermHarness::press_until(std::string_view bytes, const std::function<bool()>& condition, int timeout_ms) {
     for (int waited = 0; waited < timeout_ms; waited += 250) {
         send(bytes);
         if (wait_until(condition, 250)) return true;
@@ -201,7 +204,8 @@ CellView VtermHarness::cell(int column, int row) const {
     VTermPos pos{row, column};
     if (!vterm_screen_get_cell(screen_, pos, &c)) return view;
     view.text.clear();
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) platform::append_utf8(view.text, static_cast<char32_t>(c.chars[i]));
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i)
+        platform::append_utf8(view.text, static_cast<char32_t>(c.chars[i]));
     if (view.text.empty()) view.text = " ";
     view.bold = c.attrs.bold;
     view.reverse = c.attrs.reverse;
@@ -311,23 +315,39 @@ std::string key_sequence(std::string_view term, std::string_view name) {
     // What the terminals send (xterm with the keypad in application mode, as
     // curses puts it; the Linux console with its default keymap).
     static const Entry kKeys[] = {
-        {"F1", "\033OP", "\033[[A"},       {"F2", "\033OQ", "\033[[B"},
-        {"F3", "\033OR", "\033[[C"},       {"F4", "\033OS", "\033[[D"},
-        {"F5", "\033[15~", "\033[[E"},     {"F6", "\033[17~", "\033[17~"},
-        {"F7", "\033[18~", "\033[18~"},    {"F8", "\033[19~", "\033[19~"},
-        {"F9", "\033[20~", "\033[20~"},    {"F10", "\033[21~", "\033[21~"},
-        {"F11", "\033[23~", "\033[23~"},   {"F12", "\033[24~", "\033[24~"},
-        {"Shift-F1", "\033[1;2P", ""},     {"Shift-F2", "\033[1;2Q", ""},
-        {"Shift-F3", "\033[1;2R", "\033[25~"}, {"Shift-F4", "\033[1;2S", "\033[26~"},
-        {"Shift-F10", "\033[21;2~", "\033[34~"}, {"Shift-F12", "\033[24;2~", ""},
+        {"F1", "\033OP", "\033[[A"},
+        {"F2", "\033OQ", "\033[[B"},
+        {"F3", "\033OR", "\033[[C"},
+        {"F4", "\033OS", "\033[[D"},
+        {"F5", "\033[15~", "\033[[E"},
+        {"F6", "\033[17~", "\033[17~"},
+        {"F7", "\033[18~", "\033[18~"},
+        {"F8", "\033[19~", "\033[19~"},
+        {"F9", "\033[20~", "\033[20~"},
+        {"F10", "\033[21~", "\033[21~"},
+        {"F11", "\033[23~", "\033[23~"},
+        {"F12", "\033[24~", "\033[24~"},
+        {"Shift-F1", "\033[1;2P", ""},
+        {"Shift-F2", "\033[1;2Q", ""},
+        {"Shift-F3", "\033[1;2R", "\033[25~"},
+        {"Shift-F4", "\033[1;2S", "\033[26~"},
+        {"Shift-F10", "\033[21;2~", "\033[34~"},
+        {"Shift-F12", "\033[24;2~", ""},
         {"Shift-Tab", "\033[Z", "\033\t"},
-        {"Up", "\033OA", "\033[A"},        {"Down", "\033OB", "\033[B"},
-        {"Right", "\033OC", "\033[C"},     {"Left", "\033OD", "\033[D"},
-        {"Home", "\033OH", "\033[1~"},     {"End", "\033OF", "\033[4~"},
-        {"PgUp", "\033[5~", "\033[5~"},    {"PgDn", "\033[6~", "\033[6~"},
-        {"Ins", "\033[2~", "\033[2~"},     {"Del", "\033[3~", "\033[3~"},
-        {"Esc", "\033", "\033"},           {"Enter", "\r", "\r"},
-        {"Tab", "\t", "\t"},               {"Backspace", "\177", "\177"},
+        {"Up", "\033OA", "\033[A"},
+        {"Down", "\033OB", "\033[B"},
+        {"Right", "\033OC", "\033[C"},
+        {"Left", "\033OD", "\033[D"},
+        {"Home", "\033OH", "\033[1~"},
+        {"End", "\033OF", "\033[4~"},
+        {"PgUp", "\033[5~", "\033[5~"},
+        {"PgDn", "\033[6~", "\033[6~"},
+        {"Ins", "\033[2~", "\033[2~"},
+        {"Del", "\033[3~", "\033[3~"},
+        {"Esc", "\033", "\033"},
+        {"Enter", "\r", "\r"},
+        {"Tab", "\t", "\t"},
+        {"Backspace", "\177", "\177"},
     };
     for (const auto& k : kKeys)
         if (name == k.name) return is_linux(term) ? k.linux_console : k.xterm;

@@ -40,8 +40,7 @@ public:
 
     // Starts argv[0] (a path) with TERM set to term and the extra NAME=value
     // entries of env on top of the inherited environment.
-    bool start(const std::vector<std::string>& argv, const std::string& term,
-               const std::vector<std::string>& env = {});
+    bool start(const std::vector<std::string>& argv, const std::string& term, const std::vector<std::string>& env = {});
 
     void send(std::string_view bytes);
     // Sends a named key as the terminal family of the current TERM sends it
@@ -61,8 +60,7 @@ public:
     // Presses a key (bytes as send() takes them) until the condition holds. A
     // box discards keys typed ahead just before it waits, so a key sent as soon
     // as its text shows may be dropped; a person would press it again too.
-    bool press_until(std::string_view bytes, const std::function<bool()>& condition,
-                     int timeout_ms = 5000);
+    bool press_until(std::string_view bytes, const std::function<bool()>& condition, int timeout_ms = 5000);
 
     std::string row_text(int row) const;
     std::string screen_text() const;

@@ -97,7 +97,8 @@ TEST(WalkE2e, ReadSaveReadBackAndWriteTheRadio) {
     term.send_key("F10");
     ASSERT_TRUE(term.wait_for_text("Write the radio?")) << term.screen_text();
     term.send("y");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written and verified: 6 channels, 146-174 MHz"); }, kLinkMs))
+    ASSERT_TRUE(
+        term.wait_until([&] { return title_is(term, "Radio written and verified: 6 channels, 146-174 MHz"); }, kLinkMs))
         << term.screen_text();
 
     // Everything is saved: the program ends without a question.
@@ -133,8 +134,9 @@ TEST(WalkE2e, LeavingWithUnsavedDataAsksFirst) {
     ASSERT_TRUE(choose(term, "Back to the main menu"));
     ASSERT_TRUE(term.wait_for_text("Save it in a data file now?")) << term.screen_text();
     term.send("n");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Main menu") && row_of(term, "is not saved in a data file") < 0; }))
-        << term.screen_text();
+    ASSERT_TRUE(term.wait_until([&] {
+        return title_is(term, "Main menu") && row_of(term, "is not saved in a data file") < 0;
+    })) << term.screen_text();
 
     // Leaving the program asks again; the program is still there meanwhile.
     ASSERT_TRUE(choose(term, "Leave the program"));
@@ -215,8 +217,9 @@ TEST(WalkE2e, EditTheChannelsSaveAndWrite) {
     // The channels edited since the radio was read are listed first.
     ASSERT_TRUE(term.wait_for_text("channel 1: Rx ")) << term.screen_text();
     term.send("y");
-    ASSERT_TRUE(term.wait_until([&] { return title_is(term, "Radio written and verified: 6 channels") && row_of(term, "Writing") < 0; },
-                                kLinkMs))
+    ASSERT_TRUE(term.wait_until(
+        [&] { return title_is(term, "Radio written and verified: 6 channels") && row_of(term, "Writing") < 0; },
+        kLinkMs))
         << term.screen_text();
     const std::string decoded = shop.root.file("decoded.ZAF");
     zaftool({"decode", shop.image, decoded}, shop.system);
@@ -293,15 +296,18 @@ TEST(WalkE2e, UnsavedDataOutlivesTheEndOfTheProgram) {
             fs::last_write_time(kept, fs::file_time_type::clock::now() - std::chrono::hours(1));
             const auto written = fs::last_write_time(kept);
             VtermHarness term;
-            ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color",
-                                   {"PROG_PORT=" + shop.radio.slave_path(), "HOME=" + shop.root.file("home"),
-                                    "WORKING=" + shop.root.file("work") + "/", "DATAFILE=" + shop.data,
+            ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")},
+                                   "xterm-256color",
+                                   {"PROG_PORT=" + shop.radio.slave_path(),
+                                    "HOME=" + shop.root.file("home"),
+                                    "WORKING=" + shop.root.file("work") + "/",
+                                    "DATAFILE=" + shop.data,
                                     "SYSTEM=" + shop.system}));
             // The title line names the file, whole, instead of the menu's title.
             ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
-            const bool named =
-                term.row_text(0).find("Unsaved data of the last run kept as RECOVER.ZAF: Read a data file to load it") !=
-                std::string::npos;
+            const bool named = term.row_text(0).find(
+                                   "Unsaved data of the last run kept as RECOVER.ZAF: Read a data file to load it") !=
+                               std::string::npos;
             EXPECT_EQ(named, start == 0) << term.row_text(0);
             if (start == 0 && &c == &cases[0]) {
                 read_data_file(term, "RECOVER");
@@ -334,9 +340,13 @@ TEST(WalkE2e, ALongWorkingDirectoryStillShowsTheRecoveryFileName) {
     ASSERT_TRUE(fs::exists(work + "RECOVER.ZAF"));
     ASSERT_GT(("Unsaved data of the last run kept in " + work + "RECOVER.ZAF").size(), 80u);
     VtermHarness term;
-    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")}, "xterm-256color",
-                           {"PROG_PORT=" + shop.radio.slave_path(), "HOME=" + shop.root.file("home"),
-                            "WORKING=" + work, "DATAFILE=" + no_data, "SYSTEM=" + shop.system}));
+    ASSERT_TRUE(term.start({e2e::bin_path("ZAF__KOR")},
+                           "xterm-256color",
+                           {"PROG_PORT=" + shop.radio.slave_path(),
+                            "HOME=" + shop.root.file("home"),
+                            "WORKING=" + work,
+                            "DATAFILE=" + no_data,
+                            "SYSTEM=" + shop.system}));
     ASSERT_TRUE(term.wait_until([&] { return row_of(term, "Programme a radio") > 0; })) << term.screen_text();
     const std::string title = term.row_text(0);
     EXPECT_EQ(title.rfind("Unsaved data of the last run kept in ...", 0), 0u) << title;
@@ -350,9 +360,7 @@ TEST(WalkE2e, ALongWorkingDirectoryStillShowsTheRecoveryFileName) {
 TEST(WalkE2e, AnEarlierRecoveryFileIsKept) {
     Workshop shop(Workshop::Radio::sample);
     const std::string earlier = shop.data + "RECOVER.ZAF";
-    {
-        std::ofstream(earlier) << "earlier run";
-    }
+    { std::ofstream(earlier) << "earlier run"; }
     VtermHarness term;
     ASSERT_TRUE(shop.start(term));
     read_the_radio(term);

@@ -13,16 +13,12 @@ class EnvGuard {
 public:
     EnvGuard(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
         old_ = platform::get_env(name_);
-        if (value)
-            platform::set_env(name_, *value);
-        else
-            platform::unset_env(name_);
+        if (value) platform::set_env(name_, *value);
+        else platform::unset_env(name_);
     }
     ~EnvGuard() {
-        if (old_)
-            platform::set_env(name_, *old_);
-        else
-            platform::unset_env(name_);
+        if (old_) platform::set_env(name_, *old_);
+        else platform::unset_env(name_);
     }
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;

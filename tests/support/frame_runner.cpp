@@ -68,8 +68,7 @@ std::string canonical(std::string_view name) {
 // screen before it takes the key, as it does between real key presses.
 class RecordingKeySource : public platform::KeySource {
 public:
-    RecordingKeySource(FrameRunner& runner, platform::ScriptedKeySource& inner)
-        : runner_(runner), inner_(inner) {}
+    RecordingKeySource(FrameRunner& runner, platform::ScriptedKeySource& inner) : runner_(runner), inner_(inner) {}
     bool key_waiting() override {
         if (!looked_) {
             looked_ = true;
@@ -129,8 +128,7 @@ FrameRunner::~FrameRunner() {
     active = nullptr;
 }
 
-std::string FrameRunner::resource_path(std::string_view name, std::string_view kind,
-                                       std::string_view extension) const {
+std::string FrameRunner::resource_path(std::string_view name, std::string_view kind, std::string_view extension) const {
     const std::string text = lower(name);
     const auto first = text.find('\\');
     const auto last = text.rfind('\\');
@@ -166,9 +164,7 @@ void FrameRunner::on_frame(std::string_view name, std::function<int(int)> handle
 
 bool FrameRunner::keys(std::string_view script) { return keys_.push_keys(script); }
 
-void FrameRunner::add_help_hot_key() {
-    mmi_add_hot_key(platform::scan::F1, "zafkor\\HELP", "Help system");
-}
+void FrameRunner::add_help_hot_key() { mmi_add_hot_key(platform::scan::F1, "zafkor\\HELP", "Help system"); }
 
 bool FrameRunner::run(std::string_view first) {
     bool ended = true;
@@ -222,9 +218,7 @@ std::string FrameRunner::screen_at(std::size_t key_index) const {
 
 std::string FrameRunner::line(int row) const { return platform::screen_dump_line(row - 1); }
 
-unsigned char FrameRunner::attr(int column, int row) const {
-    return platform::screen_attr_at(column - 1, row - 1);
-}
+unsigned char FrameRunner::attr(int column, int row) const { return platform::screen_attr_at(column - 1, row - 1); }
 
 unsigned char FrameRunner::attr_at(std::size_t key_index, int column, int row) const {
     if (key_index >= colours_.size() || column < 1 || column > platform::SCREEN_COLUMNS || row < 1 ||

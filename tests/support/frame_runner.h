@@ -109,8 +109,7 @@ public:
     void report(int kind, std::string_view text);
 
 private:
-    std::string resource_path(std::string_view name, std::string_view kind,
-                              std::string_view extension) const;
+    std::string resource_path(std::string_view name, std::string_view kind, std::string_view extension) const;
 
     TempDir dir_;
     platform::VirtualClock clock_;

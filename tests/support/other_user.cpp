@@ -48,8 +48,7 @@ int as_unprivileged_user(const std::function<int()>& step) {
     if (got != static_cast<ssize_t>(sizeof result)) result = kStepNotRun;
     ::close(ends[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return result;
 }
 

@@ -58,8 +58,7 @@ std::string encode_member(const Member& member, std::string& error) {
     std::string directory;
     std::string name = member.name;
     if (const auto slash = name.rfind('/'); slash != std::string::npos) {
-        for (char c : name.substr(0, slash))
-            directory += c == '/' ? static_cast<char>(kDirectorySeparator) : c;
+        for (char c : name.substr(0, slash)) directory += c == '/' ? static_cast<char>(kDirectorySeparator) : c;
         directory += static_cast<char>(kDirectorySeparator);
         name = name.substr(slash + 1);
     }

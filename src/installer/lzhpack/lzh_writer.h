@@ -15,7 +15,7 @@ namespace lzh {
 std::uint16_t crc16(std::string_view bytes, std::uint16_t crc = 0);
 
 struct Member {
-    std::string name;       // stored path, components separated by '/'
+    std::string name;  // stored path, components separated by '/'
     std::string data;
     std::uint16_t mode = 0100644;  // Unix st_mode: file type and permission bits
     std::uint32_t mtime = 0;       // seconds since 1970

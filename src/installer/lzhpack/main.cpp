@@ -48,7 +48,8 @@ bool collect(const std::string& argument, std::vector<Source>& sources) {
     if (!fs::is_directory(argument, error)) return false;
     std::vector<Source> found;
     for (fs::recursive_directory_iterator it(argument, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error)) found.push_back({fs::relative(it->path(), argument).generic_string(), it->path()});
+        if (it->is_regular_file(error))
+            found.push_back({fs::relative(it->path(), argument).generic_string(), it->path()});
     }
     if (error) return false;
     std::sort(found.begin(), found.end(), [](const Source& a, const Source& b) { return a.stored < b.stored; });

@@ -39,14 +39,12 @@ void sleep_until(SteadyClock::time_point when) {
     ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000LL);
     ts.tv_nsec = static_cast<long>(ns % 1'000'000'000LL);
     // steady_clock is CLOCK_MONOTONIC on Linux.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
 }
 
 void wait_until(SteadyClock::time_point when) {
     if (SteadyClock::now() < when - kSpinPart) sleep_until(when - kSpinPart);
-    while (SteadyClock::now() < when) {
-    }
+    while (SteadyClock::now() < when) {}
 }
 
 double ms(std::chrono::nanoseconds ns) { return std::chrono::duration<double, std::milli>(ns).count(); }
@@ -112,7 +110,9 @@ int Line::read(int timeout_ms) {
             ts.tv_nsec = static_cast<long>(left.count() % 1'000'000'000LL);
             limit = &ts;
         }
-        struct pollfd p {fd_, POLLIN, 0};
+        struct pollfd p {
+            fd_, POLLIN, 0
+        };
         int n = ppoll(&p, 1, limit, &open_mask);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -131,7 +131,9 @@ int Line::read(int timeout_ms) {
         // No slave is open (cannot happen while the spare is held) or the
         // master failed: wait a little rather than spin.
         if (p.revents & (POLLHUP | POLLERR)) {
-            struct timespec pause {0, 10'000'000};
+            struct timespec pause {
+                0, 10'000'000
+            };
             nanosleep(&pause, nullptr);
             continue;
         }
@@ -226,30 +228,25 @@ Radio::Step Radio::command(Line& line, int letter) {
     }
     line.begin_exchange();
     switch (letter) {
-    case 'e':
-        line.write(static_cast<std::uint8_t>('0' + options_.kind));
-        return Step::go_on;
-    case 'm':
-        line.write(options_.faults.echo_m ? 'm' : static_cast<std::uint8_t>('0' + options_.mask));
-        return Step::go_on;
-    case 's':
-        line.write('s');
-        return Step::go_on;
-    case 'd': {
-        const Step step = read_image(line);
-        report(line, 'd');
-        // Written and read back, or broken by a fault: the radio is done.
-        if (step == Step::go_on && options_.fleet > 0 && (written_ || broken_)) return next_radio(line);
-        return step;
-    }
-    case 'p': {
-        const Step step = write_image(line);
-        report(line, 'p');
-        if (step == Step::go_on && options_.fleet > 0 && broken_) return next_radio(line);
-        return step;
-    }
-    default:
-        return Step::go_on;  // not a command: ignored
+        case 'e': line.write(static_cast<std::uint8_t>('0' + options_.kind)); return Step::go_on;
+        case 'm':
+            line.write(options_.faults.echo_m ? 'm' : static_cast<std::uint8_t>('0' + options_.mask));
+            return Step::go_on;
+        case 's': line.write('s'); return Step::go_on;
+        case 'd': {
+            const Step step = read_image(line);
+            report(line, 'd');
+            // Written and read back, or broken by a fault: the radio is done.
+            if (step == Step::go_on && options_.fleet > 0 && (written_ || broken_)) return next_radio(line);
+            return step;
+        }
+        case 'p': {
+            const Step step = write_image(line);
+            report(line, 'p');
+            if (step == Step::go_on && options_.fleet > 0 && broken_) return next_radio(line);
+            return step;
+        }
+        default: return Step::go_on;  // not a command: ignored
     }
 }
 
@@ -347,15 +344,22 @@ void Radio::report(const Line& line, char command) const {
     std::fprintf(stderr,
                  "radiosim: pace %c: %d answers in %.3f ms: line %.3f ms, adapter %.3f ms, programmer %.3f ms, "
                  "own lateness %.3f ms (mean %.4f ms, max %.4f ms)\n",
-                 command, st.answers, ms(st.elapsed), ms(line_time), ms(st.held), ms(st.programmer),
-                 ms(st.late_sum), mean_late, ms(st.late_max));
+                 command,
+                 st.answers,
+                 ms(st.elapsed),
+                 ms(line_time),
+                 ms(st.held),
+                 ms(st.programmer),
+                 ms(st.late_sum),
+                 mean_late,
+                 ms(st.late_max));
     std::fflush(stderr);
 }
 
 bool Radio::save() {
     std::string error;
-    const std::string path =
-        options_.fleet > 0 ? options_.image_path + "." + std::to_string(radio_) : options_.image_path;
+    const std::string path = options_.fleet > 0 ? options_.image_path + "." + std::to_string(radio_)
+                                                : options_.image_path;
     if (save_image(path, eeprom_, error)) return true;
     std::fprintf(stderr, "radiosim: %s\n", error.c_str());
     return false;

@@ -18,12 +18,12 @@ using Image = std::array<std::uint8_t, kImageSize>;
 // Faults. "Transfer byte N" is the image byte at offset N, whichever way the
 // image goes (a write carries bytes 1 to 511).
 struct Faults {
-    bool no_answer = false;        // answers nothing at all
-    int silent_from = -1;          // stops answering at transfer byte N, for the rest of the run
-    std::set<int> wrong_echo;      // answers these bytes of a write with a wrong echo
-    bool echo_m = false;           // answers m with "m"
-    int hangup = -1;               // closes the line at transfer byte N
-    std::set<int> bad_cell;        // stores these bytes of a write wrongly, echoing them rightly
+    bool no_answer = false;    // answers nothing at all
+    int silent_from = -1;      // stops answering at transfer byte N, for the rest of the run
+    std::set<int> wrong_echo;  // answers these bytes of a write with a wrong echo
+    bool echo_m = false;       // answers m with "m"
+    int hangup = -1;           // closes the line at transfer byte N
+    std::set<int> bad_cell;    // stores these bytes of a write wrongly, echoing them rightly
 };
 
 // Parses one --fault value into `faults`; false when it is not understood.
@@ -31,8 +31,8 @@ bool parse_fault(std::string_view fault, Faults& faults);
 
 struct Options {
     std::string image_path;
-    int kind = 1;   // digit answered to e
-    int mask = 0;   // digit answered to m
+    int kind = 1;  // digit answered to e
+    int mask = 0;  // digit answered to m
     bool pace = false;
     bool pace_report = false;  // the simulator's own lateness on stderr after each transfer
     int latency_ms = 0;        // the latency timer of a USB-serial adapter (0: none)
@@ -60,17 +60,19 @@ struct Options {
 // later too.
 struct PaceStats {
     int answers = 0;
-    std::chrono::nanoseconds elapsed{};       // command seen to last answer sent
-    std::chrono::nanoseconds programmer{};    // the programmer's answer times, summed
-    std::chrono::nanoseconds late_max{};      // own lateness: sent after due
+    std::chrono::nanoseconds elapsed{};     // command seen to last answer sent
+    std::chrono::nanoseconds programmer{};  // the programmer's answer times, summed
+    std::chrono::nanoseconds late_max{};    // own lateness: sent after due
     std::chrono::nanoseconds late_sum{};
-    std::chrono::nanoseconds held{};          // answers held by the adapter, summed
+    std::chrono::nanoseconds held{};  // answers held by the adapter, summed
 };
 
 class Line {
 public:
     Line(int fd, bool pace, int latency_ms = 0)
-        : fd_(fd), pace_(pace), latency_(std::chrono::milliseconds(latency_ms)),
+        : fd_(fd),
+          pace_(pace),
+          latency_(std::chrono::milliseconds(latency_ms)),
           ticks_from_(std::chrono::steady_clock::now()) {}
     // The next byte from the programmer; -1 after `timeout_ms` (negative:
     // no limit), -2 when the simulator is asked to stop.
@@ -95,7 +97,7 @@ private:
     bool pace_;
     std::chrono::steady_clock::duration latency_;
     std::chrono::steady_clock::time_point ticks_from_;
-    std::vector<std::uint8_t> held_;                   // answers in the adapter
+    std::vector<std::uint8_t> held_;  // answers in the adapter
     std::chrono::steady_clock::time_point deliver_at_{};
     std::chrono::steady_clock::duration last_held_{};  // how long the last answer waited
     std::chrono::steady_clock::time_point last_read_{};

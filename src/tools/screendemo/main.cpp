@@ -45,7 +45,9 @@ void draw_picture() {
     mmi_window_table_init();
     mmi_screen_init();
     mmi_screen_clear();
-    mmi_put_title_text(" Screen demo                                                Price \x9C" "12.50");
+    mmi_put_title_text(
+        " Screen demo                                                Price \x9C"
+        "12.50");
     mmi_put_footer_left_text("Footer text");
     mmi_put_footer_page(1, 2);
 
@@ -80,8 +82,10 @@ void draw_picture() {
 
     // Every foreground on black, every background under bright white.
     for (int fg = 0; fg < 16; ++fg)
-        s.set_cell(2 + fg, 21, Cell{static_cast<unsigned char>("0123456789ABCDEF"[fg]), static_cast<unsigned char>(fg)});
-    for (int bg = 0; bg < 8; ++bg) s.set_cell(20 + bg, 21, Cell{static_cast<unsigned char>('0' + bg), make_attr(7, bg, true)});
+        s.set_cell(
+            2 + fg, 21, Cell{static_cast<unsigned char>("0123456789ABCDEF"[fg]), static_cast<unsigned char>(fg)});
+    for (int bg = 0; bg < 8; ++bg)
+        s.set_cell(20 + bg, 21, Cell{static_cast<unsigned char>('0' + bg), make_attr(7, bg, true)});
     s.gotoxy(10, 22);
     s.set_cursor_shape(platform::CursorShape::Underline);
     s.set_cursor_visible(true);

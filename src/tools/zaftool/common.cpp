@@ -30,12 +30,10 @@ namespace {
 constexpr const char* kModule = "zafkor\\\\zafkor";
 
 bool is_colour_line(std::string_view line) {
-    static constexpr std::string_view names[] = {"BLACK", "RED", "GREEN", "YELLOW", "BLUE", "MAGENTA", "CYAN",
-                                                 "WHITE"};
+    static constexpr std::string_view names[] = {"BLACK", "RED", "GREEN", "YELLOW", "BLUE", "MAGENTA", "CYAN", "WHITE"};
     for (std::string_view n : names) {
         if (line == n) return true;
-        if (line.size() == n.size() + 11 && line.substr(0, n.size()) == n &&
-            line.substr(n.size()) == "_BACKGROUND") {
+        if (line.size() == n.size() + 11 && line.substr(0, n.size()) == n && line.substr(n.size()) == "_BACKGROUND") {
             return true;
         }
     }

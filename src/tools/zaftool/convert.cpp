@@ -75,18 +75,17 @@ int run_check(Args args) {
     if (int err = is_image ? load_image(image) : load_data_file(in)) return fail_file(err, in);
     if (int err = model_check()) return fail_file(err, in);
     if (int err = radio_data_check_number()) return fail_file(err, in);
-    std::printf("%s: %s, consistent, ready to be written to a radio\n", in.c_str(),
-                is_image ? "radio image" : "data file");
+    std::printf(
+        "%s: %s, consistent, ready to be written to a radio\n", in.c_str(), is_image ? "radio image" : "data file");
     return 0;
 }
 
 }  // namespace
 
-ZAFTOOL_SUBCOMMAND(decode, "decode", "IMAGE OUT.ZAF",
-                   "decode a 512-byte image (raw or hex dump) into a data file", run_decode);
+ZAFTOOL_SUBCOMMAND(decode, "decode", "IMAGE OUT.ZAF", "decode a 512-byte image (raw or hex dump) into a data file",
+                   run_decode);
 ZAFTOOL_SUBCOMMAND(encode, "encode", "IN.ZAF OUT [--identity N] [--hex]",
-                   "check a data file and encode it into an image (raw, or hex dump with --hex)",
-                   run_encode);
+                   "check a data file and encode it into an image (raw, or hex dump with --hex)", run_encode);
 ZAFTOOL_SUBCOMMAND(check, "check", "IN.ZAF|IMAGE",
                    "check a data file or an image as the programmer does before writing a radio", run_check);
 

@@ -133,8 +133,8 @@ std::optional<std::vector<Record>> parse_csv(std::string_view text, char separat
     auto end_record = [&] {
         end_field();
         const int next = current.row + 1;
-        const bool blank = std::all_of(current.fields.begin(), current.fields.end(),
-                                       [](const std::string& f) { return trimmed(f).empty(); });
+        const bool blank = std::all_of(
+            current.fields.begin(), current.fields.end(), [](const std::string& f) { return trimmed(f).empty(); });
         if (!blank) records.push_back(std::move(current));
         current = Record{next, {}};
     };
@@ -158,7 +158,8 @@ std::optional<std::vector<Record>> parse_csv(std::string_view text, char separat
             end_record();
         } else if (c == '"') {
             if (field_started) {
-                refusal = {current.row, static_cast<int>(current.fields.size()),
+                refusal = {current.row,
+                           static_cast<int>(current.fields.size()),
                            quoted_field ? "text follows the closing quote of the field"
                                         : "a quote inside a field that does not begin with one",
                            0};
@@ -167,8 +168,10 @@ std::optional<std::vector<Record>> parse_csv(std::string_view text, char separat
             in_quotes = quoted_field = field_started = true;
         } else {
             if (quoted_field) {
-                refusal = {current.row, static_cast<int>(current.fields.size()),
-                           "text follows the closing quote of the field", 0};
+                refusal = {current.row,
+                           static_cast<int>(current.fields.size()),
+                           "text follows the closing quote of the field",
+                           0};
                 return std::nullopt;
             }
             field += c;
@@ -199,8 +202,8 @@ std::optional<std::vector<int>> read_header(const Record& header, std::span<cons
             fields.push_back(kUnnamed);
             continue;
         }
-        const auto at = std::find_if(columns.begin(), columns.end(),
-                                     [&](std::string_view c) { return lower(c) == name; });
+        const auto at = std::find_if(
+            columns.begin(), columns.end(), [&](std::string_view c) { return lower(c) == name; });
         if (at == columns.end()) {
             refusal = {1, -1, "\"" + header.fields[i] + "\" is no column of " + std::string(what), 0};
             return std::nullopt;
@@ -262,22 +265,24 @@ std::string flag_refusal(int field, int value) {
     const std::string name(kChannelColumns[static_cast<std::size_t>(field)]);
     if (field == channel::kM05 || field == channel::kM07) return "this model has no " + lower(name) + ": Off only";
     if (d.signalling_used == 0) return "selective calling is \"Not used\" in the primary parameters: Off only";
-    return name + " is \"" + (summary == 1 ? "All channels" : "None") + "\" in the primary parameters: " +
-           (summary == 1 ? "On" : "Off") + " only (choose \"Some channels\" there to set it channel by channel)";
+    return name + " is \"" + (summary == 1 ? "All channels" : "None") +
+           "\" in the primary parameters: " + (summary == 1 ? "On" : "Off") +
+           " only (choose \"Some channels\" there to set it channel by channel)";
 }
 
 // One row into the values of the screen's fields; false with the refusal.
-bool read_row(const Record& record, const std::vector<int>& columns, char separator, Values& v,
-              Refusal& refusal) {
+bool read_row(const Record& record, const std::vector<int>& columns, char separator, Values& v, Refusal& refusal) {
     if (!row_fits(record, columns.size(), separator, refusal)) return false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int field = columns[i];
         const std::string text = trimmed(record.fields[i]);
         if (field == kUnnamed) {
             if (text.empty()) continue;
-            refusal = {record.row, -1,
-                       "\"" + text + "\" stands in column " + std::to_string(i + 1) + ", which has no name in the header",
-                       0};
+            refusal = {
+                record.row,
+                -1,
+                "\"" + text + "\" stands in column " + std::to_string(i + 1) + ", which has no name in the header",
+                0};
             return false;
         }
         auto refuse = [&](std::string why) {
@@ -323,8 +328,8 @@ bool read_row(const Record& record, const std::vector<int>& columns, char separa
                 if (!(text.empty() && field == channel::kTx) && !is_decimal(text))
                     return refuse("\"" + text + "\" is not a " +
                                   (frequency ? "frequency in MHz, such as 156.0125" : "tone in Hz, such as 103.5"));
-                std::string& target = field == channel::kRx   ? v.rx
-                                      : field == channel::kTx ? v.tx
+                std::string& target = field == channel::kRx      ? v.rx
+                                      : field == channel::kTx    ? v.tx
                                       : field == channel::kToneA ? v.tone_a
                                                                  : v.tone_b;
                 target = text;
@@ -343,20 +348,35 @@ bool read_row(const Record& record, const std::vector<int>& columns, char separa
             }
             case channel::kAck: v.ack = text; break;
             case channel::kCall: v.call = text; break;
-            case channel::kC5: if (!flag(v.c5)) return false; break;
-            case channel::kM16: if (!flag(v.m16)) return false; break;
-            case channel::kAckOn: if (!flag(v.ack_on)) return false; break;
-            case channel::kM15: if (!flag(v.m15)) return false; break;
-            case channel::kFixedOn: if (!flag(v.fixed_on)) return false; break;
-            case channel::kM05: if (!flag(v.m05)) return false; break;
-            case channel::kM07: if (!flag(v.m07)) return false; break;
+            case channel::kC5:
+                if (!flag(v.c5)) return false;
+                break;
+            case channel::kM16:
+                if (!flag(v.m16)) return false;
+                break;
+            case channel::kAckOn:
+                if (!flag(v.ack_on)) return false;
+                break;
+            case channel::kM15:
+                if (!flag(v.m15)) return false;
+                break;
+            case channel::kFixedOn:
+                if (!flag(v.fixed_on)) return false;
+                break;
+            case channel::kM05:
+                if (!flag(v.m05)) return false;
+                break;
+            case channel::kM07:
+                if (!flag(v.m07)) return false;
+                break;
             default: break;
         }
     }
     // The channel screen offers the acknowledge only with the call decoder
     // on, and switching the decoder off switches it off.
     if (v.ack_on == 1 && v.m16 == 0) {
-        refusal = {record.row, channel::kAckOn,
+        refusal = {record.row,
+                   channel::kAckOn,
                    "Acknowledge is On while Call decoder is Off: a channel acknowledges only the calls it "
                    "decodes (set Call decoder On, or Acknowledge Off)",
                    0};
@@ -392,10 +412,11 @@ bool replace_channels(const std::vector<Record>& records, char separator, Refusa
         if (v.number <= 99) {
             int& first = row_of_number[static_cast<std::size_t>(v.number)];
             if (first != 0) {
-                refusal = {records[r].row, channel::kNumber,
-                           "channel " + std::to_string(v.number) + " is in the file already, in row " +
-                               std::to_string(first),
-                           0};
+                refusal = {
+                    records[r].row,
+                    channel::kNumber,
+                    "channel " + std::to_string(v.number) + " is in the file already, in row " + std::to_string(first),
+                    0};
                 return false;
             }
             first = records[r].row;
@@ -437,8 +458,13 @@ int refuse_table(const std::string& file, const Refusal& r, std::span<const std:
         where += (r.row > 0 ? ", column " : ": column ") + std::string(columns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
         // After the message, what it cannot say (the value read), when there is any.
-        std::fprintf(stderr, "zaftool: %s: error %03d: %s%s%s\n", where.c_str(), r.number,
-                     error_text(r.number).c_str(), r.text.empty() ? "" : ": ", r.text.c_str());
+        std::fprintf(stderr,
+                     "zaftool: %s: error %03d: %s%s%s\n",
+                     where.c_str(),
+                     r.number,
+                     error_text(r.number).c_str(),
+                     r.text.empty() ? "" : ": ",
+                     r.text.c_str());
     } else {
         std::fprintf(stderr, "zaftool: %s: %s\n", where.c_str(), r.text.c_str());
     }
@@ -448,7 +474,8 @@ int refuse_table(const std::string& file, const Refusal& r, std::span<const std:
 
 bool row_fits(const Record& record, std::size_t columns, char separator, Refusal& refusal) {
     if (record.fields.size() == columns) return true;
-    refusal = {record.row, -1,
+    refusal = {record.row,
+               -1,
                "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
                    std::to_string(columns) +
                    (record.fields.size() > columns && separator == ','
@@ -471,8 +498,7 @@ int begin_import(std::string_view command, Args command_line, std::span<const st
     if (std::string message = parse_command_line(command_line, {}, line); !message.empty())
         return usage_error(name, message);
     const std::vector<std::string>& args = line.operands;
-    if (args.size() != 3)
-        return usage_error(name, name + " needs a data file, a CSV file and the data file to write");
+    if (args.size() != 3) return usage_error(name, name + " needs a data file, a CSV file and the data file to write");
     const std::string& input = args[0];
     out.csv = args[1];
     out.output = args[2];
@@ -508,16 +534,15 @@ int run_import(Args command_line) {
     // same data file.
     if (channel_rows() == rows_before) radio_data() = before;
     if (int err = data_file_write(output)) return fail_file(err, output);
-    std::printf("%s: %u channels from %s\n", output.c_str(), static_cast<unsigned>(radio_data().channel_count),
-                csv.c_str());
+    std::printf(
+        "%s: %u channels from %s\n", output.c_str(), static_cast<unsigned>(radio_data().channel_count), csv.c_str());
     return 0;
 }
 
 }  // namespace
 
 ZAFTOOL_SUBCOMMAND(export_csv, "export-csv", "IN.ZAF|IMAGE [OUT.csv]",
-                   "write the channels as CSV, one row per channel (to standard output without OUT.csv)",
-                   run_export);
+                   "write the channels as CSV, one row per channel (to standard output without OUT.csv)", run_export);
 ZAFTOOL_SUBCOMMAND(import_csv, "import-csv", "IN.ZAF CHANNELS.csv OUT.ZAF",
                    "replace the channels of a data file by those of a CSV file, with the channel screen's checks",
                    run_import);

@@ -23,7 +23,7 @@ struct Refusal {
     int row = 0;
     int column = -1;  // a field number, or -1 for the whole row
     std::string text;
-    int number = 0;   // a message of the error file, or 0
+    int number = 0;  // a message of the error file, or 0
 };
 
 // A column with no name in the header: a spreadsheet writes one for every

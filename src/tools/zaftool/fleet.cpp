@@ -12,9 +12,22 @@
 namespace zaftool {
 
 const std::array<std::string_view, channel::kFieldCount> kChannelColumns = {
-    "Channel",    "Kind",        "Rx MHz",       "Tx MHz",      "Channel option", "Channel class",
-    "Tone A Hz",  "Tone B Hz",   "Call decoder", "Acknowledge", "Ack sequence",   "Call encoder",
-    "Fixed call", "Call digits", "Group call",   "Status call",
+    "Channel",
+    "Kind",
+    "Rx MHz",
+    "Tx MHz",
+    "Channel option",
+    "Channel class",
+    "Tone A Hz",
+    "Tone B Hz",
+    "Call decoder",
+    "Acknowledge",
+    "Ack sequence",
+    "Call encoder",
+    "Fixed call",
+    "Call digits",
+    "Group call",
+    "Status call",
 };
 const std::array<std::string_view, 3> kChannelKinds = {"Rx and Tx", "Rx only", "Scan position"};
 
@@ -75,8 +88,11 @@ void report_backup(const BackupResult& backup) {
         return;
     }
     const std::string_view why = platform::write_error_text(backup.error);
-    std::fprintf(stderr, "zaftool: note: no backup of this image was kept%s%s (%.*s)\n",
-                 backup.path.empty() ? "" : " in ", backup.path.c_str(), static_cast<int>(why.size()),
+    std::fprintf(stderr,
+                 "zaftool: note: no backup of this image was kept%s%s (%.*s)\n",
+                 backup.path.empty() ? "" : " in ",
+                 backup.path.c_str(),
+                 static_cast<int>(why.size()),
                  why.data());
 }
 

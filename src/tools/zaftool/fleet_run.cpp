@@ -39,8 +39,8 @@ namespace zaftool {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kLogColumns = {"Time",   "Entry",  "Name",   "Digits",
-                                                         "Result", "Backup", "SHA-256"};
+constexpr std::array<std::string_view, 7> kLogColumns =
+    {"Time", "Entry", "Name", "Digits", "Result", "Backup", "SHA-256"};
 // Between two presence checks that found no radio.
 constexpr auto kPollPause = std::chrono::milliseconds(100);
 
@@ -148,8 +148,8 @@ int run_fleet(Args args) {
         const auto given = parse_range(*text);
         if (!given) return usage_error("fleet", "--entries needs A-B, entries from 0 to 99 with A not above B");
         if (given->last >= count)
-            return usage_error("fleet", "--entries goes beyond the identity list, whose last entry is " +
-                                            std::to_string(count - 1));
+            return usage_error(
+                "fleet", "--entries goes beyond the identity list, whose last entry is " + std::to_string(count - 1));
         range = *given;
     }
     Log log;
@@ -167,8 +167,8 @@ int run_fleet(Args args) {
         const std::string name = identity_name(index);
         const std::string digits = digits_to_text(radio_data().decoder_ids[index].digits, 5);
         // An entry without a name is named by its number and digits alone.
-        std::printf("Connect the radio for entry %ld, %s%s%s\n", entry, name.c_str(), name.empty() ? "" : ", ",
-                    digits.c_str());
+        std::printf(
+            "Connect the radio for entry %ld, %s%s%s\n", entry, name.c_str(), name.empty() ? "" : ", ", digits.c_str());
         std::fflush(stdout);
         if (!wait_for_radio(true)) break;
 
@@ -184,8 +184,13 @@ int run_fleet(Args args) {
             hash = sha256_hex(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
             backup_name = std::filesystem::path(last_backup.path).filename().string();
         }
-        const std::array<std::string, 7> row = {now_text(), std::to_string(entry), name, digits,
-                                                done ? std::string("ok") : last_failure(), backup_name, hash};
+        const std::array<std::string, 7> row = {now_text(),
+                                                std::to_string(entry),
+                                                name,
+                                                digits,
+                                                done ? std::string("ok") : last_failure(),
+                                                backup_name,
+                                                hash};
         if (int status = log.row(row)) return status;
         if (done) {
             ++ok;
@@ -199,15 +204,14 @@ int run_fleet(Args args) {
         if (!wait_for_radio(false)) break;
     }
     const long not_done = range.last - entry + 1;
-    std::printf("fleet: %d ok, %d failed, %ld not done%s\n", ok, failed, not_done,
-                stop_asked() ? " (stopped)" : "");
+    std::printf("fleet: %d ok, %d failed, %ld not done%s\n", ok, failed, not_done, stop_asked() ? " (stopped)" : "");
     return not_done == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace
 
-ZAFTOOL_SUBCOMMAND(fleet, "fleet", "--port DEV IN.ZAF [--entries A-B] [--log FILE]",
-                   "write radio after radio with identity entries A to B (default: the further ones), verified and logged",
-                   run_fleet);
+ZAFTOOL_SUBCOMMAND(
+    fleet, "fleet", "--port DEV IN.ZAF [--entries A-B] [--log FILE]",
+    "write radio after radio with identity entries A to B (default: the further ones), verified and logged", run_fleet);
 
 }  // namespace zaftool

@@ -35,8 +35,8 @@ std::string ids_text() {
     std::string out = csv_line(kIdColumns);
     const RadioData& d = radio_data();
     for (std::size_t i = 0; i < d.decoder_id_count && i < d.decoder_ids.size(); ++i) {
-        const std::array<std::string, 3> row = {std::to_string(i), identity_name(i),
-                                                digits_to_text(d.decoder_ids[i].digits, 5)};
+        const std::array<std::string, 3> row = {
+            std::to_string(i), identity_name(i), digits_to_text(d.decoder_ids[i].digits, 5)};
         out += csv_line(row);
     }
     return out;
@@ -71,9 +71,11 @@ bool read_id_row(const Record& record, const std::vector<int>& columns, char sep
         };
         if (column == kUnnamed) {
             if (text.empty()) continue;
-            refusal = {record.row, -1,
-                       "\"" + text + "\" stands in column " + std::to_string(i + 1) + ", which has no name in the header",
-                       0};
+            refusal = {
+                record.row,
+                -1,
+                "\"" + text + "\" stands in column " + std::to_string(i + 1) + ", which has no name in the header",
+                0};
             return false;
         }
         if (column == kEntry) {
@@ -121,7 +123,8 @@ bool replace_identities(const std::vector<Record>& records, char separator, Refu
         IdRow id;
         if (!read_id_row(records[r], *columns, separator, entry, id, refusal)) return false;
         if (const auto twice = entries.find(entry); twice != entries.end()) {
-            refusal = {records[r].row, kEntry,
+            refusal = {records[r].row,
+                       kEntry,
                        "entry " + std::to_string(entry) + " is in the file already, in row " +
                            std::to_string(twice->second.row),
                        0};
@@ -132,7 +135,8 @@ bool replace_identities(const std::vector<Record>& records, char separator, Refu
     const long last = entries.empty() ? 0 : entries.rbegin()->first;
     for (long e = 1; e < last; ++e) {
         if (!entries.count(e)) {
-            refusal = {entries.at(last).row, kEntry,
+            refusal = {entries.at(last).row,
+                       kEntry,
                        "entry " + std::to_string(e) + " is missing: the further identities run from 1 to " +
                            std::to_string(last) + " without a gap",
                        0};
@@ -158,11 +162,14 @@ int run_import_ids(Args command_line) {
     ImportTable table;
     if (int status = begin_import("import-ids", command_line, kIdColumns, table)) return status;
     Refusal refusal;
-    if (!replace_identities(table.records, table.separator, refusal)) return refuse_table(table.csv, refusal, kIdColumns);
+    if (!replace_identities(table.records, table.separator, refusal))
+        return refuse_table(table.csv, refusal, kIdColumns);
     const std::string& output = table.output;
     const std::string& csv = table.csv;
     if (int err = data_file_write(output)) return fail_file(err, output);
-    std::printf("%s: %u identities from %s\n", output.c_str(), static_cast<unsigned>(radio_data().decoder_id_count),
+    std::printf("%s: %u identities from %s\n",
+                output.c_str(),
+                static_cast<unsigned>(radio_data().decoder_id_count),
                 csv.c_str());
     return 0;
 }

@@ -63,26 +63,31 @@ std::string port_problem_text(const platform::SerialOpenError& error) {
     const std::string& dev = error.device;
     const std::string ports = " zaftool ports lists the serial ports of this computer.";
     switch (error.kind) {
-        case platform::SerialError::none:
-            return {};
+        case platform::SerialError::none: return {};
         case platform::SerialError::not_found:
             return "There is no serial device " + dev +
                    ". Connect the programming cable, or name the device of your adapter with --port "
-                   "(for example --port /dev/ttyUSB0)." + ports;
+                   "(for example --port /dev/ttyUSB0)." +
+                   ports;
         case platform::SerialError::busy:
-            return dev + " is in use by another program. Close that program (a terminal program, a modem "
-                         "manager or a second programmer).";
+            return dev +
+                   " is in use by another program. Close that program (a terminal program, a modem "
+                   "manager or a second programmer).";
         case platform::SerialError::permission: {
             const std::string group = error.group.empty() ? "dialout" : error.group;
-            return "You may not open " + dev + ". Add your user to the group " + group + " (sudo usermod -aG " +
-                   group + " $USER) and log in again.";
+            return "You may not open " + dev + ". Add your user to the group " + group + " (sudo usermod -aG " + group +
+                   " $USER) and log in again.";
         }
         case platform::SerialError::not_a_tty:
-            return dev + " is not a serial device. Name the device of the programming cable with --port "
-                         "(for example --port /dev/ttyUSB0)." + ports;
+            return dev +
+                   " is not a serial device. Name the device of the programming cable with --port "
+                   "(for example --port /dev/ttyUSB0)." +
+                   ports;
         case platform::SerialError::unknown_port:
-            return "\"" + dev + "\" is not a programming port. Give --port COM1, COM2 or COM3, or the full "
-                   "path of a device (for example --port /dev/ttyUSB0)." + ports;
+            return "\"" + dev +
+                   "\" is not a programming port. Give --port COM1, COM2 or COM3, or the full "
+                   "path of a device (for example --port /dev/ttyUSB0)." +
+                   ports;
         case platform::SerialError::other:
             return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
                    "). Check the cable and the adapter." + ports;
@@ -153,8 +158,8 @@ int write_radio(const std::string& file, long identity, bool verify, const Trans
                                      : radio_write_sequence(entry, hooks, &failed);
     if (err == 0) return 0;
     // Findings about the data set itself are no failure of the link.
-    const bool data_finding =
-        failed == TransferStep::consistency || failed == TransferStep::size || failed == TransferStep::encode;
+    const bool data_finding = failed == TransferStep::consistency || failed == TransferStep::size ||
+                              failed == TransferStep::encode;
     if (data_finding) return fail_file(err, file);
     if (failed == TransferStep::verify) return fail(err, write_difference_fills(difference));
     return link_fail(err);
@@ -171,14 +176,17 @@ struct LinkArgs {
 };
 
 constexpr OptionDef kReadOptions[] = {{"--port", true}};
-constexpr OptionDef kWriteOptions[] = {
-    {"--port", true}, {"--identity", true}, {"--verify", false}, {"--show-changes", false}, {"--against", true}};
+constexpr OptionDef kWriteOptions[] = {{"--port", true},
+                                       {"--identity", true},
+                                       {"--verify", false},
+                                       {"--show-changes", false},
+                                       {"--against", true}};
 
 // Parses --port DEV FILE [--identity N]; an empty message when they are good.
 std::string parse_args(Args args, bool identity_allowed, LinkArgs& out) {
     CommandLine line;
-    std::string message =
-        parse_command_line(args, identity_allowed ? std::span<const OptionDef>(kWriteOptions) : kReadOptions, line);
+    std::string message = parse_command_line(
+        args, identity_allowed ? std::span<const OptionDef>(kWriteOptions) : kReadOptions, line);
     if (!message.empty()) return message;
     if (line.operands.size() > 1) return "too many arguments";
     if (auto text = line.value("--identity")) {
@@ -256,7 +264,9 @@ int run_write(Args args) {
     }
     if (int err = open_port(a.port)) return link_fail(err);
     if (int status = write_radio(a.file, a.identity, a.verify)) return status;
-    std::printf("%s: written to the radio on %s%s\n", a.file.c_str(), prog_port_device_name().c_str(),
+    std::printf("%s: written to the radio on %s%s\n",
+                a.file.c_str(),
+                prog_port_device_name().c_str(),
                 a.verify ? " and verified" : "");
     return 0;
 }
@@ -264,10 +274,8 @@ int run_write(Args args) {
 }  // namespace
 
 ZAFTOOL_SUBCOMMAND(read, "read", "--port DEV OUT.ZAF",
-                   "read the radio on serial device DEV (a path, or COM1 to COM3) into a data file",
-                   run_read);
-ZAFTOOL_SUBCOMMAND(write, "write",
-                   "--port DEV IN.ZAF|IMAGE [--identity N] [--verify] [--show-changes --against FILE]",
+                   "read the radio on serial device DEV (a path, or COM1 to COM3) into a data file", run_read);
+ZAFTOOL_SUBCOMMAND(write, "write", "--port DEV IN.ZAF|IMAGE [--identity N] [--verify] [--show-changes --against FILE]",
                    "check a data file or an image (a backup) and write it into the radio on serial device DEV "
                    "(--verify: read back and compared; --show-changes: first list what changes against FILE)",
                    run_write);

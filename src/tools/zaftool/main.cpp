@@ -22,8 +22,7 @@ bool register_subcommand(const Subcommand& command) {
 }
 
 const std::vector<Subcommand>& subcommands() {
-    std::sort(table().begin(), table().end(),
-              [](const Subcommand& a, const Subcommand& b) { return a.name < b.name; });
+    std::sort(table().begin(), table().end(), [](const Subcommand& a, const Subcommand& b) { return a.name < b.name; });
     return table();
 }
 
@@ -34,13 +33,20 @@ constexpr const char* kVersion = "zaftool " ZAF_VERSION " (ZAFKOR radio programm
 void print_usage(std::FILE* out) {
     std::fputs("usage: zaftool COMMAND ARGS...\n       zaftool --version\n", out);
     for (const Subcommand& c : subcommands()) {
-        std::fprintf(out, "  zaftool %.*s%s%.*s\n      %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     c.usage.empty() ? "" : " ", static_cast<int>(c.usage.size()), c.usage.data(),
-                     static_cast<int>(c.summary.size()), c.summary.data());
+        std::fprintf(out,
+                     "  zaftool %.*s%s%.*s\n      %.*s\n",
+                     static_cast<int>(c.name.size()),
+                     c.name.data(),
+                     c.usage.empty() ? "" : " ",
+                     static_cast<int>(c.usage.size()),
+                     c.usage.data(),
+                     static_cast<int>(c.summary.size()),
+                     c.summary.data());
     }
-    std::fputs("Band files and texts come from SYSTEM (the built-in resources when it is not set).\n"
-               "Exit status: 0 done, 1 failed (error NNN on standard error), 2 wrong command line.\n",
-               out);
+    std::fputs(
+        "Band files and texts come from SYSTEM (the built-in resources when it is not set).\n"
+        "Exit status: 0 done, 1 failed (error NNN on standard error), 2 wrong command line.\n",
+        out);
 }
 
 int run_help(Args) {

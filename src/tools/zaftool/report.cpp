@@ -60,7 +60,6 @@ int run_report(Args args) {
 }  // namespace
 
 ZAFTOOL_SUBCOMMAND(report, "report", "IN.ZAF|IMAGE [--output FILE]",
-                   "print the report of a data file or an image (to standard output unless --output)",
-                   run_report);
+                   "print the report of a data file or an image (to standard output unless --output)", run_report);
 
 }  // namespace zaftool

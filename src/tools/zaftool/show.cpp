@@ -53,8 +53,15 @@ void print_without_trailing_blanks(const std::string& text) {
 
 // The user function kinds by the names the user function screen gives them.
 std::string user_function_name(std::uint8_t kind) {
-    static constexpr const char* names[] = {"None", "Fixed call", "Group call", "Loudspeaker", "Scan",
-                                            "Scan and loudspeaker", "Status call", "Emergency", "Monitor"};
+    static constexpr const char* names[] = {"None",
+                                            "Fixed call",
+                                            "Group call",
+                                            "Loudspeaker",
+                                            "Scan",
+                                            "Scan and loudspeaker",
+                                            "Status call",
+                                            "Emergency",
+                                            "Monitor"};
     if (kind < std::size(names)) return names[kind];
     return "kind " + std::to_string(kind);
 }
@@ -97,9 +104,8 @@ std::string signalling_text(const SignallingMode& m) {
     }
     if (m.flag_m15 == 1) add("call encoder");
     if (m.fixed_call_on == 1) {
-        add("fixed call " + (m.fixed_call_index < d.fixed_call_count
-                                 ? sequence_text(d.fixed_calls[m.fixed_call_index], true)
-                                 : "?"));
+        add("fixed call " +
+            (m.fixed_call_index < d.fixed_call_count ? sequence_text(d.fixed_calls[m.fixed_call_index], true) : "?"));
     }
     if (m.flag_m05 == 1) add("group call");
     if (m.flag_m07 == 1) add("status call");
@@ -129,10 +135,8 @@ void print_summary_line(const RadioData& d, int line) {
     for (const fixed_block::Field& f : fixed_block::kFields) {
         if (f.summary_line != line) continue;
         const std::string words = f.summary_words ? f.summary_words : "";
-        if (first)
-            out("%-16s ", words.c_str());
-        else
-            out(", %s%s", words.c_str(), words.empty() ? "" : " ");
+        if (first) out("%-16s ", words.c_str());
+        else out(", %s%s", words.c_str(), words.empty() ? "" : " ");
         out("%s", summary_value(f, d).c_str());
         first = false;
     }
@@ -177,10 +181,16 @@ void print_channels() {
             tone_b = tone_text(m.subaudio_b);
             signalling = signalling_text(m);
         }
-        out("  %2u  %-9s  %-9s  %-9s  %-6s  %-5u  %-6s  %-6s  %s\n", c.number,
-                    trimmed(freq_to_text(rx)).c_str(), tx.c_str(), offset.c_str(),
-                    c.raster_6k25 == 1 ? "6.25" : "5", c.channel_class, tone_a.c_str(), tone_b.c_str(),
-                    signalling.c_str());
+        out("  %2u  %-9s  %-9s  %-9s  %-6s  %-5u  %-6s  %-6s  %s\n",
+            c.number,
+            trimmed(freq_to_text(rx)).c_str(),
+            tx.c_str(),
+            offset.c_str(),
+            c.raster_6k25 == 1 ? "6.25" : "5",
+            c.channel_class,
+            tone_a.c_str(),
+            tone_b.c_str(),
+            signalling.c_str());
     }
 }
 
@@ -192,8 +202,10 @@ void print_data_set() {
     out("\nIdentities (%u)\n", d.decoder_id_count);
     for (std::size_t i = 0; i < d.decoder_id_count && i < d.decoder_ids.size(); ++i) {
         const DecoderId& id = d.decoder_ids[i];
-        out("  %2zu  %-5s  %s\n", i, digits_to_text(id.digits, 5).c_str(),
-                    text_of(id.name.data(), kDecoderNameMax).c_str());
+        out("  %2zu  %-5s  %s\n",
+            i,
+            digits_to_text(id.digits, 5).c_str(),
+            text_of(id.name.data(), kDecoderNameMax).c_str());
     }
 
     out("\n");
@@ -239,8 +251,7 @@ void print_data_set() {
 
 int run_show(Args args) {
     CommandLine line;
-    if (std::string message = parse_command_line(args, {}, line); !message.empty())
-        return usage_error("show", message);
+    if (std::string message = parse_command_line(args, {}, line); !message.empty()) return usage_error("show", message);
     if (line.operands.size() != 1) return usage_error("show", "show needs one data file or image");
     const std::string& in = line.operands[0];
     std::string bytes, detail;

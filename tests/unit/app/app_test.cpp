@@ -153,8 +153,7 @@ TEST(DebugTrace, WritesModuleAndTextToTheLogOnlyWhenLoggingIsOn) {
     std::ifstream in(dir.path() + "/mmi.log");
     std::stringstream log;
     log << in.rdbuf();
-    EXPECT_EQ(log.str(), "MMI: Frame zafkor\\main event BEFORE\nzafkor\\channel: " +
-                             std::string(512 - 16, 'x') + "\n");
+    EXPECT_EQ(log.str(), "MMI: Frame zafkor\\main event BEFORE\nzafkor\\channel: " + std::string(512 - 16, 'x') + "\n");
 }
 
 TEST(ModuleName, IsCutTo64Characters) {

@@ -123,13 +123,10 @@ TEST_F(MemoryTest, FreedEntryIsTakenAgainAndTraceLinesAreIndented) {
     // Module name, the indentation of one blank per entry index, the word,
     // the index, the address, the size in hexadecimal and the running total.
     EXPECT_NE(text.find("MMI: MEMORY LOG: GRAB 0: "), std::string::npos) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(MEMORY LOG:   GRAB 2: \S+ 0x10 \(48\))")))
-        << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(MEMORY LOG:  FREE 1: \S+ 0x10 \(32\))")))
-        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(MEMORY LOG:   GRAB 2: \S+ 0x10 \(48\))"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(MEMORY LOG:  FREE 1: \S+ 0x10 \(32\))"))) << text;
     // The fourth block goes into entry 1 again.
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(MEMORY LOG:  GRAB 1: \S+ 0x20 \(64\)\n$)")))
-        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(MEMORY LOG:  GRAB 1: \S+ 0x20 \(64\)\n$)"))) << text;
     EXPECT_EQ(mmi_memory_blocks(), 3);
     mmi_memory_free(p[0]);
     mmi_memory_free(p[2]);
@@ -147,14 +144,10 @@ TEST_F(MemoryTest, SecondFreeOfABlockIsReportedAndChangesNothing) {
     EXPECT_EQ(mmi_memory_blocks(), 1);
     EXPECT_EQ(mmi_memory_total(), 5u);
     std::string text = log();
-    EXPECT_NE(text.find("mmi_memory_free: Attempt to free un-allocated memory - "),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("mmi_memory_free: Attempt to free un-allocated memory - "), std::string::npos) << text;
     // Released once only.
     std::size_t frees = 0;
-    for (std::size_t at = text.find(" FREE "); at != std::string::npos;
-         at = text.find(" FREE ", at + 1))
-        ++frees;
+    for (std::size_t at = text.find(" FREE "); at != std::string::npos; at = text.find(" FREE ", at + 1)) ++frees;
     EXPECT_EQ(frees, 1u);
     mmi_memory_free(keep);
 }
@@ -227,8 +220,7 @@ TEST_F(MemoryTest, MemoryDebuggingShowsEachStepAndWaitsForAKey) {
     ASSERT_EQ(mmi_memory_allocate(16, &p), 0);
     ASSERT_EQ(scripted_keys::waits.size(), 1u);
     const std::string& screen = scripted_keys::waits[0];
-    EXPECT_NE(screen.substr(0, screen.find('\n')).find("MMI: GRAB 0: "), std::string::npos)
-        << screen;
+    EXPECT_NE(screen.substr(0, screen.find('\n')).find("MMI: GRAB 0: "), std::string::npos) << screen;
     // The wait itself is not traced; the flag is back afterwards.
     EXPECT_EQ(flag_during_wait, 0);
     EXPECT_EQ(mmi_run_flags().memory_debugging, 1);

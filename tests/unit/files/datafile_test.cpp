@@ -24,9 +24,7 @@ std::string slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void put_text(std::array<char, kAdminLongMax + 1>& dst, const char* s) {
-    std::strncpy(dst.data(), s, dst.size() - 1);
-}
+void put_text(std::array<char, kAdminLongMax + 1>& dst, const char* s) { std::strncpy(dst.data(), s, dst.size() - 1); }
 
 // A configuration that touches every section.
 void fill_sample() {
@@ -62,8 +60,8 @@ void fill_sample() {
     d.fixed_calls[0].length = 0;
     d.fixed_calls[0].digits[0] = 7;
     d.selcall_tone_count = 16;
-    const std::uint16_t tones[] = {1060, 1160, 1270, 1400, 1530, 1670, 1830, 2000,
-                                   2200, 2400, 930,  2600, 2800, 810,  970,  886};
+    const std::uint16_t tones[] = {
+        1060, 1160, 1270, 1400, 1530, 1670, 1830, 2000, 2200, 2400, 930, 2600, 2800, 810, 970, 886};
     std::copy(std::begin(tones), std::end(tones), d.selcall_tones.begin());
     d.subaudio_tone_count = 2;
     d.subaudio_tones[0] = 0;
@@ -152,8 +150,7 @@ TEST_F(DataFileTest, LayoutOfTheFile) {
                         "00 01 00 00 0000 00 00 00 00 00 00 00 0000 0000\r\n"
                         "A4 30 00 00\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("\r\n -- Decoder-ID block :\r\n\r\n@I\r\n00\r\n00 00 00 00 00 \r\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\r\n -- Decoder-ID block :\r\n\r\n@I\r\n00\r\n00 00 00 00 00 \r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n@C\r\n00\r\n00 00 00 0000 00 00 00 00 00 00\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n@O\r\n00\r\n0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 \r\n0000"),
               std::string::npos);
@@ -206,8 +203,9 @@ TEST_F(DataFileTest, WriteProtectedFileIsNotReplaced) {
 
     const fs::path locked_dir = dir_ / "ro";
     fs::create_directories(locked_dir);
-    fs::permissions(locked_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(locked_dir,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(test_support::as_unprivileged_user([&] { return data_file_write((locked_dir / "NEW.ZAF").string()); }),
               write_msg::kNotPermitted);
     EXPECT_TRUE(fs::is_empty(locked_dir));
@@ -226,8 +224,7 @@ TEST_F(DataFileTest, NameMatchedWithoutRegardToCase) {
 }
 
 int parse(const std::string& text, BandLoader load = nullptr) {
-    return data_file_parse(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
-                           load);
+    return data_file_parse(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()), load);
 }
 
 TEST_F(DataFileTest, SectionsAloneReadTheSameAndMissingSectionsKeepData) {
@@ -283,8 +280,16 @@ TEST_F(DataFileTest, ShortSectionsGiveTheirNumbers) {
     struct Case {
         char letter;
         int error;
-    } cases[] = {{'R', 310}, {'B', 311}, {'I', 312}, {'C', 313}, {'O', 314},
-                 {'M', 315}, {'S', 316}, {'A', 317}, {'F', 318}, {'T', 319}};
+    } cases[] = {{'R', 310},
+                 {'B', 311},
+                 {'I', 312},
+                 {'C', 313},
+                 {'O', 314},
+                 {'M', 315},
+                 {'S', 316},
+                 {'A', 317},
+                 {'F', 318},
+                 {'T', 319}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter);
         auto start = full.find(std::string("@") + c.letter + "\r\n");
@@ -306,8 +311,8 @@ TEST_F(DataFileTest, CountsBeyondTheTablesAreRefused) {
         const char* text;
         int error;
     } cases[] = {
-        {"@C\r\n65\r\n", 313},   // 101 channels
-        {"@M\r\n41\r\n", 315},   // 65 modes
+        {"@C\r\n65\r\n", 313},  // 101 channels
+        {"@M\r\n41\r\n", 315},  // 65 modes
         {"@S\r\n04\r\n", 316},
         {"@A\r\n09\r\n", 317},
         {"@F\r\n21\r\n", 318},

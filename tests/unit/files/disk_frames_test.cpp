@@ -48,9 +48,7 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void spill(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void spill(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 const std::string kSample = std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF";
 
@@ -181,10 +179,10 @@ TEST_F(DiskFramesTest, NamesOutsideCp437AreShownSafelyAndOpenTheirFile) {
         std::string shown;  // in the list and the field, CP437
     };
     const Case cases[] = {
-        {"M\u00fcller", "M\x81ller"},           // ü has its CP437 byte
-        {"Pr\u20acs", "Pr?s"},                  // the euro sign has none
-        {"\xe9t\xe9", "?t?"},                   // Latin-1 bytes are no UTF-8
-        {"two\nlines", "two?lines"},            // no control character reaches the screen
+        {"M\u00fcller", "M\x81ller"},  // ü has its CP437 byte
+        {"Pr\u20acs", "Pr?s"},         // the euro sign has none
+        {"\xe9t\xe9", "?t?"},          // Latin-1 bytes are no UTF-8
+        {"two\nlines", "two?lines"},   // no control character reaches the screen
     };
     std::vector<std::string> expected;
     for (const Case& c : cases) {
@@ -222,10 +220,14 @@ TEST_F(DiskFramesTest, NamesOutsideCp437AreShownSafelyAndOpenTheirFile) {
     // A name typed with a CP437 letter becomes a UTF-8 file on the host.
     load("zafkor\\wdisk");
     ASSERT_EQ(wdisk_handler(event::BEFORE), 0);
-    type_into(0, "Gr\x94\xe1" "e");  // Größe
+    type_into(0,
+              "Gr\x94\xe1"
+              "e");  // Größe
     EXPECT_EQ(wdisk_handler(event::SAVE), 0);
     EXPECT_TRUE(fs::exists(data_ + "Gr\u00f6\u00dfe.ZAF"));
-    EXPECT_EQ(mmi_get_status_notice(), "Saved as Gr\x94\xe1" "e.ZAF");
+    EXPECT_EQ(mmi_get_status_notice(),
+              "Saved as Gr\x94\xe1"
+              "e.ZAF");
 }
 
 TEST_F(DiskFramesTest, ReadFailuresLeaveTheDefaults) {
@@ -245,8 +247,8 @@ TEST_F(DiskFramesTest, ReadFailuresLeaveTheDefaults) {
         const char* error;
         int result;
     };
-    for (const Case& c : {Case{"SEVEN", "Error 25", 0}, Case{"BROKEN", "Error 313", 1},
-                          Case{"MISSING", "Error 301", 1}}) {
+    for (const Case& c :
+         {Case{"SEVEN", "Error 25", 0}, Case{"BROKEN", "Error 313", 1}, Case{"MISSING", "Error 301", 1}}) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(data_file_read(kSample), 0);
         put_current_data_file("");
@@ -587,8 +589,7 @@ TEST_F(DiskFramesTest, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_EQ(data_file_copy(data_ + "NONE.ZAF", other_ + "KEEP.ZAF"), disk_msg::kCopyFailed);
     EXPECT_EQ(data_file_copy(data_, other_ + "KEEP.ZAF"), disk_msg::kCopyFailed);  // a directory reads nothing
     EXPECT_EQ(slurp(other_ + "KEEP.ZAF"), "kept");
-    EXPECT_EQ(data_file_copy(other_ + "KEEP.ZAF", runner_.directory() + "/nowhere/KEEP.ZAF"),
-              write_msg::kNoDirectory);
+    EXPECT_EQ(data_file_copy(other_ + "KEEP.ZAF", runner_.directory() + "/nowhere/KEEP.ZAF"), write_msg::kNoDirectory);
     // A source larger than one block arrives whole.
     const std::string big(1500, 'z');
     spill(other_ + "BIG.ZAF", big);
@@ -612,8 +613,7 @@ TEST_F(DiskFramesTest, CopyKeepsATargetThatMayNotBeWritten) {
     ::chmod((data_ + "RO.ZAF").c_str(), 0444);
     ::chmod(runner_.directory().c_str(), 0755);
     ::chmod(data_.c_str(), 0777);
-    EXPECT_EQ(test_support::as_unprivileged_user(
-                  [&] { return data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"); }),
+    EXPECT_EQ(test_support::as_unprivileged_user([&] { return data_file_copy(other_ + "SRC.ZAF", data_ + "RO.ZAF"); }),
               write_msg::kNotPermitted);
     EXPECT_EQ(slurp(data_ + "RO.ZAF"), "kept");
     std::vector<std::string> names;
@@ -750,8 +750,8 @@ protected:
     // A formatter that notes its arguments and ends with the status.
     void formatter(int status) {
         const std::string path = bin_ + "/format.com";
-        spill(path, "#!/bin/sh\necho \"$@\" > \"" + runner_.directory() + "/args\"\nexit " +
-                        std::to_string(status) + "\n");
+        spill(path,
+              "#!/bin/sh\necho \"$@\" > \"" + runner_.directory() + "/args\"\nexit " + std::to_string(status) + "\n");
         fs::permissions(path, fs::perms::owner_all);
     }
 
@@ -855,15 +855,16 @@ namespace {
 TEST_F(DiskFramesTest, ReadAndSaveThroughTheDiskMenu) {
     spill(data_ + "A.ZAF", "not a data file");
     fs::copy_file(kSample, data_ + "WORKS.ZAF");
-    keys("{Enter}"             // disk menu: read a data file
-         "{PgDn}{F4}{Enter}"   // the second file of the list, read
-         "{Down}{Enter}"       // disk menu: save in a data file
-         "{F3}copy{Enter}"     // the offered name replaced
-         "{Esc}");             // the disk menu stays and says how to go back
+    keys(
+        "{Enter}"            // disk menu: read a data file
+        "{PgDn}{F4}{Enter}"  // the second file of the list, read
+        "{Down}{Enter}"      // disk menu: save in a data file
+        "{F3}copy{Enter}"    // the offered name replaced
+        "{Esc}");            // the disk menu stays and says how to go back
     runner_.run("zafkor\\mainm");
     EXPECT_EQ(runner_.frames_entered(),
-              (std::vector<std::string>{"zafkor\\mainm", "zafkor\\rdisk", "zafkor\\mainm", "zafkor\\wdisk",
-                                        "zafkor\\mainm"}));
+              (std::vector<std::string>{
+                  "zafkor\\mainm", "zafkor\\rdisk", "zafkor\\mainm", "zafkor\\wdisk", "zafkor\\mainm"}));
     EXPECT_EQ(radio_data().channel_count, 6);
     EXPECT_EQ(slurp(data_ + "copy.ZAF"), data_file_format());
     EXPECT_EQ(current_data_file(), data_ + "copy.ZAF");

@@ -40,9 +40,8 @@ TEST_F(FormTest, BadPageNumberReportsTheChainOfOperations) {
     reports.clear();
     int length = -7;
     EXPECT_EQ(mmi_get_field_length(1, 0, length), 1);
-    EXPECT_EQ(reports.texts(), (std::vector<std::string>{"Illegal page number 1 (1)",
-                                                         "mmi_get_field_info",
-                                                         "mmi_get_field_length"}));
+    EXPECT_EQ(reports.texts(),
+              (std::vector<std::string>{"Illegal page number 1 (1)", "mmi_get_field_info", "mmi_get_field_length"}));
     EXPECT_EQ(length, -7);
 }
 
@@ -53,9 +52,10 @@ TEST_F(FormTest, FieldNumberEqualToTheCountIsRefused) {
     reports.clear();
     int type = 0;
     EXPECT_EQ(mmi_get_field_type(0, 50, type), 1);
-    EXPECT_EQ(reports.texts(),
-              (std::vector<std::string>{"Illegal field number 50 (50)", "mmi_check_field_number",
-                                        "mmi_get_field_info", "mmi_get_field_type"}));
+    EXPECT_EQ(
+        reports.texts(),
+        (std::vector<std::string>{
+            "Illegal field number 50 (50)", "mmi_check_field_number", "mmi_get_field_info", "mmi_get_field_type"}));
     EXPECT_EQ(mmi_get_field_type(0, -1, type), 1);
 }
 
@@ -138,16 +138,15 @@ TEST_F(FormTest, TypedGetsNameThemselvesAfterABadFieldNumber) {
         {"mmi_get_field_hertz", [](int&, double& r, std::string&) { return mmi_get_field_hertz(0, 4, r); }},
         {"mmi_get_field_hertz_integer",
          [](int& i, double&, std::string&) { return mmi_get_field_hertz_integer(0, 4, i); }},
-        {"mmi_get_field_megahertz",
-         [](int&, double& r, std::string&) { return mmi_get_field_megahertz(0, 4, r); }},
+        {"mmi_get_field_megahertz", [](int&, double& r, std::string&) { return mmi_get_field_megahertz(0, 4, r); }},
         {"mmi_get_field_code", [](int&, double&, std::string& t) { return mmi_get_field_code(0, 4, t); }},
     };
     for (const Case& c : cases) {
         reports.clear();
         EXPECT_EQ(c.call(integer, real, text), 1) << c.name;
         EXPECT_EQ(reports.texts(),
-                  (std::vector<std::string>{"Illegal field number 4 (4)", "mmi_check_field_number",
-                                            "mmi_get_field_info", c.name}))
+                  (std::vector<std::string>{
+                      "Illegal field number 4 (4)", "mmi_check_field_number", "mmi_get_field_info", c.name}))
             << c.name;
     }
 }
@@ -159,8 +158,8 @@ TEST_F(FormTest, IntegerGetFailsOnEmptyOrNonNumericContent) {
         int status;
         int value;
     };
-    for (const Case& c : {Case{"", 1, 0}, Case{"12x", 1, 0}, Case{"007", 0, 7},
-                          Case{"70000", 1, 0}, Case{"  5 ", 0, 5}}) {
+    for (const Case& c :
+         {Case{"", 1, 0}, Case{"12x", 1, 0}, Case{"007", 0, 7}, Case{"70000", 1, 0}, Case{"  5 ", 0, 5}}) {
         mmi_put_field_content(0, 0, c.content);
         int value = 99;
         EXPECT_EQ(mmi_get_field_integer(0, 0, value), c.status) << c.content;

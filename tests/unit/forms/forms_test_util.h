@@ -22,9 +22,7 @@ inline std::vector<std::pair<FormsReport, std::string>>& report_log() {
     return log;
 }
 
-inline void capture(FormsReport kind, std::string_view text) {
-    report_log().emplace_back(kind, std::string(text));
-}
+inline void capture(FormsReport kind, std::string_view text) { report_log().emplace_back(kind, std::string(text)); }
 
 // Diverts the engine's reports into a list for the lifetime of the object.
 class Reports {

@@ -160,9 +160,10 @@ TEST_F(ParserTest, OptionFieldTakesItsLongestOption) {
 TEST_F(ParserTest, OnlyTheKindWordGivesAMenuOfDefaults) {
     ASSERT_EQ(parse_fixture("only_menu.f"), 0);
     EXPECT_EQ(kind(), FRAME_MENU);
-    EXPECT_EQ(reports.texts(), (std::vector<std::string>{"test\\frame: Illegal menu prompt ''",
-                                                         "test\\frame: Illegal menu title ''",
-                                                         "test\\frame: Illegal number of menu options"}));
+    EXPECT_EQ(reports.texts(),
+              (std::vector<std::string>{"test\\frame: Illegal menu prompt ''",
+                                        "test\\frame: Illegal menu title ''",
+                                        "test\\frame: Illegal number of menu options"}));
     std::string text;
     mmi_get_menu_prompt(text);
     EXPECT_EQ(text, "ILLEGAL PROMPT");
@@ -279,21 +280,24 @@ const std::string FORM_HEAD = "F \"T\" 1 return \"P\" 0 1 ";
 
 TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
     const std::vector<ItemCase> cases = {
-        {"form title in braces", "F {T} 1 return \"P\" 0 0",
+        {"form title in braces",
+         "F {T} 1 return \"P\" 0 0",
          {"f: Illegal form title description 'T'"},
          [] {
              std::string t;
              mmi_get_form_title(t);
              EXPECT_EQ(t, "ILLEGAL FORM TITLE");
          }},
-        {"no number of pages", "F \"T\" return \"P\" 0 0",
+        {"no number of pages",
+         "F \"T\" return \"P\" 0 0",
          {"f: Illegal number of pages", "f: Illegal form destination specifier"},
          [] {
              std::string t;
              mmi_get_form_destination(t);
              EXPECT_EQ(t, "return");
          }},
-        {"page title too long", "F \"T\" 1 return \"" + std::string(80, 'x') + "\" 0 0",
+        {"page title too long",
+         "F \"T\" 1 return \"" + std::string(80, 'x') + "\" 0 0",
          {"f: Illegal page title '' (0) = (page)"},
          [] {
              std::string t;
@@ -307,9 +311,12 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              EXPECT_EQ(length(0), 59);
              EXPECT_EQ(length(1), 0);
          }},
-        {"length not a number", FORM_HEAD + "\"A\" 3 1 SVG \"next\"",
-         {"f: Illegal field length (0 0) = (page field)"}, [] { EXPECT_EQ(length(0), 8); }},
-        {"alignment words and trailing text", FORM_HEAD + "\"A\" 12abc C SVG 5",
+        {"length not a number",
+         FORM_HEAD + "\"A\" 3 1 SVG \"next\"",
+         {"f: Illegal field length (0 0) = (page field)"},
+         [] { EXPECT_EQ(length(0), 8); }},
+        {"alignment words and trailing text",
+         FORM_HEAD + "\"A\" 12abc C SVG 5",
          {},
          [] {
              int r = 0, c = 0;
@@ -317,24 +324,29 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              EXPECT_EQ(r, 12);
              EXPECT_EQ(c, -1);
          }},
-        {"unknown type", FORM_HEAD + "\"A\" 3 1 ZVG",
+        {"unknown type",
+         FORM_HEAD + "\"A\" 3 1 ZVG",
          {"f: Illegal field type (0 0 Z) = (page field type)"},
          [] {
              int t = 0;
              mmi_get_field_type(0, 0, t);
              EXPECT_EQ(t, 'S');
          }},
-        {"missing row, column and descriptor", FORM_HEAD + "\"A\"",
-         {"f: Illegal field row (0 0) = (page field)", "f: Illegal field column (0 0) = (page field)",
+        {"missing row, column and descriptor",
+         FORM_HEAD + "\"A\"",
+         {"f: Illegal field row (0 0) = (page field)",
+          "f: Illegal field column (0 0) = (page field)",
           "f: Illegal field descriptor (0 0 '') = (page field desc)",
-          "f: Illegal field access (0 0 .)", "f: Illegal field type (0 0 .) = (page field type)"},
+          "f: Illegal field access (0 0 .)",
+          "f: Illegal field type (0 0 .) = (page field type)"},
          [] {
              int r = 0, c = 0;
              mmi_get_prompt_position(0, 0, r, c);
              EXPECT_EQ(r, 3);
              EXPECT_EQ(c, 0);
          }},
-        {"prompt kinds", "F \"T\" 1 return \"P\" 0 3 {S} 3 1 SVG 5 [M] 4 1 SVG 5 5 1 SVG 5",
+        {"prompt kinds",
+         "F \"T\" 1 return \"P\" 0 3 {S} 3 1 SVG 5 [M] 4 1 SVG 5 5 1 SVG 5",
          {},
          [] {
              EXPECT_EQ(status(0), fstatus::SHOWN | fstatus::SUPPRESSED);
@@ -342,13 +354,15 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              EXPECT_EQ(status(2), fstatus::SHOWN | fstatus::SUPPRESSED);
              EXPECT_EQ(prompt(2), "");
          }},
-        {"mandatory and not enterable", "F \"T\" 1 return \"P\" 0 2 \"A\" 3 1 SMG 5 \"B\" 4 1 SN 5",
+        {"mandatory and not enterable",
+         "F \"T\" 1 return \"P\" 0 2 \"A\" 3 1 SMG 5 \"B\" 4 1 SN 5",
          {},
          [] {
              EXPECT_EQ(status(0), fstatus::SHOWN | fstatus::MANDATORY);
              EXPECT_EQ(visibility(1), fstatus::GREYED);
          }},
-        {"option visibility words", FORM_HEAD + "\"O\" 3 1 OVG 3 \"a\" I \"bb\" N \"c\" Q",
+        {"option visibility words",
+         FORM_HEAD + "\"O\" 3 1 OVG 3 \"a\" I \"bb\" N \"c\" Q",
          {"f: Illegal field option visibility description (0 0 2) = (page field option)"},
          [] {
              int v = 0;
@@ -358,14 +372,16 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              EXPECT_EQ(v, fstatus::GREYED);
              EXPECT_EQ(length(0), 2);
          }},
-        {"option count out of range", FORM_HEAD + "\"O\" 3 1 OVG 100",
+        {"option count out of range",
+         FORM_HEAD + "\"O\" 3 1 OVG 100",
          {"f: Illegal number field options (0 0) = (page field)"},
          [] {
              int n = -1;
              mmi_get_field_number_options(0, 0, n);
              EXPECT_EQ(n, 0);
          }},
-        {"bad option text", FORM_HEAD + "\"O\" 3 1 OVG 1 [x]",
+        {"bad option text",
+         FORM_HEAD + "\"O\" 3 1 OVG 1 [x]",
          {"f: Illegal field option description (0 0 0) = (page field option)"},
          [] {
              std::string t;
@@ -373,8 +389,10 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              EXPECT_EQ(t, "ILLEGAL OPTION");
              EXPECT_EQ(length(0), 14);
          }},
-        {"bullets", "F \"T\" 1 return \"P\" 4 0 \"A\" 2 3 G {B} 3 3 [C] 4 4 Z 5",
-         {"f: Illegal bullet prompt 'C' (0 2) = (page bullet)", "f: Illegal bullet access (0 2 Z)",
+        {"bullets",
+         "F \"T\" 1 return \"P\" 4 0 \"A\" 2 3 G {B} 3 3 [C] 4 4 Z 5",
+         {"f: Illegal bullet prompt 'C' (0 2) = (page bullet)",
+          "f: Illegal bullet access (0 2 Z)",
           "f: Illegal bullet column (0 3) = (page bullet)"},
          [] {
              int s = 0;
@@ -418,21 +436,24 @@ TEST_F(ParserTest, ItemErrorsAreReportedAndDefaulted) {
              mmi_get_menu_option_level(3, level);
              EXPECT_EQ(level, 1);
          }},
-        {"percent sign in an option text", "M \"p\" \"t\" 1 \"100% sure\" x\\a",
+        {"percent sign in an option text",
+         "M \"p\" \"t\" 1 \"100% sure\" x\\a",
          {},
          [] {
              std::string t;
              mmi_get_menu_option_text(0, t);
              EXPECT_EQ(t, "100% sure");
          }},
-        {"nothing after the terminator is read", "M \"p\" \xff\"title\" 3",
+        {"nothing after the terminator is read",
+         "M \"p\" \xff\"title\" 3",
          {"f: Illegal menu title ''", "f: Illegal number of menu options"},
          [] {
              std::string t;
              mmi_get_menu_prompt(t);
              EXPECT_EQ(t, "p");
          }},
-        {"string running into the end", "M \"unterminated",
+        {"string running into the end",
+         "M \"unterminated",
          {"f: Illegal menu title ''", "f: Illegal number of menu options"},
          [] {
              std::string t;

@@ -43,19 +43,17 @@ TEST_P(ResourceNames, SplitsIntoLibraryDirectoryAndBase) {
     EXPECT_EQ(base, c.base);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ResourceNames,
-    ::testing::Values(
-        SplitCase{"", "", "zafkor\\main", "zafkor", "", "main"},
-        SplitCase{"", "", "zafkor\\\\misc", "zafkor", "", "misc"},
-        SplitCase{"", "", "zafkor\\a\\b\\page", "zafkor", "a\\b", "page"},
-        SplitCase{"zafkor", "sub", "page", "zafkor", "sub", "page"},
-        SplitCase{"zafkor", "", "+sub\\page", "zafkor", "sub", "page"},
-        SplitCase{"zafkor", "a", "+sub\\page", "zafkor", "a\\sub", "page"},
-        SplitCase{"zafkor", "a", "+page", "zafkor", "a", "page"},
-        SplitCase{"zafkor", "", "+mmi\\x", "zafkor", "mmi", "x"},
-        // Library cut to 14 characters.
-        SplitCase{"", "", "abcdefghijklmnopq\\x", "abcdefghijklmn", "", "x"}));
+INSTANTIATE_TEST_SUITE_P(Forms, ResourceNames,
+                         ::testing::Values(SplitCase{"", "", "zafkor\\main", "zafkor", "", "main"},
+                                           SplitCase{"", "", "zafkor\\\\misc", "zafkor", "", "misc"},
+                                           SplitCase{"", "", "zafkor\\a\\b\\page", "zafkor", "a\\b", "page"},
+                                           SplitCase{"zafkor", "sub", "page", "zafkor", "sub", "page"},
+                                           SplitCase{"zafkor", "", "+sub\\page", "zafkor", "sub", "page"},
+                                           SplitCase{"zafkor", "a", "+sub\\page", "zafkor", "a\\sub", "page"},
+                                           SplitCase{"zafkor", "a", "+page", "zafkor", "a", "page"},
+                                           SplitCase{"zafkor", "", "+mmi\\x", "zafkor", "mmi", "x"},
+                                           // Library cut to 14 characters.
+                                           SplitCase{"", "", "abcdefghijklmnopq\\x", "abcdefghijklmn", "", "x"}));
 
 TEST(ResourceNameTest, WholeNameIsCutTo64Characters) {
     std::string library, directory, base;

@@ -28,39 +28,42 @@ TEST(CfgKorInstall, InstallsTheKitAndConfiguresIt) {
     ws.pack_standard_kit();
     const auto run = install(ws, kDefaults);
     const std::string zaf = ws.in_home("zaf");
-    EXPECT_EQ(run.out,
-              "ZAFKOR installation V1.0a - please terminate your replies with the ENTER key\n\n"
-              "\nInstallation Directory\n----------------------\n"
-              "Do you wish to install ZAFKOR on \"c:\\zaf\" [Y/N] ? >>> \n"
-              "\nTARGET LANGUAGE\n---------------\n"
-              "Please enter one of the following target language options:\n"
-              "\n   English\n   Francais\n   Deutsch\n   Italiano >>> \n"
-              "\nSCREEN\n------\n"
-              "Please enter one of the following screen options:\n"
-              "\n   MONO\t(ie monochrome)\n   CGA\t(ie CGA colour)\n   EGA\t(ie EGA colour)\n   VGA\t(ie VGA colour) >>> \n"
-              "\nPRINTER PORT\n------------\n"
-              "Please enter one of the following printer port options:\n"
-              "\n   LPT1\t(ie parallel port 1)\n   LPT2\t(ie parallel port 2)\n   LPT3\t(ie parallel port 3)"
-              "\n   COM1\t(ie serial port 1)\n   COM2\t(ie serial port 2)\n   COM3\t(ie serial port 3) >>> \n"
-              "\nPROGRAMMING PORT\n----------------\n"
-              "Please enter one of the following programming port options:\n"
-              "\n   COM1\t(ie serial port 1)\n   COM2\t(ie serial port 2)\n   COM3\t(ie serial port 3) >>> \n"
-              "\nData Directory Path\n-------------------\n"
-              "Do you wish to use Data Directory Path \"c:\\zaf\\zafkor\\data\" [Y/N] ? >>> \n"
-              "\nYou have selected the following\n"
-              "-------------------------------\n"
-              "Installation Directory = c:\\zaf\n"
-              "Target Language        = English\n"
-              "Screen                 = VGA\n"
-              "Printer Port           = LPT1\n"
-              "Programming Port       = COM2\n"
-              "Data Directory Path    = c:\\zaf\\zafkor\\data\n"
-              "\nDo you wish to use these selections [Y/N] ? >>> \n"
-              "\nZAFKOR is installed in " + zaf + "; there\n"
-              "  zafkor.sh   starts the programmer\n"
-              "  cfg_kor.sh  changes the configuration\n"
-              "  col_kor.sh  starts the programmer on its colour screen\n"
-              "\nWould you like to read README.KOR [Y/N] ? >>> \n");
+    EXPECT_EQ(
+        run.out,
+        "ZAFKOR installation V1.0a - please terminate your replies with the ENTER key\n\n"
+        "\nInstallation Directory\n----------------------\n"
+        "Do you wish to install ZAFKOR on \"c:\\zaf\" [Y/N] ? >>> \n"
+        "\nTARGET LANGUAGE\n---------------\n"
+        "Please enter one of the following target language options:\n"
+        "\n   English\n   Francais\n   Deutsch\n   Italiano >>> \n"
+        "\nSCREEN\n------\n"
+        "Please enter one of the following screen options:\n"
+        "\n   MONO\t(ie monochrome)\n   CGA\t(ie CGA colour)\n   EGA\t(ie EGA colour)\n   VGA\t(ie VGA colour) >>> \n"
+        "\nPRINTER PORT\n------------\n"
+        "Please enter one of the following printer port options:\n"
+        "\n   LPT1\t(ie parallel port 1)\n   LPT2\t(ie parallel port 2)\n   LPT3\t(ie parallel port 3)"
+        "\n   COM1\t(ie serial port 1)\n   COM2\t(ie serial port 2)\n   COM3\t(ie serial port 3) >>> \n"
+        "\nPROGRAMMING PORT\n----------------\n"
+        "Please enter one of the following programming port options:\n"
+        "\n   COM1\t(ie serial port 1)\n   COM2\t(ie serial port 2)\n   COM3\t(ie serial port 3) >>> \n"
+        "\nData Directory Path\n-------------------\n"
+        "Do you wish to use Data Directory Path \"c:\\zaf\\zafkor\\data\" [Y/N] ? >>> \n"
+        "\nYou have selected the following\n"
+        "-------------------------------\n"
+        "Installation Directory = c:\\zaf\n"
+        "Target Language        = English\n"
+        "Screen                 = VGA\n"
+        "Printer Port           = LPT1\n"
+        "Programming Port       = COM2\n"
+        "Data Directory Path    = c:\\zaf\\zafkor\\data\n"
+        "\nDo you wish to use these selections [Y/N] ? >>> \n"
+        "\nZAFKOR is installed in " +
+            zaf +
+            "; there\n"
+            "  zafkor.sh   starts the programmer\n"
+            "  cfg_kor.sh  changes the configuration\n"
+            "  col_kor.sh  starts the programmer on its colour screen\n"
+            "\nWould you like to read README.KOR [Y/N] ? >>> \n");
     EXPECT_EQ(run.status, 0);
 
     // The programs, the .KOR texts and the databases, without folders.
@@ -89,13 +92,13 @@ TEST(CfgKorInstall, TheInstallationDirectoryNeedsADriveAndADirectory) {
     Workspace ws;
     ws.pack_standard_kit();
     fs::create_directory(ws.path("d"));
-    const auto run = install(ws, "n\nzaf\nd:zaf\nD:\\ZAF\nEnglish\nvga\nlpt1\ncom2\ny\ny\nn\n",
-                             {"ZAF_DRIVE_D=" + ws.path("d")});
+    const auto run = install(
+        ws, "n\nzaf\nd:zaf\nD:\\ZAF\nEnglish\nvga\nlpt1\ncom2\ny\ny\nn\n", {"ZAF_DRIVE_D=" + ws.path("d")});
     EXPECT_EQ(run.status, 0) << run.out;
     const std::string complaint = "\nYou must enter the complete drive and directory path\n\n";
     EXPECT_NE(run.out.find("Do you wish to install ZAFKOR on \"c:\\zaf\" [Y/N] ? >>> \n\n"
-                           "Please enter the target disk & directory >>> \n" + complaint +
-                           "Please enter the target disk & directory >>> \n" + complaint +
+                           "Please enter the target disk & directory >>> \n" +
+                           complaint + "Please enter the target disk & directory >>> \n" + complaint +
                            "Please enter the target disk & directory >>> \n\nTARGET LANGUAGE\n"),
               std::string::npos)
         << run.out;
@@ -126,7 +129,8 @@ TEST(CfgKorInstall, ADataDirectoryOnADisketteIsNotCreated) {
         Workspace ws;
         ws.pack_standard_kit();
         fs::create_directory(ws.path("b"));
-        const auto run = install(ws, "y\nEnglish\nvga\nlpt1\ncom2\nn\n" + reply + "\ny\nn\n", {"ZAF_DRIVE_B=" + ws.path("b")});
+        const auto run = install(
+            ws, "y\nEnglish\nvga\nlpt1\ncom2\nn\n" + reply + "\ny\nn\n", {"ZAF_DRIVE_B=" + ws.path("b")});
         EXPECT_EQ(run.status, 0) << reply << "\n" << run.out;
         EXPECT_NE(run.out.find("Data Directory Path    = " + reply + "\n"), std::string::npos) << run.out;
         EXPECT_EQ(fs::is_directory(ws.path(where)), created) << reply;
@@ -138,8 +142,9 @@ TEST(CfgKorInstall, ALanguageWithoutItsArchiveIsAskedAgain) {
     ws.pack_standard_kit();
     const auto run = install(ws, "y\nDeutsch\nen\nvga\nlpt1\ncom2\ny\ny\nn\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("Italiano >>> \n\a\nERROR - Deutsch is not available\n"
-                           "\nTARGET LANGUAGE\n---------------\nPlease enter one of the following target language options:\n"),
+    EXPECT_NE(run.out.find(
+                  "Italiano >>> \n\a\nERROR - Deutsch is not available\n"
+                  "\nTARGET LANGUAGE\n---------------\nPlease enter one of the following target language options:\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Target Language        = English\n"), std::string::npos);
@@ -168,21 +173,23 @@ TEST(CfgKorInstall, ExtractionFailures) {
         {"no programs", join({texts, databases}), language, "\aERROR - failed to expand system files\n\n", 1},
         {"no .KOR texts", join({programs, databases}), language, "REMARK - failed to expand .KOR files\n\n", 0},
         {"no databases", join({programs, texts}), language, "\aERROR - failed to expand database files\n\n", 1},
-        {"a language member outside the target", join({programs, texts, databases}),
-         {{"../evil.f", "x\n", 0644}}, "\aERROR - failed to expand language specific files\n\n", 1},
-        {"a language archive that is no archive", join({programs, texts, databases}), {},
-         "\aERROR - failed to expand language specific files\n\n", 1},
+        {"a language member outside the target",
+         join({programs, texts, databases}),
+         {{"../evil.f", "x\n", 0644}},
+         "\aERROR - failed to expand language specific files\n\n",
+         1},
+        {"a language archive that is no archive",
+         join({programs, texts, databases}),
+         {},
+         "\aERROR - failed to expand language specific files\n\n",
+         1},
     };
     for (const auto& c : cases) {
         Workspace ws;
-        if (c.main.empty())
-            write_file(ws.kit() + "/ZAFKOR.LZH", "this is not an archive\n");
-        else
-            ws.pack("ZAFKOR.LZH", c.main);
-        if (c.lang.empty())
-            write_file(ws.kit() + "/zafkoren.LZH", std::string(300, 'x'));
-        else
-            ws.pack("zafkorEn.lzh", c.lang);
+        if (c.main.empty()) write_file(ws.kit() + "/ZAFKOR.LZH", "this is not an archive\n");
+        else ws.pack("ZAFKOR.LZH", c.main);
+        if (c.lang.empty()) write_file(ws.kit() + "/zafkoren.LZH", std::string(300, 'x'));
+        else ws.pack("zafkorEn.lzh", c.lang);
         const auto run = install(ws, kDefaults);
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
         EXPECT_NE(run.out.find(">>> \n" + c.shown), std::string::npos) << c.name << "\n" << run.out;
@@ -223,7 +230,8 @@ TEST(CfgKorInstall, SymbolicLinksInTheDirectoryAreReplacedNotWrittenThrough) {
     const auto run = install(ws, kDefaults);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(read_file(outside + "/README.KOR"), "mine\n");
-    for (const char* made : {"band.db", "batch", "zafkor/frames"}) EXPECT_FALSE(fs::exists(outside + "/" + made)) << made;
+    for (const char* made : {"band.db", "batch", "zafkor/frames"})
+        EXPECT_FALSE(fs::exists(outside + "/" + made)) << made;
     for (const char* name : {"README.KOR", "68-88.db", "zafkor", "ZAFKOR.bat"})
         EXPECT_FALSE(fs::is_symlink(zaf + "/" + name)) << name;
     EXPECT_EQ(read_file(zaf + "/README.KOR"), "read me\n");

@@ -101,19 +101,26 @@ TEST(CfgKorConfigure, KeepsTheEnvironmentsChoicesAndWritesTheStartFiles) {
     const std::string variables =
         "@set SYSTEM=c:\\zaf\r\n@set SCREEN=VGA\r\n@set PRINTER=LPT1\r\n@set PROG_PORT=COM2\r\n"
         "@set DATAFILE=c:\\zaf\\zafkor\\data\r\n";
-    const std::string emptied = "@set SYSTEM=\r\n@set SCREEN=\r\n@set PRINTER=\r\n@set PROG_PORT=\r\n@set DATAFILE=\r\n";
+    const std::string emptied =
+        "@set SYSTEM=\r\n@set SCREEN=\r\n@set PRINTER=\r\n@set PROG_PORT=\r\n@set DATAFILE=\r\n";
     EXPECT_EQ(read_file(ws.in_home("zaf/ZAFKOR.bat")),
               "@REM file ZAFKOR.bat\r\n" + variables + "@ZAF__KOR %1 %2 %3 %4 %5\r\n" + emptied);
-    EXPECT_EQ(read_file(ws.in_home("zaf/CFG_KOR.bat")), "@REM file CFG_KOR.bat\r\n" + variables + "@CFG__KOR C\r\n" + emptied);
+    EXPECT_EQ(read_file(ws.in_home("zaf/CFG_KOR.bat")),
+              "@REM file CFG_KOR.bat\r\n" + variables + "@CFG__KOR C\r\n" + emptied);
     EXPECT_EQ(read_file(ws.in_home("zaf/COL_KOR.bat")),
-              "@REM file COL_KOR.bat\r\n" + variables + "@set FIRST_FRAME=ZAFKOR\\COLOUR\r\n@ZAF__KOR %1 %2 %3 %4 %5\r\n" +
-                  emptied + "@set FIRST_FRAME=\r\n");
+              "@REM file COL_KOR.bat\r\n" + variables +
+                  "@set FIRST_FRAME=ZAFKOR\\COLOUR\r\n@ZAF__KOR %1 %2 %3 %4 %5\r\n" + emptied +
+                  "@set FIRST_FRAME=\r\n");
     EXPECT_EQ(read_file(ws.in_home("zaf/zafkor.sh")),
               "#!/bin/sh\n# file zafkor.sh: starts ZAF__KOR\n"
-              "SYSTEM='" + ws.in_home("zaf") + "'\nSCREEN='VGA'\nPRINTER='LPT1'\nPROG_PORT='COM2'\n"
-              "DATAFILE='" + ws.in_home("zaf/zafkor/data") + "'\n"
-              "export SYSTEM SCREEN PRINTER PROG_PORT DATAFILE\n"
-              "exec \"$SYSTEM/ZAF__KOR\" \"$@\"\n");
+              "SYSTEM='" +
+                  ws.in_home("zaf") +
+                  "'\nSCREEN='VGA'\nPRINTER='LPT1'\nPROG_PORT='COM2'\n"
+                  "DATAFILE='" +
+                  ws.in_home("zaf/zafkor/data") +
+                  "'\n"
+                  "export SYSTEM SCREEN PRINTER PROG_PORT DATAFILE\n"
+                  "exec \"$SYSTEM/ZAF__KOR\" \"$@\"\n");
 }
 
 TEST(CfgKorConfigure, TheShellScriptsStartTheProgramsWithTheSameSettings) {
@@ -121,8 +128,9 @@ TEST(CfgKorConfigure, TheShellScriptsStartTheProgramsWithTheSameSettings) {
     lay_installation(ws);
     ASSERT_EQ(cfg_kor(ws, {"C"}, "y\ny\ny\ny\ny\n", configured()).status, 0);
     // Stand-ins for the programs that show what they were started with.
-    const std::string show = "#!/bin/sh\nprintf '%s|' \"$SYSTEM\" \"$SCREEN\" \"$PRINTER\" \"$PROG_PORT\" \"$DATAFILE\" "
-                             "\"${FIRST_FRAME-none}\" \"$@\"\n";
+    const std::string show =
+        "#!/bin/sh\nprintf '%s|' \"$SYSTEM\" \"$SCREEN\" \"$PRINTER\" \"$PROG_PORT\" \"$DATAFILE\" "
+        "\"${FIRST_FRAME-none}\" \"$@\"\n";
     write_file(ws.in_home("zaf/ZAF__KOR"), show, fs::perms(0755));
     write_file(ws.in_home("zaf/CFG__KOR"), show, fs::perms(0755));
     const std::string settings = ws.in_home("zaf") + "|VGA|LPT1|COM2|" + ws.in_home("zaf/zafkor/data") + "|";
@@ -166,8 +174,7 @@ TEST(CfgKorConfigure, OptionRepliesAreMatchedByPrefix) {
          "y\ny\n\nusb\ncom3\ny\ny\n",
          {"\nPROGRAMMING PORT\n----------------\n" + kPortList +
               "\nYour choice of programming port is unknown or ambiguous\n\n\a" + kPortList +
-              "\nYour choice of programming port is unknown or ambiguous\n\n\a" + kPortList +
-              "\nData Directory Path\n",
+              "\nYour choice of programming port is unknown or ambiguous\n\n\a" + kPortList + "\nData Directory Path\n",
           "Programming Port    = COM3\n"}},
         {"a yes/no reply that is neither Y nor N",
          {"SYSTEM=c:\\zaf", "SCREEN=VGA", "PRINTER=LPT1", "PROG_PORT=COM2", "DATAFILE=c:\\data"},
@@ -178,7 +185,8 @@ TEST(CfgKorConfigure, OptionRepliesAreMatchedByPrefix) {
          {"SYSTEM=c:\\zaf", "SCREEN=VGA", "PRINTER=LPT1", "PROG_PORT=COM2", "DATAFILE=c:\\data"},
          "y\ny\ny\ny\nN\nn\nmo\ny\ny\ny\ny\n",
          {"\nDo you wish to use these selections [Y/N] ? >>> \n\nSCREEN\n------\n"
-          "Do you wish to use screen \"VGA\" [Y/N] ? >>> \n\n" + kScreenList,
+          "Do you wish to use screen \"VGA\" [Y/N] ? >>> \n\n" +
+              kScreenList,
           "Screen              = MONO\n"}},
     };
     for (const auto& c : cases) {
@@ -237,7 +245,10 @@ TEST(CfgKorConfigure, ABatchFileThatCannotBeWrittenEndsTheProgram) {
     if (::geteuid() != 0) as_user.clear();  // an ordinary user cannot write there either
     as_user.push_back(locked.path("CFG__KOR"));
     as_user.push_back("C");
-    run = run_program({as_user.front(), {as_user.begin() + 1, as_user.end()}, "y\ny\ny\ny\ny\n", locked.home(),
+    run = run_program({as_user.front(),
+                       {as_user.begin() + 1, as_user.end()},
+                       "y\ny\ny\ny\ny\n",
+                       locked.home(),
                        locked.env(configured())});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(run.out.ends_with("\aERROR - failed to create batch file c:\\zaf\\CFG_KOR.bat\n\n")) << run.out;

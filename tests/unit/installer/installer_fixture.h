@@ -71,12 +71,13 @@ public:
 
     // A kit as script/kit lays it out, with small stand-ins for its files.
     void pack_standard_kit() {
-        pack("ZAFKOR.LZH", {{"ZAF__KOR", "#!/bin/sh\necho programmer\n", 0755},
-                            {"zaftool", "#!/bin/sh\necho tool\n", 0755},
-                            {"README.KOR", "read me\n", 0644},
-                            {"68-88.db", "band\n", 0644},
-                            {"moncol.db", "mono colours\n", 0644},
-                            {"vgacol.db", "vga colours\n", 0644}});
+        pack("ZAFKOR.LZH",
+             {{"ZAF__KOR", "#!/bin/sh\necho programmer\n", 0755},
+              {"zaftool", "#!/bin/sh\necho tool\n", 0755},
+              {"README.KOR", "read me\n", 0644},
+              {"68-88.db", "band\n", 0644},
+              {"moncol.db", "mono colours\n", 0644},
+              {"vgacol.db", "vga colours\n", 0644}});
         pack("ZAFKOREn.lzh", {{"zafkor/frames/main.f", "Menu\n", 0644}, {"mmi/message/mmimess.m", "@1\n", 0644}});
     }
 

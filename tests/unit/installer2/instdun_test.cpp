@@ -16,17 +16,31 @@ using namespace installer_test;
 using test_support::ProgramResult;
 using test_support::run_program;
 
-const std::array<std::string, 14> kFiles = {"dun1.exe",   "dun2.exe",   "dtool.exe",  "dtool.txt",  "dunconf.exe",
-                                            "dunwipe.exe", "duncomm.exe", "guide1.txt", "guide2.txt", "zafdun.cxt",
-                                            "zafdun.txt", "zafdun.ref", "zafdun.bat", "notes.dun"};
+const std::array<std::string, 14> kFiles = {"dun1.exe",
+                                            "dun2.exe",
+                                            "dtool.exe",
+                                            "dtool.txt",
+                                            "dunconf.exe",
+                                            "dunwipe.exe",
+                                            "duncomm.exe",
+                                            "guide1.txt",
+                                            "guide2.txt",
+                                            "zafdun.cxt",
+                                            "zafdun.txt",
+                                            "zafdun.ref",
+                                            "zafdun.bat",
+                                            "notes.dun"};
 
 const std::string kBanner = "\n\n\n                  Installation program for ZAFDUN V 4.01   \n";
 const std::string kStart = kBanner + "                    Abort the installation with CTRL-C\n\n\n";
 const std::string kCompleted = kBanner + "\n                           Installation completed !\n\n\n";
-const std::string kInterface = "     To which serial interface is QWDUN connected ?\n     Select serial interface  (1 or 2):  ";
-const std::string kDrive = "\n     On which drive should be ZAFDUN  installed ?\n     Please select the drive for installation:  ";
-const std::string kDirectory = "\n\n     In which directory should ZAFDUN be installed ?"
-                               "\n     Please enter the directory name (max. 8 characters):  ";
+const std::string kInterface =
+    "     To which serial interface is QWDUN connected ?\n     Select serial interface  (1 or 2):  ";
+const std::string kDrive =
+    "\n     On which drive should be ZAFDUN  installed ?\n     Please select the drive for installation:  ";
+const std::string kDirectory =
+    "\n\n     In which directory should ZAFDUN be installed ?"
+    "\n     Please enter the directory name (max. 8 characters):  ";
 const std::string kAskDirectory = "\n     Please enter the directory name (max. 8 characters):  ";
 
 // The copy lines: each name right-aligned in 12 columns, then the copy's result.
@@ -64,8 +78,9 @@ std::string setup_bytes(const std::string& path, int interface) {
 TEST(Instdun, InstallsIntoANewDirectoryOnDriveC) {
     Site site;
     const auto run = site.run("1\nc\nDUN\n");
-    EXPECT_EQ(run.out, kStart + kInterface + kDrive + "\n     ZAFDUN will be installed on drive c: \n" + kDirectory +
-                           copy_lines() + kCompleted);
+    EXPECT_EQ(run.out,
+              kStart + kInterface + kDrive + "\n     ZAFDUN will be installed on drive c: \n" + kDirectory +
+                  copy_lines() + kCompleted);
     EXPECT_EQ(run.status, 0);
     for (const auto& name : kFiles)
         EXPECT_EQ(read_file(site.in_home("DUN/" + name)), "contents of " + name + "\n") << name;
@@ -79,8 +94,8 @@ TEST(Instdun, RefusesWrongRepliesAndAsksAgain) {
     // the names are too long, hold a separator or name no new directory.
     const auto run = site.run("12\n2\na\nB\ne\nd:\n123456789\na/b\na\\b\n..\n.\nDun2\n");
     EXPECT_EQ(run.out,
-              kStart + kInterface + "\n     Illegal interface number, only 1 or 2 !\n     Select serial interface  (1 or 2):  " +
-                  kDrive +
+              kStart + kInterface +
+                  "\n     Illegal interface number, only 1 or 2 !\n     Select serial interface  (1 or 2):  " + kDrive +
                   "\n     Illegal drive specification, can't install ZAFDUN on drive a: !"
                   "\n     Please select the drive for installation:  "
                   "\n     Illegal drive specification, can't install ZAFDUN on drive B: !"
@@ -92,8 +107,7 @@ TEST(Instdun, RefusesWrongRepliesAndAsksAgain) {
                   "\n     Character '/' not allowed, directory can't be created" + kAskDirectory +
                   "\n     Character '\\' not allowed, directory can't be created" + kAskDirectory +
                   "\n     Illegal path name, directory can't be created" + kAskDirectory +
-                  "\n     Illegal path name, directory can't be created" + kAskDirectory + copy_lines() +
-                  kCompleted);
+                  "\n     Illegal path name, directory can't be created" + kAskDirectory + copy_lines() + kCompleted);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(fs::is_directory(site.path("d/Dun2/zaf.dat")));
     EXPECT_EQ(read_file(site.path("d/Dun2/setup.zaf")), setup_bytes("D:\\Dun2\\zaf.dat\\", 2));
@@ -110,8 +124,9 @@ TEST(Instdun, AnExistingDirectoryIsUsedOnlyWhenTheUserSaysSo) {
     // that is no Y or N is passed over.
     const auto run = site.run("1 2\nc drive\nDUN\nx\nno\nDUN\nyes\n");
     const std::string question = "\n     Directory exist, overwrite existing data  ? Y/N ";
-    EXPECT_EQ(run.out, kStart + kInterface + kDrive + "\n     ZAFDUN will be installed on drive c: \n" + kDirectory +
-                           question + kAskDirectory + question + copy_lines() + kCompleted);
+    EXPECT_EQ(run.out,
+              kStart + kInterface + kDrive + "\n     ZAFDUN will be installed on drive c: \n" + kDirectory + question +
+                  kAskDirectory + question + copy_lines() + kCompleted);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(site.in_home("DUN/dun1.exe")), "contents of dun1.exe\n");
     EXPECT_TRUE(fs::is_directory(site.in_home("DUN/zaf.dat")));

@@ -64,8 +64,8 @@ TEST_F(BackupTest, NamesTellTheTimeAndTheWayAndTheContentIsTheImage) {
     EXPECT_EQ(slurp(a.path), bytes_of(first));
     EXPECT_EQ(slurp(b.path), bytes_of(second));
     EXPECT_EQ(slurp(c.path), bytes_of(third));
-    const std::vector<std::string> expected = {"2026-12-24T10-31-07-read.bin", "2026-12-24T10-31-07-write-2.bin",
-                                               "2026-12-24T10-31-08-write.bin"};
+    const std::vector<std::string> expected = {
+        "2026-12-24T10-31-07-read.bin", "2026-12-24T10-31-07-write-2.bin", "2026-12-24T10-31-08-write.bin"};
     EXPECT_EQ(image_backups(folder_), expected);
     // No temporary file stays behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);

@@ -94,8 +94,8 @@ RadioImage encoded(std::uint8_t identity = 0) {
 
 bool holds_defaults() {
     const RadioData& d = radio_data();
-    return d.channel_count == 0 && d.tx_offset_count == 0 && d.mode_count == 0 && d.band == 1 &&
-           d.level_index == 1 && d.pair_index == 1 && d.fp13_b67 == 2 && d.class_summary == 2;
+    return d.channel_count == 0 && d.tx_offset_count == 0 && d.mode_count == 0 && d.band == 1 && d.level_index == 1 &&
+           d.pair_index == 1 && d.fp13_b67 == 2 && d.class_summary == 2;
 }
 
 class FramesTest : public LinkTest {
@@ -273,9 +273,10 @@ TEST_F(FramesTest, NoAnswerBoxSaysWhatWentWrong) {
         std::stringstream rows(picture);
         bool inside = false;
         for (std::string row; std::getline(rows, row);) {
-            if (row.find("\u251c") != std::string::npos) inside = true;       // ├
+            if (row.find("\u251c") != std::string::npos) inside = true;        // ├
             else if (row.find("\u2514") != std::string::npos) inside = false;  // └
-            else if (inside) lines.push_back(row.substr(row.find("\u2502") + 3, row.rfind("\u2502") - row.find("\u2502") - 3));
+            else if (inside)
+                lines.push_back(row.substr(row.find("\u2502") + 3, row.rfind("\u2502") - row.find("\u2502") - 3));
         }
         std::string text;
         for (const std::string& line : lines) {
@@ -297,9 +298,9 @@ TEST_F(FramesTest, NoAnswerBoxSaysWhatWentWrong) {
 TEST_F(FramesTest, LinkFramesNameThePort) {
     using Handler = int (*)(int);
     const std::pair<const char*, Handler> frames[] = {{"zafkor\\upload", upload_handler},
-                                                       {"zafkor\\download", download_handler},
-                                                       {"zafkor\\squelch", squelch_handler},
-                                                       {"zafkor\\mask", mask_handler}};
+                                                      {"zafkor\\download", download_handler},
+                                                      {"zafkor\\squelch", squelch_handler},
+                                                      {"zafkor\\mask", mask_handler}};
     platform::set_env("ZAF_COM2", "ttyUSB3");
     for (const auto& [frame, handler] : frames) {
         SCOPED_TRACE(frame);
@@ -390,7 +391,8 @@ TEST_F(FramesTest, AWriteListsWhatItChangesAgainstTheRadioReadLast) {
 
     // More than a screenful: Rx and Tx of six channels, three parameters and
     // the identity are 16 lines; 14 are shown.
-    for (std::size_t c = 0; c < d.channel_count; ++c) d.channels[c].steps = static_cast<std::uint16_t>(d.channels[c].steps + 2);
+    for (std::size_t c = 0; c < d.channel_count; ++c)
+        d.channels[c].steps = static_cast<std::uint16_t>(d.channels[c].steps + 2);
     d.fp04_b7 ^= 1;
     d.fp06_b7 ^= 1;
     d.fp08_b6 ^= 1;
@@ -419,8 +421,9 @@ TEST_F(FramesTest, AfterAWriteTheNextIdentityIsOfferedAndTheTitleCountsTheRadios
         ASSERT_EQ(download_handler(event::SAVE), 0);
         std::string title;
         mmi_get_form_title(title);
-        EXPECT_EQ(title, written == 1 ? std::string("Radio link: 1 radio written")
-                                      : "Radio link: " + std::to_string(written) + " radios written");
+        EXPECT_EQ(title,
+                  written == 1 ? std::string("Radio link: 1 radio written")
+                               : "Radio link: " + std::to_string(written) + " radios written");
     }
 }
 
@@ -629,9 +632,9 @@ TEST_F(FramesTest, SquelchAndQueryReportARadioThatOnlyEchoes) {
 TEST_F(FramesTest, EveryLinkFrameGivesThePortBackWhenItIsDone) {
     using Handler = int (*)(int);
     const std::pair<const char*, Handler> frames[] = {{"upload", upload_handler},
-                                                       {"download", download_handler},
-                                                       {"squelch", squelch_handler},
-                                                       {"mask", mask_handler}};
+                                                      {"download", download_handler},
+                                                      {"squelch", squelch_handler},
+                                                      {"mask", mask_handler}};
     const auto opened_by_another = [&] {
         platform::SerialLine other;
         platform::SerialOpenError error;
@@ -676,8 +679,8 @@ TEST_F(FramesTest, FrameFilesParseWithoutReports) {
         int fields;
     };
     FormsReportSink old = forms_set_report_sink(keep_report);
-    for (const Case c : {Case{"zafkor\\upload", 1}, Case{"zafkor\\download", 4}, Case{"zafkor\\squelch", 1},
-                         Case{"zafkor\\mask", 1}}) {
+    for (const Case c :
+         {Case{"zafkor\\upload", 1}, Case{"zafkor\\download", 4}, Case{"zafkor\\squelch", 1}, Case{"zafkor\\mask", 1}}) {
         SCOPED_TRACE(c.frame);
         parser_reports().clear();
         ASSERT_EQ(mmi_parse_frame(c.frame), 0);
@@ -721,13 +724,13 @@ TEST(MemoryCalc, PlanTotalsAndPercentages) {
     MemoryPlan with_offsets = channels100;
     with_offsets.tx_offsets = 100;
     MemoryPlan mixed{};
-    mixed.channels = 3;        // 12 -> 66
-    mixed.modes = 3;           // 9 -> 10, 76
-    mixed.ack_seqs = 1;        // (5 + 1) x 1 = 6, 82
+    mixed.channels = 3;  // 12 -> 66
+    mixed.modes = 3;     // 9 -> 10, 76
+    mixed.ack_seqs = 1;  // (5 + 1) x 1 = 6, 82
     mixed.ack_length = 5;
     mixed.scan_lengths = {4, 0, 2};  // 5 + 0 + 3 = 8, 90
-    mixed.selcall_tones = 3;   // 5
-    mixed.subaudio_tones = 2;  // even(15) / 2 - 5 = 3
+    mixed.selcall_tones = 3;         // 5
+    mixed.subaudio_tones = 2;        // even(15) / 2 - 5 = 3
     MemoryPlan huge{};
     huge.ack_seqs = 40;
     huge.ack_length = 30;  // 1240 bytes: overflow
@@ -805,8 +808,7 @@ TEST(MenuState, FlagsAndReset) {
     EXPECT_EQ(menu_get_unsaved_data(), 1);
     EXPECT_EQ(menu_get_variant_index(), 7);
     menu_state_reset();
-    EXPECT_EQ(menu_get_unsaved_data() + menu_get_save_question() + menu_get_go_to_write() +
-                  menu_get_variant_index(),
+    EXPECT_EQ(menu_get_unsaved_data() + menu_get_save_question() + menu_get_go_to_write() + menu_get_variant_index(),
               0);
 }
 

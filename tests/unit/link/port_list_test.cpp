@@ -82,8 +82,8 @@ TEST(PortList, FindsUartsAndUsbAdaptersWithTheirNamesAndSettings) {
     const auto ports = serial_port_list(m.roots());
     std::vector<std::string> devices;
     for (const auto& p : ports) devices.push_back(p.device);
-    EXPECT_EQ(devices, (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyUSB0",
-                                                 "/dev/ttyACM0"}));
+    EXPECT_EQ(devices,
+              (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyUSB0", "/dev/ttyACM0"}));
     EXPECT_EQ(serial_port_report(ports),
               "/dev/ttyS0  COM1\n"
               "    you may open it\n"
@@ -108,8 +108,7 @@ TEST(PortList, SaysWhenNoPortIsThereOrTheSettingNamesNone) {
               "No serial ports found: connect the USB adapter of the programming cable, then run zaftool ports "
               "again.\nPROG_PORT: /dev/ttyUSB3, which is not among these ports\n");
     EnvGuard wrong("PROG_PORT", "LPT1");
-    EXPECT_EQ(serial_port_report(serial_port_list(m.roots())).substr(103),
-              "PROG_PORT: \"LPT1\" (not a port)\n");
+    EXPECT_EQ(serial_port_report(serial_port_list(m.roots())).substr(103), "PROG_PORT: \"LPT1\" (not a port)\n");
     EnvGuard unset("PROG_PORT", std::nullopt), com1("ZAF_COM1", std::nullopt);
     EXPECT_EQ(serial_port_report(serial_port_list(m.roots())).substr(103),
               "PROG_PORT: not set, so the programmer uses COM1 (/dev/ttyS0), which is not among these ports\n");
@@ -130,11 +129,13 @@ TEST(PortList, APortThisUserMayNotOpenGetsTheGroupHint) {
         ports[1].group = "dialout";
         ports[2].owner = "root";
         const std::string report = serial_port_report(ports);
-        const std::string group_hint = "/dev/ttyUSB1\n    adapter  USB Serial\n    you may not open it: add "
-                                       "yourself to the group dialout (sudo adduser $USER dialout), then log in "
-                                       "again\n";
-        const std::string owner_hint = "/dev/ttyUSB2\n    adapter  USB Serial\n    you may not open it: only root "
-                                       "may; ask your administrator to give it to the group dialout\n";
+        const std::string group_hint =
+            "/dev/ttyUSB1\n    adapter  USB Serial\n    you may not open it: add "
+            "yourself to the group dialout (sudo adduser $USER dialout), then log in "
+            "again\n";
+        const std::string owner_hint =
+            "/dev/ttyUSB2\n    adapter  USB Serial\n    you may not open it: only root "
+            "may; ask your administrator to give it to the group dialout\n";
         if (report.find(group_hint) == std::string::npos) return 2;
         return report.find(owner_hint) == std::string::npos ? 3 : 0;
     });

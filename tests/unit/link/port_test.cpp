@@ -129,7 +129,8 @@ TEST(SerialOpen, AdapterLatencyTimerFromSysfsSetsTheDiscardWait) {
         int discard_ms;
     } waits[] = {{true, 0, 5}, {true, 1, 5}, {false, 0, 20}, {false, 16, 20}, {false, 32, 36}};
     for (const auto& w : waits)
-        EXPECT_EQ(prog_port_default_discard_ms(w.prompt, w.latency_ms), w.discard_ms) << w.prompt << " " << w.latency_ms;
+        EXPECT_EQ(prog_port_default_discard_ms(w.prompt, w.latency_ms), w.discard_ms)
+            << w.prompt << " " << w.latency_ms;
 }
 
 TEST(SerialOpen, SaysWhichDeviceFailedAndWhatToDo) {

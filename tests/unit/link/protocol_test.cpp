@@ -34,10 +34,11 @@ TEST_F(LinkTest, ReadsTheWholeImageByteForByteWithProgress) {
     start(sent);
     RadioImage got{};
     std::vector<int> progress;
-    ASSERT_EQ(radio_read_image(got, [&](int done, int total) {
-                  EXPECT_EQ(total, 512);
-                  progress.push_back(done);
-              }),
+    ASSERT_EQ(radio_read_image(got,
+                               [&](int done, int total) {
+                                   EXPECT_EQ(total, 512);
+                                   progress.push_back(done);
+                               }),
               0);
     EXPECT_EQ(got, sent);
     ASSERT_GE(progress.size(), 3u);
@@ -145,22 +146,55 @@ std::uint16_t write_op() { return radio_write_image(pattern_image(9)); }
 INSTANTIATE_TEST_SUITE_P(
     Faults, LinkFaultTest,
     ::testing::Values(
-        FaultCase{"EchoMIsNoAnswer", {"--fault", "echo-m"}, check_op, 330, LinkFailure::no_answer,
-                  "does not answer"},
-        FaultCase{"CheckNoAnswer", {"--fault", "no-answer"}, check_op, 330, LinkFailure::no_answer,
+        FaultCase{"EchoMIsNoAnswer", {"--fault", "echo-m"}, check_op, 330, LinkFailure::no_answer, "does not answer"},
+        FaultCase{"CheckNoAnswer",
+                  {"--fault", "no-answer"},
+                  check_op,
+                  330,
+                  LinkFailure::no_answer,
                   "The radio does not answer. Check the cable"},
         FaultCase{"KindNoAnswer", {"--fault", "no-answer"}, kind_op, 330, LinkFailure::no_answer, "does not answer"},
-        FaultCase{"ReadNoAnswer", {"--fault", "no-answer"}, read_op, 330, LinkFailure::no_answer, "stopped answering after 0 of 512"},
-        FaultCase{"WriteNoAnswer", {"--fault", "no-answer"}, write_op, 330, LinkFailure::no_answer, "stopped answering after 0 of 511"},
-        FaultCase{"SquelchNoAnswer", {"--fault", "no-answer"}, radio_squelch, 330, LinkFailure::no_answer,
+        FaultCase{"ReadNoAnswer",
+                  {"--fault", "no-answer"},
+                  read_op,
+                  330,
+                  LinkFailure::no_answer,
+                  "stopped answering after 0 of 512"},
+        FaultCase{"WriteNoAnswer",
+                  {"--fault", "no-answer"},
+                  write_op,
+                  330,
+                  LinkFailure::no_answer,
+                  "stopped answering after 0 of 511"},
+        FaultCase{"SquelchNoAnswer",
+                  {"--fault", "no-answer"},
+                  radio_squelch,
+                  330,
+                  LinkFailure::no_answer,
                   "does not answer"},
-        FaultCase{"ReadStopsMidway", {"--fault", "silent-from=200"}, read_op, 330, LinkFailure::no_answer,
+        FaultCase{"ReadStopsMidway",
+                  {"--fault", "silent-from=200"},
+                  read_op,
+                  330,
+                  LinkFailure::no_answer,
                   "stopped answering after 200 of 512 bytes"},
-        FaultCase{"WriteStopsMidway", {"--fault", "silent-from=300"}, write_op, 330, LinkFailure::no_answer,
+        FaultCase{"WriteStopsMidway",
+                  {"--fault", "silent-from=300"},
+                  write_op,
+                  330,
+                  LinkFailure::no_answer,
                   "stopped answering after 299 of 511 bytes"},
-        FaultCase{"ReadHangsUp", {"--fault", "hangup=100"}, read_op, 330, LinkFailure::hung_up,
+        FaultCase{"ReadHangsUp",
+                  {"--fault", "hangup=100"},
+                  read_op,
+                  330,
+                  LinkFailure::hung_up,
                   "broke off after 100 of 512 bytes had arrived"},
-        FaultCase{"WriteHangsUp", {"--fault", "hangup=1"}, write_op, 330, LinkFailure::hung_up,
+        FaultCase{"WriteHangsUp",
+                  {"--fault", "hangup=1"},
+                  write_op,
+                  330,
+                  LinkFailure::hung_up,
                   "broke off after 0 of 511 bytes had been written"},
         FaultCase{"WrongEcho", {"--fault", "wrong-echo=100"}, write_op, 331},
         FaultCase{"WrongLastEcho", {"--fault", "wrong-echo=511"}, write_op, 331}),
@@ -271,8 +305,7 @@ TEST(LinkDump, HexLogFormat) {
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);
     std::string text = radio_dump_text(image);
     ASSERT_EQ(text.size(), 512u * 3 + 32 * 2);
-    EXPECT_EQ(text.substr(0, 16 * 3 + 2),
-              " 0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f \r\n");
+    EXPECT_EQ(text.substr(0, 16 * 3 + 2), " 0  1  2  3  4  5  6  7  8  9  a  b  c  d  e  f \r\n");
     EXPECT_EQ(text.substr(16 * 3 + 2, 6), "10 11 ");
     EXPECT_EQ(text.substr(text.size() - 5), "ff \r\n");
 }

@@ -42,7 +42,9 @@ public:
 private:
     void loop() {
         while (!stop_) {
-            struct pollfd p {master_, POLLIN, 0};
+            struct pollfd p {
+                master_, POLLIN, 0
+            };
             if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
             std::uint8_t byte = 0;
             if (::read(master_, &byte, 1) != 1) continue;
@@ -78,9 +80,7 @@ protected:
 };
 
 ScriptedRadio::Answer reply(std::uint8_t command, std::vector<std::uint8_t> bytes) {
-    return [command, bytes](std::uint8_t got) {
-        return got == command ? bytes : std::vector<std::uint8_t>{};
-    };
+    return [command, bytes](std::uint8_t got) { return got == command ? bytes : std::vector<std::uint8_t>{}; };
 }
 
 }  // namespace
@@ -93,11 +93,11 @@ TEST_F(ScriptedLinkTest, AnswersToTheShortCommands) {
         int value;  // the digit returned, -1 when not checked
     };
     const Case cases[] = {
-        {'e', '5' | 0x80, 0, 5},       // bit 7 ignored
+        {'e', '5' | 0x80, 0, 5},  // bit 7 ignored
         {'e', 'x', 338, -1},
         {'e', ':', 338, -1},
         {'m', '3' | 0x80, 0, 3},
-        {'m', 'm' | 0x80, 330, -1},    // an echo of m, bit 7 ignored, is no answer
+        {'m', 'm' | 0x80, 330, -1},  // an echo of m, bit 7 ignored, is no answer
         {'m', 'Z', 341, -1},
         {'m', 0x00, 341, -1},
         {'s', 's', 0, -1},

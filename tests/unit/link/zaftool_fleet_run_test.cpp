@@ -40,19 +40,25 @@ std::vector<std::string> lines_of(const std::string& text) {
 class ZaftoolFleetRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::copy_file(std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN", dir_.file("radio.img")));
+        ASSERT_TRUE(
+            fs::copy_file(std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN", dir_.file("radio.img")));
         std::ofstream(dir_.file("ids.csv")) << "Entry,Name,Digits\n0,Own,12312\n1,Vehicle 1,11111\n"
                                                "2,Vehicle 2,22222\n3,Vehicle 3,33333\n";
-        const auto made = zaftool({"import-ids", std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF",
-                                   dir_.file("ids.csv"), dir_.file("FLEET.ZAF")});
+        const auto made = zaftool({"import-ids",
+                                   std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.ZAF",
+                                   dir_.file("ids.csv"),
+                                   dir_.file("FLEET.ZAF")});
         ASSERT_EQ(made.status, 0) << made.err;
     }
     std::vector<std::string> env() const {
-        return {"SYSTEM=" + std::string(ZAF_SOURCE_DIR) + "/resources/", "WORKING=" + dir_.path() + "/",
-                "PATH=/usr/bin:/bin", "ZAF_BYTE_TIMEOUT_MS=150"};
+        return {"SYSTEM=" + std::string(ZAF_SOURCE_DIR) + "/resources/",
+                "WORKING=" + dir_.path() + "/",
+                "PATH=/usr/bin:/bin",
+                "ZAF_BYTE_TIMEOUT_MS=150"};
     }
     test_support::ProgramResult zaftool(std::vector<std::string> args) {
-        return test_support::run_program({std::string(ZAF_BIN_DIR) + "/zaftool", std::move(args), "", dir_.path(), env()});
+        return test_support::run_program(
+            {std::string(ZAF_BIN_DIR) + "/zaftool", std::move(args), "", dir_.path(), env()});
     }
     void start(RadiosimProcess& sim, const std::vector<std::string>& args) {
         ASSERT_TRUE(sim.start(dir_.file("radio.img"), args)) << sim.error();
@@ -114,11 +120,24 @@ TEST_F(ZaftoolFleetRunTest, ShowChangesListsWhatTheWriteChangesInTheRadio) {
     start(sim, {});
     // Against the radio's own image: only the identity the radio gets (the
     // list and the administration texts stay in the data file).
-    auto r = zaftool({"write", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--identity", "2",
-                      "--show-changes", "--against", dir_.file("radio.img")});
+    auto r = zaftool({"write",
+                      "--port",
+                      sim.slave_path(),
+                      dir_.file("FLEET.ZAF"),
+                      "--identity",
+                      "2",
+                      "--show-changes",
+                      "--against",
+                      dir_.file("radio.img")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find(dir_.file("FLEET.ZAF") + ": written")), "Decoder identities, entry 0: 12312 -> 22222\n");
-    r = zaftool({"write", "--port", sim.slave_path(), dir_.file("radio.img"), "--show-changes", "--against",
+    EXPECT_EQ(r.out.substr(0, r.out.find(dir_.file("FLEET.ZAF") + ": written")),
+              "Decoder identities, entry 0: 12312 -> 22222\n");
+    r = zaftool({"write",
+                 "--port",
+                 sim.slave_path(),
+                 dir_.file("radio.img"),
+                 "--show-changes",
+                 "--against",
                  dir_.file("radio.img")});
     EXPECT_EQ(r.out.find("no changes against " + dir_.file("radio.img")), 0u) << r.out;
     r = zaftool({"write", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--show-changes"});
@@ -128,7 +147,8 @@ TEST_F(ZaftoolFleetRunTest, ShowChangesListsWhatTheWriteChangesInTheRadio) {
 TEST_F(ZaftoolFleetRunTest, ThreeRadiosGetEntriesOneToThreeAndTheLogHasARowForEach) {
     RadiosimProcess sim;
     start(sim, {"--fleet", "3"});
-    const auto r = zaftool({"fleet", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--log", dir_.file("log.csv")});
+    const auto r = zaftool(
+        {"fleet", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--log", dir_.file("log.csv")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Connect the radio for entry 1, Vehicle 1, 11111\ndone: unplug it\n"
                          "Connect the radio for entry 2, Vehicle 2, 22222\ndone: unplug it\n"
@@ -159,8 +179,8 @@ TEST_F(ZaftoolFleetRunTest, ThreeRadiosGetEntriesOneToThreeAndTheLogHasARowForEa
 TEST_F(ZaftoolFleetRunTest, AFailedFirstRadioIsLoggedAndItsEntryIsDoneOnTheNext) {
     RadiosimProcess sim;
     start(sim, {"--fleet", "4", "--fault", "wrong-echo=40"});
-    const auto r = zaftool({"fleet", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--entries", "1-3", "--log",
-                            dir_.file("log.csv")});
+    const auto r = zaftool(
+        {"fleet", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--entries", "1-3", "--log", dir_.file("log.csv")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("failed: unplug it; entry 1 is offered again\nConnect the radio for entry 1"),
               std::string::npos)
@@ -179,7 +199,8 @@ TEST_F(ZaftoolFleetRunTest, CtrlCEndsTheRunWithTheLogCompleteAndStatusOne) {
     start(sim, {"--fleet", "1"});
     // One radio only: once it is done the tool waits for the next, and is interrupted.
     const std::string tool = std::string(ZAF_BIN_DIR) + "/zaftool";
-    const std::string script = "'" + tool + "' fleet --port '" + sim.slave_path() + "' FLEET.ZAF --log log.csv & pid=$!;"
+    const std::string script = "'" + tool + "' fleet --port '" + sim.slave_path() +
+                               "' FLEET.ZAF --log log.csv & pid=$!;"
                                " n=0; while ! grep -q ',ok,' log.csv 2>/dev/null && [ $n -lt 600 ]; do sleep 0.1;"
                                " n=$((n+1)); done; kill -INT $pid; wait $pid";
     const auto r = test_support::run_program({"/bin/sh", {"-c", script}, "", dir_.path(), env()});
@@ -194,8 +215,8 @@ TEST_F(ZaftoolFleetRunTest, WithoutFurtherIdentitiesTheOwnOneIsWrittenAndAnEmpty
     RadiosimProcess sim;
     start(sim, {"--fleet", "1"});
     // The sample image holds the own identity only, without a name.
-    const auto r = zaftool({"fleet", "--port", sim.slave_path(),
-                            std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN"});
+    const auto r = zaftool(
+        {"fleet", "--port", sim.slave_path(), std::string(ZAF_SOURCE_DIR) + "/resources/samples/WORKS12.BIN"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Connect the radio for entry 0, 12312\ndone: unplug it\nfleet: 1 ok, 0 failed, 0 not done\n");
 }

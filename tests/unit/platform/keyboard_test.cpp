@@ -16,11 +16,11 @@ TEST(KeyByName, NamesGiveTheBiosKeys) {
         Key key;
     };
     const Case cases[] = {
-        {"F1", {0, 0x3B}},        {"F10", {0, 0x44}},        {"F11", {0, 0x85}},       {"F12", {0, 0x86}},
-        {"Shift-F1", {0, 0x54}},  {"Shift-F10", {0, 0x5D}},  {"Shift-F12", {0, 0x88}}, {"Ctrl-F1", {0, 0x5E}},
-        {"Alt-F1", {0, 0x68}},    {"alt-f12", {0, 0x8C}},    {"Alt-K", {0, 0x25}},     {"Alt-S", {0, 0x1F}},
-        {"alt-s", {0, 0x1F}},     {"Alt-1", {0, 0x78}},      {"Ctrl-C", {3, 0x2E}},    {"Esc", {27, 0x01}},
-        {"Enter", {13, 0x1C}},    {"PgDn", {0, 0x51}},       {"Shift-Tab", {0, 0x0F}}, {"Del", {0, 0x53}},
+        {"F1", {0, 0x3B}},       {"F10", {0, 0x44}},       {"F11", {0, 0x85}},       {"F12", {0, 0x86}},
+        {"Shift-F1", {0, 0x54}}, {"Shift-F10", {0, 0x5D}}, {"Shift-F12", {0, 0x88}}, {"Ctrl-F1", {0, 0x5E}},
+        {"Alt-F1", {0, 0x68}},   {"alt-f12", {0, 0x8C}},   {"Alt-K", {0, 0x25}},     {"Alt-S", {0, 0x1F}},
+        {"alt-s", {0, 0x1F}},    {"Alt-1", {0, 0x78}},     {"Ctrl-C", {3, 0x2E}},    {"Esc", {27, 0x01}},
+        {"Enter", {13, 0x1C}},   {"PgDn", {0, 0x51}},      {"Shift-Tab", {0, 0x0F}}, {"Del", {0, 0x53}},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::key_by_name(c.name), c.key) << c.name;
     for (const char* bad : {"F13", "F0", "Hyper-X", "Ctrl-", "", "Alt-!", "F1x"})

@@ -134,7 +134,8 @@ TEST(HostPathForWriting, ANewNameBecomesUtf8InTheDirectoryFound) {
     dir.touch("Data/OLD.ZAF");
     using platform::host_path_for_writing;
     EXPECT_EQ(host_path_for_writing(dir.path() + "/data/old.zaf"), dir.path() + "/Data/OLD.ZAF");
-    EXPECT_EQ(host_path_for_writing(dir.path() + "\\data\\Gr\x94\xe1" "e.ZAF"),
+    EXPECT_EQ(host_path_for_writing(dir.path() + "\\data\\Gr\x94\xe1"
+                                                 "e.ZAF"),
               dir.path() + "/Data/Gr\u00f6\u00dfe.ZAF");
     EXPECT_EQ(host_path_for_writing(dir.path() + "/none/NEW.ZAF"), dir.path() + "/none/NEW.ZAF");
     EnvGuard q("ZAF_DRIVE_Q", std::nullopt);

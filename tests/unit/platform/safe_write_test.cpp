@@ -163,9 +163,8 @@ TEST_F(SafeWriteTest, CopiesAFileWithItsModeAndTellsWhatStoppedIt) {
 
     spill(file("secret"), "s");
     ::chmod(file("secret").c_str(), 0200);
-    EXPECT_EQ(test_support::as_unprivileged_user([&] {
-                  return static_cast<int>(platform::copy_file(file("secret"), file("sub/x")).source);
-              }),
+    EXPECT_EQ(test_support::as_unprivileged_user(
+                  [&] { return static_cast<int>(platform::copy_file(file("secret"), file("sub/x")).source); }),
               static_cast<int>(Source::not_permitted));
     EXPECT_FALSE(fs::exists(file("x")));
     EXPECT_FALSE(fs::exists(file("sub/x")));
@@ -214,8 +213,8 @@ TEST_F(SafeWriteTest, NextWriteRemovesTheLeftoversOfKilledWriters) {
     const std::string dead = prefix + std::to_string(dead_pid()) + "-Ab12cD";
     const std::string live = prefix + std::to_string(::getppid()) + "-xyzXYZ";
     const std::string stale = prefix + std::to_string(::getppid()) + "-oldold";
-    const std::set<std::string> others = {prefix + "notes", ".data.ZAF.XXXXXX", "data.zaftmp-1-abcdef",
-                                          prefix + "1-toolongname"};
+    const std::set<std::string> others = {
+        prefix + "notes", ".data.ZAF.XXXXXX", "data.zaftmp-1-abcdef", prefix + "1-toolongname"};
     for (const std::string& name : {dead, live, stale}) spill(file(name), "half");
     for (const std::string& name : others) spill(file(name), "mine");
     // Older than any writer takes.

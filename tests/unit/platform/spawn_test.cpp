@@ -99,8 +99,11 @@ TEST_F(SpawnTest, DroppedVariablesAreNotInTheChildsEnvironment) {
     platform::SpawnOptions options;
     options.drop_env = {"ZAF_SPAWN_DROPPED"};
     const auto run = platform::run_program(
-        "sh", {"sh", "-c", "echo \"${ZAF_SPAWN_DROPPED-unset} $ZAF_SPAWN_KEPT $ZAF_SPAWN_DROPPED_NOT\" > \"$0\"",
-               file("env.txt")},
+        "sh",
+        {"sh",
+         "-c",
+         "echo \"${ZAF_SPAWN_DROPPED-unset} $ZAF_SPAWN_KEPT $ZAF_SPAWN_DROPPED_NOT\" > \"$0\"",
+         file("env.txt")},
         options);
     ::unsetenv("ZAF_SPAWN_DROPPED");
     ::unsetenv("ZAF_SPAWN_KEPT");

@@ -55,7 +55,9 @@ public:
     }
     platform::TerminalBackend* backend() { return backend_.get(); }
     const std::string& error() const { return error_; }
-    void type(const std::string& bytes) { ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(const std::string& bytes) {
+        ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     void close_input() {
         ::close(fds_[1]);
         fds_[1] = -1;
@@ -86,15 +88,28 @@ TEST_P(TerminalKeys, CursorKeysInBothModesSs3FunctionKeysAndTabs) {
     };
     const Case cases[] = {
         // Normal cursor mode, whatever the terminal type says it sends.
-        {"\033[A", {0, 0x48}}, {"\033[B", {0, 0x50}}, {"\033[C", {0, 0x4D}}, {"\033[D", {0, 0x4B}},
-        {"\033[H", {0, 0x47}}, {"\033[F", {0, 0x4F}},
+        {"\033[A", {0, 0x48}},
+        {"\033[B", {0, 0x50}},
+        {"\033[C", {0, 0x4D}},
+        {"\033[D", {0, 0x4B}},
+        {"\033[H", {0, 0x47}},
+        {"\033[F", {0, 0x4F}},
         // Application cursor mode.
-        {"\033OA", {0, 0x48}}, {"\033OB", {0, 0x50}}, {"\033OC", {0, 0x4D}}, {"\033OD", {0, 0x4B}},
-        {"\033OH", {0, 0x47}}, {"\033OF", {0, 0x4F}},
+        {"\033OA", {0, 0x48}},
+        {"\033OB", {0, 0x50}},
+        {"\033OC", {0, 0x4D}},
+        {"\033OD", {0, 0x4B}},
+        {"\033OH", {0, 0x47}},
+        {"\033OF", {0, 0x4F}},
         // SS3 F1 to F4.
-        {"\033OP", {0, 0x3B}}, {"\033OQ", {0, 0x3C}}, {"\033OR", {0, 0x3D}}, {"\033OS", {0, 0x3E}},
-        {"\t", {9, 0x0F}},     {"\033[Z", {0, 0x0F}},  // Tab, Shift-Tab
-        {"\003", {3, 0x2E}},   {"a", {'a', 0x1E}},
+        {"\033OP", {0, 0x3B}},
+        {"\033OQ", {0, 0x3C}},
+        {"\033OR", {0, 0x3D}},
+        {"\033OS", {0, 0x3E}},
+        {"\t", {9, 0x0F}},
+        {"\033[Z", {0, 0x0F}},  // Tab, Shift-Tab
+        {"\003", {3, 0x2E}},
+        {"a", {'a', 0x1E}},
         {"\033[99~", {0, 0xFF}},  // no PC key: one unknown key, nothing left over
         {"z", {'z', 0x2C}},
     };

@@ -13,8 +13,7 @@
 namespace {
 
 int parse(const std::string& text) {
-    return band_file_parse(
-        std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    return band_file_parse(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
 const std::string kComplete =
@@ -48,8 +47,7 @@ TEST_F(BandTest, InstalledBandFilesLoadWithUsableValues) {
             for (int i = 0; i < 3; ++i) {
                 EXPECT_LT(t.v_groups[g][i], 8);
                 EXPECT_EQ(band_nearest(t.v_groups[g], t.v_groups[g][i]), i);
-                const std::array<std::uint8_t, 3> even{t.n_groups[g][0], t.n_groups[g][2],
-                                                       t.n_groups[g][4]};
+                const std::array<std::uint8_t, 3> even{t.n_groups[g][0], t.n_groups[g][2], t.n_groups[g][4]};
                 EXPECT_EQ(band_nearest(even, even[i]), i);
             }
         }
@@ -202,12 +200,12 @@ TEST_F(BandTest, FirstValuesFormulaHalvesRowsAndLimits) {
               0);
     std::uint8_t first = 0, sub = 0;
     band_first_values(3, 0, 0, 2, first, sub);  // half 0, row 0
-    EXPECT_EQ(first, 3);                         // (3 * 10 + 5) / 10 = 3.5
-    EXPECT_EQ(sub, 0);                           // (3 * 1 + 3) / 10
+    EXPECT_EQ(first, 3);                        // (3 * 10 + 5) / 10 = 3.5
+    EXPECT_EQ(sub, 0);                          // (3 * 1 + 3) / 10
     band_first_values(3, 1, 1, 2, first, sub);  // half 0, row 3
     EXPECT_EQ(first, 12);
     band_first_values(3, 5, 0, 0, first, sub);  // half 1, row 0
-    EXPECT_EQ(first, 0);                         // negative held at 0
+    EXPECT_EQ(first, 0);                        // negative held at 0
     EXPECT_EQ(sub, 30);
     band_first_values(500, 2, 1, 3, first, sub);  // half 1, row 4
     EXPECT_EQ(first, 0);

@@ -45,10 +45,9 @@ TEST_F(CodesTest, CharToDigit) {
         std::uint8_t code;
     };
     const Case cases[] = {
-        {'0', 0, 0},     {'9', 0, 9},     {'A', 0, 10},   {'d', 0, 13},   {'f', 0, 15},  {'H', 0, 17},
-        {'J', 0, 18},    {'w', 0, 31},    {'!', 0, 33},   {'*', 0, 32},   {'x', 0, 255}, {'Y', 0, 64},
-        {'z', 0, 128},   {'E', 175, 0},   {'e', 175, 0},  {'I', 175, 0},  {'i', 175, 0}, {' ', 175, 0},
-        {'#', 175, 0},   {'\0', 175, 0},  {'\xE9', 175, 0},
+        {'0', 0, 0},   {'9', 0, 9},   {'A', 0, 10},  {'d', 0, 13},  {'f', 0, 15},  {'H', 0, 17},   {'J', 0, 18},
+        {'w', 0, 31},  {'!', 0, 33},  {'*', 0, 32},  {'x', 0, 255}, {'Y', 0, 64},  {'z', 0, 128},  {'E', 175, 0},
+        {'e', 175, 0}, {'I', 175, 0}, {'i', 175, 0}, {' ', 175, 0}, {'#', 175, 0}, {'\0', 175, 0}, {'\xE9', 175, 0},
     };
     for (const Case& c : cases) {
         std::uint8_t code = 77;
@@ -79,11 +78,22 @@ TEST_F(CodesTest, FiveCharacterCodes) {
         std::uint16_t code_b, identity, code_c;
     };
     const Case cases[] = {
-        {"12345", 0, 0, 92},     {"1234F", 0, 0, 92},     {"1234A", 0, 84, 92},  {"123X5", 80, 84, 0},
-        {"X2X45", 80, 84, 0},    {"XXX45", 80, 84, 92},   {"12Y45", 80, 84, 90}, {"1234Z", 80, 84, 90},
-        {"12E45", 80, 84, 90},   {"1234", 80, 84, 90},    {"xx345", 80, 84, 0},
+        {"12345", 0, 0, 92},
+        {"1234F", 0, 0, 92},
+        {"1234A", 0, 84, 92},
+        {"123X5", 80, 84, 0},
+        {"X2X45", 80, 84, 0},
+        {"XXX45", 80, 84, 92},
+        {"12Y45", 80, 84, 90},
+        {"1234Z", 80, 84, 90},
+        {"12E45", 80, 84, 90},
+        {"1234", 80, 84, 90},
+        {"xx345", 80, 84, 0},
         // "*" and "!" have no tone: the image could only hold another digit.
-        {"*2345", 80, 84, 90},   {"12!45", 80, 84, 90},   {"*X345", 80, 84, 90}, {"1X!45", 80, 84, 90},
+        {"*2345", 80, 84, 90},
+        {"12!45", 80, 84, 90},
+        {"*X345", 80, 84, 90},
+        {"1X!45", 80, 84, 90},
     };
     for (const Case& c : cases) {
         Codes codes{};
@@ -121,8 +131,8 @@ TEST_F(CodesTest, AcknowledgeSequences) {
         {"Y1", 0, {64, 1}},
         {"12 34", 0, {1, 2}},
         {"1E", 175, {}},
-        {"1234567890123456789012345678901234", 0,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
+        {"1234567890123456789012345678901234", 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5,
+                                                   6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
     };
     for (const Case& c : cases) {
         DigitSeq seq{};
@@ -130,7 +140,8 @@ TEST_F(CodesTest, AcknowledgeSequences) {
         EXPECT_EQ(ack_from_text(c.text, seq), c.result) << c.text;
         if (c.result == 0) {
             EXPECT_EQ(seq.length, c.codes.size()) << c.text;
-            EXPECT_EQ(std::vector<std::uint8_t>(seq.digits.begin(), seq.digits.begin() + seq.length), c.codes) << c.text;
+            EXPECT_EQ(std::vector<std::uint8_t>(seq.digits.begin(), seq.digits.begin() + seq.length), c.codes)
+                << c.text;
         } else {
             EXPECT_EQ(seq.length, 99) << c.text;
         }
@@ -182,7 +193,7 @@ TEST_F(CodesTest, IdentityDigitCheck) {
     d.decoder_id_count = 3;
     d.decoder_ids[1].digits = {1, 2, 3, 4, 5};
     d.decoder_ids[2].digits = {6, 7, 8, 9, 10};
-    d.decoder_ids[3].digits = {4, 4, 4, 4, 4};  // beyond the count
+    d.decoder_ids[3].digits = {4, 4, 4, 4, 4};                    // beyond the count
     EXPECT_EQ(identity_digit_check(4, Codes{0, 0, 0, 0, 4}), 0);  // not checked without sum_m16
     d.sum_m16 = 2;
     EXPECT_EQ(identity_digit_check(4, Codes{0, 0, 0, 0, 4}), 85);
@@ -226,8 +237,14 @@ TEST_F(CodesTest, WildcardPatterns) {
         std::uint8_t index;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0, 0}, 0},  {{0, 0, 0, 0, 1}, 1},  {{1, 0, 0, 0, 0}, 5},  {{0, 0, 0, 1, 1}, 6},
-        {{1, 0, 0, 0, 1}, 12}, {{1, 1, 0, 0, 0}, 15}, {{0, 1, 0, 1, 0}, 10}, {{1, 1, 1, 0, 0}, 15},
+        {{0, 0, 0, 0, 0}, 0},
+        {{0, 0, 0, 0, 1}, 1},
+        {{1, 0, 0, 0, 0}, 5},
+        {{0, 0, 0, 1, 1}, 6},
+        {{1, 0, 0, 0, 1}, 12},
+        {{1, 1, 0, 0, 0}, 15},
+        {{0, 1, 0, 1, 0}, 10},
+        {{1, 1, 1, 0, 0}, 15},
         {{0, 0, 1, 1, 1}, 15},
     };
     for (const Case& c : cases) {

@@ -38,17 +38,15 @@ constexpr char kTestBand[] =
     "0.1 0 0.2 0 0.3 0 0.4 0 0.5 0\n";
 
 int test_band_load() {
-    const int err = band_file_parse(
-        std::span(reinterpret_cast<const unsigned char*>(kTestBand), sizeof kTestBand - 1));
+    const int err = band_file_parse(std::span(reinterpret_cast<const unsigned char*>(kTestBand), sizeof kTestBand - 1));
     radio_data().band_id1 = band_tables().id1;
     radio_data().band_id2 = band_tables().id2;
     return err;
 }
 int failing_band_load() { return 309; }
 
-const std::array<std::uint16_t, 24> kSelcall = {2400, 1060, 1160, 1270, 1400, 1530, 1670, 1830,
-                                                2000, 2200, 2800, 810,  970,  885,  2600, 680,
-                                                1100, 1200, 1300, 1350, 1450, 1550, 1650, 1750};
+const std::array<std::uint16_t, 24> kSelcall = {2400, 1060, 1160, 1270, 1400, 1530, 1670, 1830, 2000, 2200, 2800, 810,
+                                                970,  885,  2600, 680,  1100, 1200, 1300, 1350, 1450, 1550, 1650, 1750};
 
 void set_seq(DigitSeq& s, std::initializer_list<std::uint8_t> digits) {
     s = DigitSeq{};
@@ -57,8 +55,8 @@ void set_seq(DigitSeq& s, std::initializer_list<std::uint8_t> digits) {
     for (std::uint8_t c : digits) s.digits[i++] = c;
 }
 
-Channel freq_channel(std::uint8_t number, std::uint16_t steps, std::uint8_t raster, std::uint8_t tx,
-                     std::uint8_t mode, std::uint8_t cls = 2, std::uint8_t c6 = 1, std::uint8_t c5 = 0) {
+Channel freq_channel(std::uint8_t number, std::uint16_t steps, std::uint8_t raster, std::uint8_t tx, std::uint8_t mode,
+                     std::uint8_t cls = 2, std::uint8_t c6 = 1, std::uint8_t c5 = 0) {
     Channel c;
     c.number = number;
     c.raster_6k25 = raster;
@@ -268,16 +266,16 @@ void build_six_channels() {
     set_seq(d.ack_seqs[0], {1, 2, 3});
     set_seq(d.ack_seqs[1], {5, kDigitStar, 6});
     set_seq(d.ack_seqs[2], {128, 129, 130, 131, 132});
-    set_seq(d.ack_seqs[3], {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                            16, 17, 18, 19, 20, 21, 22, 23, 0, 1, 2, 3, 4, 5});
+    set_seq(d.ack_seqs[3],
+            {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 0, 1, 2, 3, 4, 5});
     set_seq(d.ack_seqs[4], {});
     set_seq(d.ack_seqs[5], {23});
     d.ack_seq_count = 6;
     set_seq(d.fixed_calls[0], {1, 2, 3, 4, 5});
     d.fixed_calls[1] = DigitSeq{};
     d.fixed_calls[1].digits[0] = 9;  // "!9"
-    set_seq(d.fixed_calls[2], {1, 2, 64, 65, 66, 67, 68, 3, 128, 129, 130, 131, 132, 4, 5,
-                               6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    set_seq(d.fixed_calls[2], {1, 2, 64, 65, 66, 67, 68, 3,  128, 129, 130, 131, 132, 4,  5,
+                               6, 7, 8,  9,  10, 11, 12, 13, 14,  15,  16,  17,  18,  19, 20});
     set_seq(d.fixed_calls[3], {23, 22, 21});
     set_seq(d.fixed_calls[4], {0});
     set_seq(d.fixed_calls[5], {7, kDigitStar, 8});
@@ -367,19 +365,52 @@ void expect_same_image_data(const RadioData& a, const RadioData& b) {
     SAME(decoder_id_count);
     SAME(decoder_ids[0].digits);
     SAME(id_wildcard);
-    SAME(fp02_b7); SAME(fp02_b6); SAME(fp03_b7); SAME(fp03_b6); SAME(fp04_b7); SAME(fp04_b6);
-    SAME(fp05_b7); SAME(fp05_b6); SAME(fp06_b7); SAME(fp06_b6); SAME(fp07_b7); SAME(fp07_b6);
+    SAME(fp02_b7);
+    SAME(fp02_b6);
+    SAME(fp03_b7);
+    SAME(fp03_b6);
+    SAME(fp04_b7);
+    SAME(fp04_b6);
+    SAME(fp05_b7);
+    SAME(fp05_b6);
+    SAME(fp06_b7);
+    SAME(fp06_b6);
+    SAME(fp07_b7);
+    SAME(fp07_b6);
     SAME(scan_no_priority);
     SAME(code_b);
-    SAME(fp08_b6); SAME(fp08_b5); SAME(fp09_b67); SAME(fp09_b5); SAME(fp10_b67);
-    SAME(band); SAME(fp15_mode); SAME(fp12_b67); SAME(fp12_low); SAME(fp13_b67); SAME(fp14_b67);
+    SAME(fp08_b6);
+    SAME(fp08_b5);
+    SAME(fp09_b67);
+    SAME(fp09_b5);
+    SAME(fp10_b67);
+    SAME(band);
+    SAME(fp15_mode);
+    SAME(fp12_b67);
+    SAME(fp12_low);
+    SAME(fp13_b67);
+    SAME(fp14_b67);
     SAME(code_c);
-    SAME(fp18_channel); SAME(fp19_channel);
-    SAME(user_function); SAME(speaker_mode); SAME(special_tone);
-    SAME(fp24); SAME(fp25_low); SAME(level_index); SAME(pair_index);
-    SAME(first_tone); SAME(first_sub); SAME(class_summary);
-    SAME(sum_ack_on); SAME(sum_m15); SAME(sum_m16); SAME(sum_fixed_call_on); SAME(sum_m05); SAME(sum_m07);
-    SAME(subaudio_used); SAME(signalling_used);
+    SAME(fp18_channel);
+    SAME(fp19_channel);
+    SAME(user_function);
+    SAME(speaker_mode);
+    SAME(special_tone);
+    SAME(fp24);
+    SAME(fp25_low);
+    SAME(level_index);
+    SAME(pair_index);
+    SAME(first_tone);
+    SAME(first_sub);
+    SAME(class_summary);
+    SAME(sum_ack_on);
+    SAME(sum_m15);
+    SAME(sum_m16);
+    SAME(sum_fixed_call_on);
+    SAME(sum_m05);
+    SAME(sum_m07);
+    SAME(subaudio_used);
+    SAME(signalling_used);
 #undef SAME
 }
 
@@ -433,8 +464,8 @@ void build_many(std::uint8_t channels, std::uint8_t offsets, std::uint8_t modes)
 TEST(ImageRoundTripLarge, HighTableIndexes) {
     for (auto [channels, offsets, modes] : {std::array<int, 3>{100, 100, 1}, {64, 1, 64}, {100, 1, 1}}) {
         SCOPED_TRACE(channels * 10000 + offsets * 100 + modes);
-        build_many(static_cast<std::uint8_t>(channels), static_cast<std::uint8_t>(offsets),
-                   static_cast<std::uint8_t>(modes));
+        build_many(
+            static_cast<std::uint8_t>(channels), static_cast<std::uint8_t>(offsets), static_cast<std::uint8_t>(modes));
         const RadioData original = radio_data();
         Image img{};
         const std::uint16_t r = radio_image_encode(0, 1, img, test_band_load);
@@ -482,11 +513,11 @@ TEST(ImageLayout, FrameChecksumPointersAndFill) {
     EXPECT_EQ(static_cast<std::uint8_t>(img[1] + sum), 0xFF);
     // Blocks follow each other at even offsets after the 3 channels.
     EXPECT_EQ(block(img, 34), 54 + 12);
-    EXPECT_EQ(block(img, 35), 66 + 4);        // 2 Tx offsets
-    EXPECT_EQ(block(img, 36), 70 + 6);        // 2 modes
-    EXPECT_EQ(block(img, 37), 76);            // no scan sequence
-    EXPECT_EQ(block(img, 38), 76 + 6);        // ack: 1 + 5
-    EXPECT_EQ(block(img, 39), 82 + 2 + 10);   // calls: 1 + 1, 1 + 8
+    EXPECT_EQ(block(img, 35), 66 + 4);                       // 2 Tx offsets
+    EXPECT_EQ(block(img, 36), 70 + 6);                       // 2 modes
+    EXPECT_EQ(block(img, 37), 76);                           // no scan sequence
+    EXPECT_EQ(block(img, 38), 76 + 6);                       // ack: 1 + 5
+    EXPECT_EQ(block(img, 39), 82 + 2 + 10);                  // calls: 1 + 1, 1 + 8
     const std::size_t tone_end = 94 + (16 + 3) * 3 / 2 + 1;  // 19 entries: 29 bytes
     EXPECT_EQ(img[tone_end - 1] & 0xF0, (2002 >> 8) << 4);
     for (std::size_t i = tone_end; i < kImageSize; ++i) ASSERT_EQ(img[i], 0xFF) << i;
@@ -545,9 +576,15 @@ INSTANTIATE_TEST_SUITE_P(
         FixedBitCase{"fp06_b6", [](RadioData& d) { d.fp06_b6 = 1; }, {{6, 0x40}}},
         FixedBitCase{"fp07_b7", [](RadioData& d) { d.fp07_b7 = 1; }, {{7, 0x80}}},
         FixedBitCase{"fp07_b6", [](RadioData& d) { d.fp07_b6 = 1; }, {{7, 0x40}}},
-        FixedBitCase{"id_wildcards", [](RadioData& d) { d.id_wildcard = {1, 0, 1, 0, 1}; },
+        FixedBitCase{"id_wildcards",
+                     [](RadioData& d) {
+                         d.id_wildcard = {1, 0, 1, 0, 1};
+                     },
                      {{2, 0x20}, {4, 0x20}, {6, 0x20}}},
-        FixedBitCase{"identity", [](RadioData& d) { d.decoder_ids[0].digits = {1, 2, 4, 8, 16}; },
+        FixedBitCase{"identity",
+                     [](RadioData& d) {
+                         d.decoder_ids[0].digits = {1, 2, 4, 8, 16};
+                     },
                      {{2, 1}, {3, 2}, {4, 4}, {5, 8}, {6, 16}}},
         FixedBitCase{"scan_no_priority", [](RadioData& d) { d.scan_no_priority = 1; }, {{7, 0x20}}},
         FixedBitCase{"fp08_b6", [](RadioData& d) { d.fp08_b6 = 1; }, {{8, 0x40}}},
@@ -572,8 +609,13 @@ INSTANTIATE_TEST_SUITE_P(
         FixedBitCase{"fp25_low", [](RadioData& d) { d.fp25_low = 0x0C; }, {{25, 0x0C}}},
         FixedBitCase{"level_index", [](RadioData& d) { d.level_index = 2; }, {{25, (2 ^ 7) << 4}}},
         FixedBitCase{"pair_index", [](RadioData& d) { d.pair_index = 2; }, {{30, 0x11 ^ 0x31}, {31, 0x10 ^ 0x30}}},
-        FixedBitCase{"first_values", [](RadioData& d) { d.first_tone = 0x81 ^ 0x7E; d.first_sub = 0x7F ^ 0x11; },
-                     {{32, 0x7E}, {33, 0x11}}}),
+        FixedBitCase{
+            "first_values",
+            [](RadioData& d) {
+                d.first_tone = 0x81 ^ 0x7E;
+                d.first_sub = 0x7F ^ 0x11;
+            },
+            {{32, 0x7E}, {33, 0x11}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageLayout, ChannelEntries) {
@@ -691,8 +733,22 @@ TEST(ImageLayout, Fp15ModeIsSpreadOverThreeBits) {
 
 TEST(ImageLayout, UserFunctionNibbleCodesRead) {
     // code -> kind, speaker mode (-1: none carried)
-    const int table[16][2] = {{0, -1}, {6, -1}, {1, -1}, {2, -1}, {3, 0},  {3, 1},  {3, 0},  {8, -1},
-                              {7, -1}, {4, -1}, {5, 0},  {5, 1},  {5, 0},  {0, -1}, {3, 16}, {5, 16}};
+    const int table[16][2] = {{0, -1},
+                              {6, -1},
+                              {1, -1},
+                              {2, -1},
+                              {3, 0},
+                              {3, 1},
+                              {3, 0},
+                              {8, -1},
+                              {7, -1},
+                              {4, -1},
+                              {5, 0},
+                              {5, 1},
+                              {5, 0},
+                              {0, -1},
+                              {3, 16},
+                              {5, 16}};
     build_scan_priority();
     const Image base = encode_ok();
     for (int code = 0; code < 16; ++code) {
@@ -729,7 +785,7 @@ TEST(ImageLayout, FirstValuesComputedFromTheToneLength) {
     d.fp24 = 34;      // 70 ms
     d.fp15_mode = 0;  // half 0
     d.fp07_b6 = 1;
-    d.fp12_b67 = 1;   // row 2: c0 3.0 c1 15, c2 0.7 c3 3
+    d.fp12_b67 = 1;  // row 2: c0 3.0 c1 15, c2 0.7 c3 3
     Image img = encode_ok();
     EXPECT_EQ(img[32], (70 * 3 + 15) / 10);
     EXPECT_EQ(img[33], static_cast<int>((70 * 0.7 + 3) / 10));
@@ -757,7 +813,7 @@ TEST(ImageLayout, NearestBandValuesOnReading) {
     build_signalling();
     Image img = encode_ok();
     img[25] = static_cast<std::uint8_t>(0x30 | (img[25] & 0x0F));  // 3: between 2 and 5, nearer 2
-    img[31] = 0x18;                                                 // between 0x10 and 0x20: tie -> lower
+    img[31] = 0x18;                                                // between 0x10 and 0x20: tie -> lower
     fix_checksum(img);
     ASSERT_EQ(decode(img), 0);
     EXPECT_EQ(radio_data().level_index, 0);
@@ -949,7 +1005,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadImageCase{"no_channels", "Tx offset count", [](Image& i) { i[23] = 0; }},
         BadImageCase{"channel_count_101", "channel count above 100", [](Image& i) { i[23] = 101; }},
         BadImageCase{"bitmap_has_too_few_channels", "channel bitmap", [](Image& i) { i[23] = 4; }},
-        BadImageCase{"channel_number_above_99", "channel bitmap",
+        BadImageCase{"channel_number_above_99",
+                     "channel bitmap",
                      [](Image& i) {
                          for (int b = 40; b < 52; ++b) i[b] = 0;
                          i[52] = 0x70;  // bits 100 to 102
@@ -960,32 +1017,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadImageCase{"mode_count_above_channel_count", "mode count", [](Image& i) { i[57] = 0x80 | 3; }},
         BadImageCase{"tx_offset_block_past_the_end", "Tx offset block", [](Image& i) { i[34] = 255; }},
         BadImageCase{"mode_block_past_the_end", "mode block", [](Image& i) { i[35] = 254; }},
-        BadImageCase{"mode_tone_outside_the_image", "sub-audio tone",
+        BadImageCase{"mode_tone_outside_the_image",
+                     "sub-audio tone",
                      [](Image& i) {
                          i[39] = 250;  // tone block at 500: entries 0 to 7 only
                          i[70] = static_cast<std::uint8_t>((i[70] & 0xE0) | 9);
                      }},
-        BadImageCase{"scan_position_count_above_3", "scan sequence count",
+        BadImageCase{"scan_position_count_above_3",
+                     "scan sequence count",
                      [](Image& i) {
                          for (int c = 0; c < 3; ++c) i[54 + 4 * c + 3] = 0xC0;
                          i[23] = 4;
                          i[40] |= 0x40;
                          i[54 + 12 + 3] = 0xC0;
                      }},
-        BadImageCase{"scan_index_beyond_the_sequences", "scan index",
+        BadImageCase{"scan_index_beyond_the_sequences",
+                     "scan index",
                      [](Image& i) {
                          i[62] = 0;
                          i[63] = 2;
                          i[64] = 0;
                          i[65] = 0xC0;
                      }},
-        BadImageCase{"scan_count_byte_above_11", "scan count byte",
+        BadImageCase{"scan_count_byte_above_11",
+                     "scan count byte",
                      [](Image& i) {
                          i[62] = 0, i[63] = 0, i[64] = 0, i[65] = 0xC0;
                          i[36] = 250;
                          i[500] = 12;
                      }},
-        BadImageCase{"scan_without_priority_11_members", "scan length",
+        BadImageCase{"scan_without_priority_11_members",
+                     "scan length",
                      [](Image& i) {
                          i[62] = 0, i[63] = 0, i[64] = 0, i[65] = 0xC0;
                          i[7] |= 0x20;  // scan_no_priority
@@ -993,7 +1055,8 @@ INSTANTIATE_TEST_SUITE_P(
                          i[480] = 11;
                          for (int k = 0; k < 11; ++k) i[481 + k] = 0;
                      }},
-        BadImageCase{"scan_member_position_above_count", "scan member position",
+        BadImageCase{"scan_member_position_above_count",
+                     "scan member position",
                      [](Image& i) {
                          i[62] = 0, i[63] = 0, i[64] = 0, i[65] = 0xC0;
                          i[36] = 240;
@@ -1001,27 +1064,32 @@ INSTANTIATE_TEST_SUITE_P(
                          i[481] = 0;
                          i[482] = 4;
                      }},
-        BadImageCase{"scan_block_past_the_end", "scan member position",
+        BadImageCase{"scan_block_past_the_end",
+                     "scan member position",
                      [](Image& i) {
                          i[62] = 0, i[63] = 0, i[64] = 0, i[65] = 0xC0;
                          i[36] = 255;
                          i[510] = 3;
                          i[511] = 0;
                      }},
-        BadImageCase{"ack_index_above_channel_count", "acknowledge sequence count",
+        BadImageCase{"ack_index_above_channel_count",
+                     "acknowledge sequence count",
                      [](Image& i) { i[72] = static_cast<std::uint8_t>((3 << 5) | (i[72] & 0x1F)); }},
         BadImageCase{"ack_length_above_30", "acknowledge sequence block", [](Image& i) { i[76] = 31; }},
-        BadImageCase{"fixed_call_count_above_channel_count", "fixed call count",
+        BadImageCase{"fixed_call_count_above_channel_count",
+                     "fixed call count",
                      [](Image& i) { i[75] = static_cast<std::uint8_t>((i[75] & 0xE0) | 3); }},
         BadImageCase{"fixed_call_length_above_30", "fixed call block", [](Image& i) { i[84] = 31; }},
         BadImageCase{"fixed_call_not_set_in_the_image", "fixed call block", [](Image& i) { i[82] = 255; }},
         BadImageCase{"fixed_block_past_the_end", "fixed call block", [](Image& i) { i[38] = 255; }},
-        BadImageCase{"selcall_tones_past_the_end", "selective-call tone outside the image",
+        BadImageCase{"selcall_tones_past_the_end",
+                     "selective-call tone outside the image",
                      [](Image& i) {
-                         i[39] = 252;  // 16 entries need 24 bytes from 504
+                         i[39] = 252;                                  // 16 entries need 24 bytes from 504
                          for (int b : {70, 71, 73, 74}) i[b] &= 0xE0;  // mode tones at position 0
                      }},
-        BadImageCase{"tone_set_bits_of_no_tone_set", "tone set bits",
+        BadImageCase{"tone_set_bits_of_no_tone_set",
+                     "tone set bits",
                      [](Image& i) {  // b2 b1 b0 = 1 1 1 would read as tone set 6
                          i[15] |= 0xC0;
                          i[11] |= 0x20;

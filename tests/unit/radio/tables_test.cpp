@@ -12,8 +12,7 @@ namespace {
 
 RadioData& d() { return radio_data(); }
 
-Channel freq_channel(std::uint8_t number, std::uint16_t steps, std::uint8_t offset = 0,
-                     std::uint8_t mode = 0) {
+Channel freq_channel(std::uint8_t number, std::uint16_t steps, std::uint8_t offset = 0, std::uint8_t mode = 0) {
     Channel c;
     c.number = number;
     c.raster_6k25 = 1;
@@ -49,8 +48,7 @@ void set_channels(std::vector<Channel> channels) {
 // position over 1 and 2 with priority 5; sixteen valid selective-call tones.
 void base_config() {
     radio_data_defaults();
-    set_channels({freq_channel(1, 100), freq_channel(2, 200), freq_channel(5, 300),
-                  scan_channel(8, 0)});
+    set_channels({freq_channel(1, 100), freq_channel(2, 200), freq_channel(5, 300), scan_channel(8, 0)});
     d().tx_offset_count = 1;
     d().mode_count = 1;
     d().scan_seq_count = 1;
@@ -139,8 +137,11 @@ TEST(Tables, EqualSettingsShareOneEntry) {
 
 TEST(Tables, ChangingTheOnlyUserRemovesItsEntryFirst) {
     radio_data_defaults();
-    set_channels({freq_channel(1, 10, 0), freq_channel(2, 20, 1), freq_channel(3, 30, 2),
-                  freq_channel(4, 40, 3), freq_channel(5, 50, 4)});
+    set_channels({freq_channel(1, 10, 0),
+                  freq_channel(2, 20, 1),
+                  freq_channel(3, 30, 2),
+                  freq_channel(4, 40, 3),
+                  freq_channel(5, 50, 4)});
     d().tx_offset_count = 5;
     for (int i = 0; i < 5; ++i) d().tx_offsets[i] = static_cast<std::uint16_t>(100 * i);
     std::uint8_t index = 0;
@@ -254,7 +255,8 @@ TEST(Tables, TablesFull) {
     set_channels({});
     // Unreferenced entries are removed first, so the tables are only full while in use.
     std::vector<Channel> users;
-    for (int i = 0; i < 64; ++i) users.push_back(freq_channel(static_cast<std::uint8_t>(i), 0, 0, static_cast<std::uint8_t>(i)));
+    for (int i = 0; i < 64; ++i)
+        users.push_back(freq_channel(static_cast<std::uint8_t>(i), 0, 0, static_cast<std::uint8_t>(i)));
     set_channels(users);
     for (int i = 0; i < 64; ++i) {
         SignallingMode& m = d().signalling_modes[i];
@@ -325,7 +327,7 @@ TEST(Tables, ScanKindCheck) {
         int kind;
         int result;
     } cases[] = {
-        {3, 2, 0},    // new scan position, room
+        {3, 2, 0},  // new scan position, room
         {3, 0, 0},
         {8, 0, 271},  // scan position with a sequence -> frequency channel
         {8, 2, 0},
@@ -426,74 +428,124 @@ TEST(Tables, ConsistencyCheckSteps) {
         {"no channels", [] { d().channel_count = 0; }, 30},
         {"start channel missing", [] { d().fp18_channel = 3; }, 31},
         {"start channel a scan position", [] { d().fp18_channel = 8; }, 35},
-        {"start channel not used", [] { d().fp18_channel = 3; d().fp09_b5 = 1; }, 0},
-        {"special channel missing", [] { d().user_function[1] = 7; d().fp19_channel = 3; }, 100},
-        {"special channel a scan position", [] { d().user_function[1] = 7; d().fp19_channel = 8; }, 105},
-        {"special channel without Tx", [] { d().user_function[1] = 7; d().channels[1].flag_c6 = 0; }, 104},
+        {"start channel not used",
+         [] {
+             d().fp18_channel = 3;
+             d().fp09_b5 = 1;
+         },
+         0},
+        {"special channel missing",
+         [] {
+             d().user_function[1] = 7;
+             d().fp19_channel = 3;
+         },
+         100},
+        {"special channel a scan position",
+         [] {
+             d().user_function[1] = 7;
+             d().fp19_channel = 8;
+         },
+         105},
+        {"special channel without Tx",
+         [] {
+             d().user_function[1] = 7;
+             d().channels[1].flag_c6 = 0;
+         },
+         104},
         {"empty scan sequence", [] { d().scan_seqs[0].length = 0; }, 102},
         {"no priority channel", [] { d().scan_seqs[0].priority_channel = kNoChannel; }, 102},
-        {"no priority needed", [] { d().scan_seqs[0].priority_channel = kNoChannel; d().scan_no_priority = 1; }, 0},
+        {"no priority needed",
+         [] {
+             d().scan_seqs[0].priority_channel = kNoChannel;
+             d().scan_no_priority = 1;
+         },
+         0},
         {"priority missing", [] { d().scan_seqs[0].priority_channel = 4; }, 106},
         {"priority a scan position", [] { d().scan_seqs[0].priority_channel = 8; }, 101},
         {"member missing", [] { d().scan_seqs[0].members[1] = 4; }, 106},
         {"member a scan position", [] { d().scan_seqs[0].members[0] = 8; }, 101},
         {"selective-call tone too low", [] { d().selcall_tones[15] = 200; }, 114},
-        {"acknowledge sequence empty", [] { all_modes([](SignallingMode& m) { m.ack_on = 1; }); d().ack_seq_count = 1; }, 172},
-        {"acknowledge sequence star first", [] {
+        {"acknowledge sequence empty",
+         [] {
+             all_modes([](SignallingMode& m) { m.ack_on = 1; });
+             d().ack_seq_count = 1;
+         },
+         172},
+        {"acknowledge sequence star first",
+         [] {
              all_modes([](SignallingMode& m) { m.ack_on = 1; });
              d().ack_seq_count = 1;
              d().ack_seqs[0] = seq({kDigitStar, 1});
-         }, 370},
-        {"fixed call not set", [] {
+         },
+         370},
+        {"fixed call not set",
+         [] {
              all_modes([](SignallingMode& m) { m.fixed_call_on = 1; });
              d().fixed_call_count = 1;
              d().fixed_calls[0].length = kCallNotSet;
-         }, 171},
-        {"fixed call without user function 1", [] {
+         },
+         171},
+        {"fixed call without user function 1",
+         [] {
              all_modes([](SignallingMode& m) { m.fixed_call_on = 1; });
              d().fixed_call_count = 1;
              d().fixed_calls[0] = seq({1, 2, 3});
-         }, 41},
-        {"fixed call with user function 1", [] {
+         },
+         41},
+        {"fixed call with user function 1",
+         [] {
              all_modes([](SignallingMode& m) { m.fixed_call_on = 1; });
              d().fixed_call_count = 1;
              d().fixed_calls[0] = seq({1, 2, 3});
              d().user_function[0] = 1;
-         }, 0},
+         },
+         0},
         {"m05 without user function 2", [] { all_modes([](SignallingMode& m) { m.flag_m05 = 1; }); }, 40},
-        {"m05 with code_c without wildcard", [] {
+        {"m05 with code_c without wildcard",
+         [] {
              all_modes([](SignallingMode& m) { m.flag_m05 = 1; });
              d().user_function[2] = 2;
              d().code_c = {1, 2, 3, 4, 5};
-         }, 92},
+         },
+         92},
         {"m07 without user function 6", [] { all_modes([](SignallingMode& m) { m.flag_m07 = 1; }); }, 43},
-        {"m07 without fixed call", [] {
+        {"m07 without fixed call",
+         [] {
              all_modes([](SignallingMode& m) { m.flag_m07 = 1; });
              d().user_function[3] = 6;
-         }, 94},
-        {"m07 with fixed call 0", [] {
+         },
+         94},
+        {"m07 with fixed call 0",
+         [] {
              all_modes([](SignallingMode& m) { m.flag_m07 = 1; });
              d().user_function[3] = 6;
              d().fixed_call_count = 1;
              d().fixed_calls[0] = seq({4, 4});
-         }, 0},
-        {"m16 with a wildcard in code_b", [] {
+         },
+         0},
+        {"m16 with a wildcard in code_b",
+         [] {
              all_modes([](SignallingMode& m) { m.flag_m16 = 1; });
              d().code_b[2] = 255;
-         }, 80},
-        {"m16 with the reserved digit in the identity", [] {
+         },
+         80},
+        {"m16 with the reserved digit in the identity",
+         [] {
              all_modes([](SignallingMode& m) { m.flag_m16 = 1; });
              d().sum_m16 = 1;
              d().fp03_b6 = 1;
              d().decoder_ids[0].digits[4] = 10;
-         }, 85},
-        {"wildcard on digit 15", [] {
+         },
+         85},
+        {"wildcard on digit 15",
+         [] {
              all_modes([](SignallingMode& m) { m.flag_m15 = 1; });
              d().signalling_used = 1;
              d().sum_m15 = 1;
              d().id_wildcard = {0, 0, 0, 0, 1};
              d().decoder_ids[0].digits[4] = 15;
-         }, 88},
+         },
+         88},
     };
     for (const Case& c : cases) {
         base_config();

@@ -90,10 +90,10 @@ TEST_F(ColourTest, LoadRefusesMissingOrMisSizedFilesAndFindsAnyCase) {
 TEST_F(ColourTest, SaveGoesThroughATemporaryFileAndRename) {
     write_bytes(dir.file("colours.db"), std::vector<unsigned char>(88, 0));
     chmod(dir.file("colours.db").c_str(), 0640);
-    struct stat old_stat{};
+    struct stat old_stat {};
     ASSERT_EQ(stat(dir.file("colours.db").c_str(), &old_stat), 0);
     ASSERT_EQ(mmi_save_colours(), 0);
-    struct stat new_stat{};
+    struct stat new_stat {};
     ASSERT_EQ(stat(dir.file("colours.db").c_str(), &new_stat), 0);
     EXPECT_NE(new_stat.st_ino, old_stat.st_ino);  // a new file was renamed over the old one
     EXPECT_EQ(new_stat.st_mode & 07777, 0640u);
@@ -227,8 +227,10 @@ TEST_F(ColourTest, ShippedColourFiles) {
         const auto& e = table.entries;
         const int editable = e[colour_entry::FIELD];
         const int fixed = e[colour_entry::FIELD_NOT_ENTERABLE];
-        for (const int page_text : {e[colour_entry::BULLET], e[colour_entry::BULLET_NOT_ENTERABLE],
-                                    e[colour_entry::PROMPT], e[colour_entry::PROMPT_NOT_ENTERABLE]}) {
+        for (const int page_text : {e[colour_entry::BULLET],
+                                    e[colour_entry::BULLET_NOT_ENTERABLE],
+                                    e[colour_entry::PROMPT],
+                                    e[colour_entry::PROMPT_NOT_ENTERABLE]}) {
             EXPECT_NE(page_text, editable);
             EXPECT_NE(page_text, fixed);
         }

@@ -61,17 +61,28 @@ int record_event(int event) {
 // The key codes as the key wait delivers them: text with named keys in braces.
 std::vector<int> codes(std::string_view script) {
     static const std::map<std::string, int, std::less<>> named = {
-        {"Enter", 13},           {"Esc", 27},
-        {"Bs", 8},               {"Del", key::DELETE},
-        {"Left", key::LEFT_ARROW}, {"Right", key::RIGHT_ARROW},
-        {"Up", key::UP_ARROW},   {"Down", key::DOWN_ARROW},
-        {"Home", key::HOME},     {"End", key::END},
-        {"Ins", key::INSERT_OVER}, {"F3", key::DELETE_LINE},
-        {"F4", key::SELECT_ITEM}, {"F5", key::INSERT_ITEM},
-        {"F6", key::DELETE_ITEM}, {"F7", key::START_AGAIN},
-        {"F8", key::CLEAR_FORM}, {"F9", key::SAVE_RETURN},
-        {"F10", key::SAVE},      {"Ctrl-A", 1},
-        {"Pound", 0x9C},         {"Tab", key::TAB},
+        {"Enter", 13},
+        {"Esc", 27},
+        {"Bs", 8},
+        {"Del", key::DELETE},
+        {"Left", key::LEFT_ARROW},
+        {"Right", key::RIGHT_ARROW},
+        {"Up", key::UP_ARROW},
+        {"Down", key::DOWN_ARROW},
+        {"Home", key::HOME},
+        {"End", key::END},
+        {"Ins", key::INSERT_OVER},
+        {"F3", key::DELETE_LINE},
+        {"F4", key::SELECT_ITEM},
+        {"F5", key::INSERT_ITEM},
+        {"F6", key::DELETE_ITEM},
+        {"F7", key::START_AGAIN},
+        {"F8", key::CLEAR_FORM},
+        {"F9", key::SAVE_RETURN},
+        {"F10", key::SAVE},
+        {"Ctrl-A", 1},
+        {"Pound", 0x9C},
+        {"Tab", key::TAB},
         {"Shift-Tab", key::BACK_TAB},
     };
     std::vector<int> out;
@@ -145,8 +156,7 @@ protected:
             int status = 0;
             if (i == 0) status |= fstatus::GROUP_START;
             if (i + 1 == lines.size()) status |= fstatus::GROUP_END;
-            if (std::find(split.begin(), split.end(), static_cast<int>(i)) != split.end())
-                status |= fstatus::SPLIT;
+            if (std::find(split.begin(), split.end(), static_cast<int>(i)) != split.end()) status |= fstatus::SPLIT;
             fields.push_back({'G', length, lines[i], status});
         }
         make_form(fields);
@@ -217,7 +227,7 @@ struct TypingCase {
     const char* name;
     char type;
     int length;
-    const char* start;    // content before
+    const char* start;  // content before
     int start_cursor;
     bool insert;
     const char* keys;
@@ -514,16 +524,16 @@ TEST_F(EditTest, TypeAheadFindsTheFirstOptionFromTheCurrentOne) {
     const TypeAheadCase cases[] = {
         {"h", 2, "h", 1, {}, ""},
         {"HI", 2, "HI", 2, {}, ""},
-        {"o", 3, "o", 1, {}, ""},          // the search begins at the current option
-        {"m{Bs}", 1, "", 0, {}, ""},       // backspace drops the letter, keeps the option
-        {"m{Del}l", 0, "l", 1, {}, ""},    // delete works as backspace
-        {"x", 0, "", 0, {1039}, "x"},      // no option: message, option kept
+        {"o", 3, "o", 1, {}, ""},        // the search begins at the current option
+        {"m{Bs}", 1, "", 0, {}, ""},     // backspace drops the letter, keeps the option
+        {"m{Del}l", 0, "l", 1, {}, ""},  // delete works as backspace
+        {"x", 0, "", 0, {1039}, "x"},    // no option: message, option kept
         {"hx", 2, "h", 1, {1039}, "hx"},
-        {" ", 1, "", 0, {}, ""},           // a space with nothing typed steps on
+        {" ", 1, "", 0, {}, ""},  // a space with nothing typed steps on
         {"{Ctrl-A}", 0, "", 0, {1016}, ""},
         {"{Home}", 0, "", 0, {1016}, ""},
-        {"h{Right}", 3, "", 0, {}, ""},     // an arrow clears the typed text
-        {"s", 4, "s", 1, {}, ""},          // shown-but-not-selectable options can be chosen
+        {"h{Right}", 3, "", 0, {}, ""},  // an arrow clears the typed text
+        {"s", 4, "s", 1, {}, ""},        // shown-but-not-selectable options can be chosen
     };
     for (const TypeAheadCase& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -613,77 +623,282 @@ struct GroupCase {
 TEST_F(EditTest, GroupTextFlowsBetweenLines) {
     const GroupCase cases[] = {
         {"insert into a full line pushes the last character down",
-         {"abcde", "xyz", ""}, {}, 0, 2, true, "X",
-         {"abXcd", "e", "xyz"}, {0}, 0, 3, {}},
+         {"abcde", "xyz", ""},
+         {},
+         0,
+         2,
+         true,
+         "X",
+         {"abXcd", "e", "xyz"},
+         {0},
+         0,
+         3,
+         {}},
         {"insert at the end of a full line continues on the next",
-         {"abcde", "", ""}, {}, 0, 5, true, "f",
-         {"abcde", "f", ""}, {0}, 1, 1, {}},
+         {"abcde", "", ""},
+         {},
+         0,
+         5,
+         true,
+         "f",
+         {"abcde", "f", ""},
+         {0},
+         1,
+         1,
+         {}},
         {"insert before the last character moves the cursor on",
-         {"abcde", "", ""}, {}, 0, 4, true, "X",
-         {"abcdX", "e", ""}, {0}, 1, 0, {}},
+         {"abcde", "", ""},
+         {},
+         0,
+         4,
+         true,
+         "X",
+         {"abcdX", "e", ""},
+         {0},
+         1,
+         0,
+         {}},
         {"text keeps flowing down a paragraph",
-         {"abcde", "fghij", ""}, {0}, 0, 0, true, "X",
-         {"Xabcd", "efghi", "j"}, {0, 1}, 0, 1, {}},
+         {"abcde", "fghij", ""},
+         {0},
+         0,
+         0,
+         true,
+         "X",
+         {"Xabcd", "efghi", "j"},
+         {0, 1},
+         0,
+         1,
+         {}},
         {"a full group refuses the character and stays as it was",
-         {"abcde", "fghij", "klmno"}, {}, 0, 1, true, "X",
-         {"abcde", "fghij", "klmno"}, {}, 0, 1, {1040}},
+         {"abcde", "fghij", "klmno"},
+         {},
+         0,
+         1,
+         true,
+         "X",
+         {"abcde", "fghij", "klmno"},
+         {},
+         0,
+         1,
+         {1040}},
         {"a paragraph that would flow past the last line stays as it was",
-         {"abcde", "fghij", "klmno"}, {0, 1}, 0, 0, true, "X",
-         {"abcde", "fghij", "klmno"}, {0, 1}, 0, 0, {1040}},
-        {"overwrite across the end of a line",
-         {"abcd", "", ""}, {}, 0, 4, false, "ef",
-         {"abcde", "f", ""}, {0}, 1, 1, {}},
+         {"abcde", "fghij", "klmno"},
+         {0, 1},
+         0,
+         0,
+         true,
+         "X",
+         {"abcde", "fghij", "klmno"},
+         {0, 1},
+         0,
+         0,
+         {1040}},
+        {"overwrite across the end of a line", {"abcd", "", ""}, {}, 0, 4, false, "ef", {"abcde", "f", ""}, {0}, 1, 1, {}},
         {"overwrite at the end of the last line",
-         {"", "", "abcde"}, {}, 2, 5, false, "f",
-         {"", "", "abcde"}, {}, 2, 5, {1041}},
+         {"", "", "abcde"},
+         {},
+         2,
+         5,
+         false,
+         "f",
+         {"", "", "abcde"},
+         {},
+         2,
+         5,
+         {1041}},
         {"backspace at the start joins the previous line",
-         {"ab", "cd", "ef"}, {}, 1, 0, false, "{Bs}",
-         {"abcd", "ef", ""}, {}, 0, 2, {}},
+         {"ab", "cd", "ef"},
+         {},
+         1,
+         0,
+         false,
+         "{Bs}",
+         {"abcd", "ef", ""},
+         {},
+         0,
+         2,
+         {}},
         {"backspace in a split line pulls the next line up",
-         {"abcde", "fg", ""}, {0}, 0, 3, false, "{Bs}",
-         {"abdef", "g", ""}, {0}, 0, 2, {}},
+         {"abcde", "fg", ""},
+         {0},
+         0,
+         3,
+         false,
+         "{Bs}",
+         {"abdef", "g", ""},
+         {0},
+         0,
+         2,
+         {}},
         {"backspace in a line that is not split pulls nothing",
-         {"abcde", "fg", ""}, {}, 0, 3, false, "{Bs}",
-         {"abde", "fg", ""}, {}, 0, 2, {}},
+         {"abcde", "fg", ""},
+         {},
+         0,
+         3,
+         false,
+         "{Bs}",
+         {"abde", "fg", ""},
+         {},
+         0,
+         2,
+         {}},
         {"backspace takes a whole short line up",
-         {"abcde", "f", "gh"}, {0}, 0, 5, false, "{Bs}",
-         {"abcdf", "gh", ""}, {}, 0, 4, {}},
+         {"abcde", "f", "gh"},
+         {0},
+         0,
+         5,
+         false,
+         "{Bs}",
+         {"abcdf", "gh", ""},
+         {},
+         0,
+         4,
+         {}},
         {"delete at the end of a line joins what fits",
-         {"abc", "defgh", "ij"}, {}, 0, 3, false, "{Del}",
-         {"abcde", "fgh", "ij"}, {0}, 0, 3, {}},
+         {"abc", "defgh", "ij"},
+         {},
+         0,
+         3,
+         false,
+         "{Del}",
+         {"abcde", "fgh", "ij"},
+         {0},
+         0,
+         3,
+         {}},
         {"delete at the end of the last line does nothing",
-         {"", "", "ab"}, {}, 2, 2, false, "{Del}",
-         {"", "", "ab"}, {}, 2, 2, {}},
+         {"", "", "ab"},
+         {},
+         2,
+         2,
+         false,
+         "{Del}",
+         {"", "", "ab"},
+         {},
+         2,
+         2,
+         {}},
         {"enter in insert mode splits the line",
-         {"abcde", "xyz", ""}, {0}, 0, 2, true, "{Enter}",
-         {"ab", "cde", "xyz"}, {1}, 1, 0, {}},
+         {"abcde", "xyz", ""},
+         {0},
+         0,
+         2,
+         true,
+         "{Enter}",
+         {"ab", "cde", "xyz"},
+         {1},
+         1,
+         0,
+         {}},
         {"enter in insert mode with no free line",
-         {"abcde", "xyz", "q"}, {}, 0, 2, true, "{Enter}",
-         {"abcde", "xyz", "q"}, {}, 0, 2, {1017}},
+         {"abcde", "xyz", "q"},
+         {},
+         0,
+         2,
+         true,
+         "{Enter}",
+         {"abcde", "xyz", "q"},
+         {},
+         0,
+         2,
+         {1017}},
         {"enter in overwrite mode goes to the next line",
-         {"abcde", "xyz", ""}, {}, 0, 2, false, "{Enter}",
-         {"abcde", "xyz", ""}, {}, 1, 0, {}},
+         {"abcde", "xyz", ""},
+         {},
+         0,
+         2,
+         false,
+         "{Enter}",
+         {"abcde", "xyz", ""},
+         {},
+         1,
+         0,
+         {}},
         {"right at the end of the content goes to the next line",
-         {"ab", "xyz", ""}, {}, 0, 1, false, "{Right}{Right}",
-         {"ab", "xyz", ""}, {}, 1, 0, {}},
+         {"ab", "xyz", ""},
+         {},
+         0,
+         1,
+         false,
+         "{Right}{Right}",
+         {"ab", "xyz", ""},
+         {},
+         1,
+         0,
+         {}},
         {"left at the start goes to the end of the previous line",
-         {"ab", "xyz", ""}, {}, 1, 0, false, "{Left}",
-         {"ab", "xyz", ""}, {}, 0, 2, {}},
+         {"ab", "xyz", ""},
+         {},
+         1,
+         0,
+         false,
+         "{Left}",
+         {"ab", "xyz", ""},
+         {},
+         0,
+         2,
+         {}},
         {"delete line in insert mode pulls the following lines up",
-         {"ab", "xyz", "q"}, {}, 0, 1, true, "{F3}",
-         {"xyz", "q", ""}, {}, 0, 0, {}},
+         {"ab", "xyz", "q"},
+         {},
+         0,
+         1,
+         true,
+         "{F3}",
+         {"xyz", "q", ""},
+         {},
+         0,
+         0,
+         {}},
         {"delete line in overwrite mode only empties the line",
-         {"ab", "xyz", "q"}, {}, 0, 1, false, "{F3}",
-         {"", "xyz", "q"}, {}, 0, 0, {}},
+         {"ab", "xyz", "q"},
+         {},
+         0,
+         1,
+         false,
+         "{F3}",
+         {"", "xyz", "q"},
+         {},
+         0,
+         0,
+         {}},
         {"text flowing into a blank line keeps the blank line between paragraphs",
-         {"abcde", "", "xyz", ""}, {}, 0, 2, true, "X",
-         {"abXcd", "e", "", "xyz"}, {0}, 0, 3, {}},
+         {"abcde", "", "xyz", ""},
+         {},
+         0,
+         2,
+         true,
+         "X",
+         {"abXcd", "e", "", "xyz"},
+         {0},
+         0,
+         3,
+         {}},
         {"enter in insert mode keeps the blank line below",
-         {"abcde", "", "xyz", ""}, {}, 0, 2, true, "{Enter}",
-         {"ab", "cde", "", "xyz"}, {}, 1, 0, {}},
+         {"abcde", "", "xyz", ""},
+         {},
+         0,
+         2,
+         true,
+         "{Enter}",
+         {"ab", "cde", "", "xyz"},
+         {},
+         1,
+         0,
+         {}},
         {"a blank line is no room when the last line is taken",
-         {"abcde", "", "xyz"}, {}, 0, 2, true, "{Enter}",
-         {"abcde", "", "xyz"}, {}, 0, 2, {1017}},
+         {"abcde", "", "xyz"},
+         {},
+         0,
+         2,
+         true,
+         "{Enter}",
+         {"abcde", "", "xyz"},
+         {},
+         0,
+         2,
+         {1017}},
     };
     for (const GroupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -751,9 +966,16 @@ TEST_F(EditTest, GroupTextReadsAndWritesAsOneText) {
     EXPECT_EQ(split(0), 0);
 
     // A group read from its second line starts there.
-    EXPECT_EQ(mmi_put_field_group(0, 0, "a\x01" "b\x01" "c"), 0);
+    EXPECT_EQ(mmi_put_field_group(0,
+                                  0,
+                                  "a\x01"
+                                  "b\x01"
+                                  "c"),
+              0);
     EXPECT_EQ(mmi_get_field_group(0, 1, text, &last), 0);
-    EXPECT_EQ(text, "b\x01" "c\n");
+    EXPECT_EQ(text,
+              "b\x01"
+              "c\n");
 }
 
 TEST_F(EditTest, GroupTextOfAFieldThatIsNoGroupIsAnError) {
@@ -796,8 +1018,20 @@ TEST_F(EditTest, RandomEditingOfAGroupNeverLosesOrInventsText) {
     // text at one place or is refused with a message; a deletion takes at
     // most one character; moving the cursor changes nothing; splitting a
     // line changes no character; no line ever holds more than its length.
-    const std::vector<std::string> keys = {"a", "b", "c", " ", "{Bs}", "{Del}", "{Left}", "{Right}",
-                                           "{Home}", "{End}", "{Enter}", "{Ins}", "{Up}", "{Down}"};
+    const std::vector<std::string> keys = {"a",
+                                           "b",
+                                           "c",
+                                           " ",
+                                           "{Bs}",
+                                           "{Del}",
+                                           "{Left}",
+                                           "{Right}",
+                                           "{Home}",
+                                           "{End}",
+                                           "{Enter}",
+                                           "{Ins}",
+                                           "{Up}",
+                                           "{Down}"};
     auto group_text = []() {
         std::string text;
         mmi_get_field_group(0, 0, text);
@@ -817,14 +1051,12 @@ TEST_F(EditTest, RandomEditingOfAGroupNeverLosesOrInventsText) {
             const std::string after = group_text();
             const bool refused = shown().size() != messages;
             if (k.size() == 1 && mode == 1 && !refused) {
-                EXPECT_TRUE(one_inserted(characters(before), characters(after), k[0]))
-                    << before << " -> " << after;
+                EXPECT_TRUE(one_inserted(characters(before), characters(after), k[0])) << before << " -> " << after;
             } else if (k.size() == 1 && !refused) {
-                EXPECT_GE(characters(after).size(), characters(before).size());  // overwritten
+                EXPECT_GE(characters(after).size(), characters(before).size());      // overwritten
                 EXPECT_LE(characters(after).size(), characters(before).size() + 1);  // or appended
             } else if (k == "{Bs}" || k == "{Del}") {
-                EXPECT_TRUE(at_most_one_deleted(characters(before), characters(after)))
-                    << before << " -> " << after;
+                EXPECT_TRUE(at_most_one_deleted(characters(before), characters(after))) << before << " -> " << after;
             } else if (k == "{Enter}") {
                 EXPECT_EQ(characters(after), characters(before));
             } else {
@@ -838,8 +1070,7 @@ TEST_F(EditTest, RandomEditingOfAGroupNeverLosesOrInventsText) {
         }
     }
     std::vector<int> seen = numbers();
-    for (int number : {1017, 1040, 1041})
-        EXPECT_NE(std::find(seen.begin(), seen.end(), number), seen.end()) << number;
+    for (int number : {1017, 1040, 1041}) EXPECT_NE(std::find(seen.begin(), seen.end(), number), seen.end()) << number;
 }
 
 // ---- Leaving the form ---------------------------------------------------------------

@@ -206,7 +206,8 @@ TEST_F(HelpTest, WindowKeysInACombinedFrameWithoutAChoosableOption) {
         int options;
         int visibility;  // of every option
     };
-    for (const Case c : {Case{"no options", 0, mattr::SHOWN}, Case{"all hidden", 2, mattr::HIDDEN},
+    for (const Case c : {Case{"no options", 0, mattr::SHOWN},
+                         Case{"all hidden", 2, mattr::HIDDEN},
                          Case{"all dimmed", 2, mattr::GREYED}}) {
         SCOPED_TRACE(c.name);
         recorded().events.clear();
@@ -249,8 +250,7 @@ TEST(FrameHelpInAFrame, FrameHelpKeyShowsTheHelpOfTheMenuAndTheMenuComesBack) {
     });
     runner.keys("{F2}x{Esc}");
     EXPECT_TRUE(runner.run("zafkor\\h9_menu"));
-    EXPECT_EQ(runner.events_of("zafkor\\h9_menu"),
-              (std::vector<int>{event::BEFORE, event::HELP, event::ABANDON}));
+    EXPECT_EQ(runner.events_of("zafkor\\h9_menu"), (std::vector<int>{event::BEFORE, event::HELP, event::ABANDON}));
     EXPECT_NE(runner.screen_at(1).find("How to use all of this menu."), std::string::npos);
     EXPECT_NE(runner.screen_at(1).find(" HELP "), std::string::npos);
     EXPECT_EQ(runner.screen_at(2).find("How to use"), std::string::npos);

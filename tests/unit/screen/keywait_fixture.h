@@ -72,8 +72,7 @@ class KeyWaitTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        mmi_put_directory(DIR_INTERACT,
-                          dir.file("interact") + "/;" + std::string(ZAF_SOURCE_DIR) + "/resources/");
+        mmi_put_directory(DIR_INTERACT, dir.file("interact") + "/;" + std::string(ZAF_SOURCE_DIR) + "/resources/");
         mmi_run_flags().debug_logging = 0;
         mmi_keywait_reset();
         mmi_navigation_reset();

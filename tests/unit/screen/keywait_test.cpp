@@ -15,14 +15,36 @@ TEST_F(KeyWaitTest, ExtendedKeysAreTranslatedThroughTheKeyTable) {
         const char* name;
         int code;
     } cases[] = {
-        {"F1", 255},   {"F2", 252},       {"F3", 251},       {"F4", 226},   {"F5", 225},
-        {"F6", 224},   {"F7", 248},       {"F8", 253},       {"F9", 223},   {"F10", 247},
-        {"F11", 255},  {"F12", 255},      {"Alt-K", 246},    {"Alt-S", 245}, {"Home", 244},
-        {"End", 243},  {"PgUp", 242},     {"PgDn", 241},     {"Up", 240},   {"Left", 239},
-        {"Right", 238}, {"Down", 237},    {"Ins", 236},      {"Del", 235},
+        {"F1", 255},
+        {"F2", 252},
+        {"F3", 251},
+        {"F4", 226},
+        {"F5", 225},
+        {"F6", 224},
+        {"F7", 248},
+        {"F8", 253},
+        {"F9", 223},
+        {"F10", 247},
+        {"F11", 255},
+        {"F12", 255},
+        {"Alt-K", 246},
+        {"Alt-S", 245},
+        {"Home", 244},
+        {"End", 243},
+        {"PgUp", 242},
+        {"PgDn", 241},
+        {"Up", 240},
+        {"Left", 239},
+        {"Right", 238},
+        {"Down", 237},
+        {"Ins", 236},
+        {"Del", 235},
         {"Shift-F1", 255},  // not in the table: the code of its last entry
-        {"Esc", 27},   {"Enter", 13},     {"Ctrl-C", 3},
-        {"Tab", key::TAB}, {"Shift-Tab", key::BACK_TAB},  // Shift-Tab: the engine's previous-field code
+        {"Esc", 27},
+        {"Enter", 13},
+        {"Ctrl-C", 3},
+        {"Tab", key::TAB},
+        {"Shift-Tab", key::BACK_TAB},  // Shift-Tab: the engine's previous-field code
     };
     for (const auto& c : cases) {
         keys.clear();
@@ -98,9 +120,18 @@ TEST_F(KeyWaitTest, KeyNames) {
         int code;
         const char* name;
     } cases[] = {
-        {252, "FRAME HELP"}, {245, "SUSPEND/RESUME"}, {253, "CLEAR FORM"}, {255, "DO_NOTHING"},
-        {'q', "Alphabetic"}, {'0', "Digit"},          {'!', "Punctuation"}, {' ', "Space"},
-        {0, "NULL"},         {13, "Unknown"},         {0x9C, "Alphabetic"}, {204, "Unknown"},
+        {252, "FRAME HELP"},
+        {245, "SUSPEND/RESUME"},
+        {253, "CLEAR FORM"},
+        {255, "DO_NOTHING"},
+        {'q', "Alphabetic"},
+        {'0', "Digit"},
+        {'!', "Punctuation"},
+        {' ', "Space"},
+        {0, "NULL"},
+        {13, "Unknown"},
+        {0x9C, "Alphabetic"},
+        {204, "Unknown"},
     };
     for (const auto& c : cases) EXPECT_STREQ(mmi_key_name(c.code), c.name) << c.code;
 }
@@ -410,8 +441,9 @@ namespace {
 
 TEST(KeyWaitInAFrame, SuspendBlanksTheMenuAndResumeBringsItBack) {
     test_support::FrameRunner runner;
-    runner.add_frame("zafkor\\h9_menu", "Menu \"Pick one\" \"Suspend test\" 2 \"First choice\" exit "
-                                        "\"Second choice\" exit");
+    runner.add_frame("zafkor\\h9_menu",
+                     "Menu \"Pick one\" \"Suspend test\" 2 \"First choice\" exit "
+                     "\"Second choice\" exit");
     runner.keys("{Alt-S}q{Alt-S}{Esc}");
     EXPECT_TRUE(runner.run("zafkor\\h9_menu"));
     EXPECT_NE(runner.screen_at(0).find("First choice"), std::string::npos);

@@ -25,8 +25,7 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"h12_main", "h12_channel", "h12_deep", "h12_deepest"})
-            runner.add_frame_file(std::string("zafkor\\") + name,
-                                  std::string(ZAF_FIXTURES) + "/frames/" + name + ".f");
+            runner.add_frame_file(std::string("zafkor\\") + name, std::string(ZAF_FIXTURES) + "/frames/" + name + ".f");
     }
 
     static bool no_window_of_type(int type) {
@@ -167,13 +166,12 @@ TEST_P(StartAgainTest, StopsAtTheFirstCleanUpThatAnswers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walks, StartAgainTest,
-    ::testing::Values(StartAgainCase{"AtDeep", 0, 0, 1, {kDeep}, kDeep},
-                      StartAgainCase{"AtChannel", 1, 1, 0, {kDeep, kChannel}, kChannel},
-                      StartAgainCase{"AtMain", 1, 0, 0, {kDeep, kChannel, kMain}, kMain},
-                      StartAgainCase{"NoneAnswers", 0, 0, 0, {kDeep, kChannel, kMain}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, StartAgainTest,
+                         ::testing::Values(StartAgainCase{"AtDeep", 0, 0, 1, {kDeep}, kDeep},
+                                           StartAgainCase{"AtChannel", 1, 1, 0, {kDeep, kChannel}, kChannel},
+                                           StartAgainCase{"AtMain", 1, 0, 0, {kDeep, kChannel, kMain}, kMain},
+                                           StartAgainCase{"NoneAnswers", 0, 0, 0, {kDeep, kChannel, kMain}, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoopTest, StartAgainOnARootFrameStays) {
     runner.on_frame(kChannel, [](int e) {
@@ -210,14 +208,16 @@ TEST_F(LoopTest, MenuWithNothingToChooseIsNotRun) {
     // them): the menu is not run and returns at once.
     runner.add_frame("zafkor\\h12_empty", "Menu \"Nothing\" \"Empty\" 1 \"Hidden\" exit I");
     runner.add_frame("zafkor\\h12_dim", "Menu \"Nothing\" \"Dim\" 1 \"Dimmed\" exit N");
-    runner.add_frame("zafkor\\h12_start", "Menu \"Start\" \"Start\" 2 \"Empty\" zafkor\\h12_empty "
-                                           "\"Dim\" zafkor\\h12_dim");
+    runner.add_frame("zafkor\\h12_start",
+                     "Menu \"Start\" \"Start\" 2 \"Empty\" zafkor\\h12_empty "
+                     "\"Dim\" zafkor\\h12_dim");
     runner.keys("{Enter}{Down}{Enter}");
     EXPECT_FALSE(runner.run("zafkor\\h12_start"));
     EXPECT_EQ(runner.system_errors(), (std::vector<int>{41, 42}));
-    EXPECT_EQ(runner.frames_entered(),
-              (std::vector<std::string>{"zafkor\\h12_start", "zafkor\\h12_empty", "zafkor\\h12_start",
-                                        "zafkor\\h12_dim", "zafkor\\h12_start"}));
+    EXPECT_EQ(
+        runner.frames_entered(),
+        (std::vector<std::string>{
+            "zafkor\\h12_start", "zafkor\\h12_empty", "zafkor\\h12_start", "zafkor\\h12_dim", "zafkor\\h12_start"}));
     EXPECT_EQ(runner.events_of("zafkor\\h12_empty"), std::vector<int>{event::BEFORE});
 }
 
@@ -225,8 +225,9 @@ TEST_F(LoopTest, BeforeAnsweringNonZeroSkipsTheFrame) {
     // A menu declined in BEFORE returns; a form goes to its form destination.
     runner.on_frame(kChannel, [](int e) { return e == event::BEFORE ? 1 : 0; });
     runner.on_frame(kDeepest, [](int e) { return e == event::BEFORE ? 1 : 0; });
-    runner.add_frame("zafkor\\h12_start", "Menu \"Start\" \"Start\" 2 \"Channel\" zafkor\\h12_channel "
-                                          "\"Deepest\" zafkor\\h12_deepest");
+    runner.add_frame("zafkor\\h12_start",
+                     "Menu \"Start\" \"Start\" 2 \"Channel\" zafkor\\h12_channel "
+                     "\"Deepest\" zafkor\\h12_deepest");
     runner.keys("{Enter}{Down}{Enter}");
     EXPECT_FALSE(runner.run("zafkor\\h12_start"));
     EXPECT_EQ(runner.frames_entered(),

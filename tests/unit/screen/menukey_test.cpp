@@ -107,8 +107,13 @@ TEST_F(MenuKeyTest, ArrowsPassOverOptionsThatCannotBeChosen) {
     const struct {
         int key;
         int expected;
-    } steps[] = {{down, 2}, {down, 4}, {down, 0}, {up, 4}, {FORM_KEY_PREVIOUS_FIELD, 2},
-                 {mmi_signed_key(down), 4}, {FORM_KEY_NEXT_FIELD, 0}};
+    } steps[] = {{down, 2},
+                 {down, 4},
+                 {down, 0},
+                 {up, 4},
+                 {FORM_KEY_PREVIOUS_FIELD, 2},
+                 {mmi_signed_key(down), 4},
+                 {FORM_KEY_NEXT_FIELD, 0}};
     for (const auto& s : steps) {
         EXPECT_EQ(mmi_menu_key(s.key), 0);
         EXPECT_EQ(current(), s.expected) << "key " << s.key;

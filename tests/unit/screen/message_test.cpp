@@ -44,8 +44,7 @@ protected:
         mmi_get_directory(DIR_INTERACT, saved_search_);
         mmi_get_directory(DIR_WORKING, saved_working_);
         saved_flags_ = mmi_run_flags();
-        mmi_put_directory(DIR_INTERACT,
-                          root_ + "/;" + std::string(ZAF_SOURCE_DIR) + "/resources/");
+        mmi_put_directory(DIR_INTERACT, root_ + "/;" + std::string(ZAF_SOURCE_DIR) + "/resources/");
         mmi_put_directory(DIR_WORKING, root_ + "/");
         mmi_run_flags() = RunFlags{};
         mmi_run_flags().debug = 1;  // system errors return
@@ -82,12 +81,10 @@ protected:
     static bool find_cells(const std::string& text, int& column, int& row) {
         const auto& s = platform::screen();
         for (row = 0; row < platform::SCREEN_ROWS; ++row) {
-            for (column = 0; column + static_cast<int>(text.size()) <= platform::SCREEN_COLUMNS;
-                 ++column) {
+            for (column = 0; column + static_cast<int>(text.size()) <= platform::SCREEN_COLUMNS; ++column) {
                 bool same = true;
                 for (std::size_t i = 0; i < text.size() && same; ++i)
-                    same = s.cell(column + static_cast<int>(i), row).ch ==
-                           static_cast<unsigned char>(text[i]);
+                    same = s.cell(column + static_cast<int>(i), row).ch == static_cast<unsigned char>(text[i]);
                 if (same) return true;
             }
         }
@@ -110,8 +107,7 @@ protected:
 };
 
 TEST_F(BoxTest, PlaceholdersAreFilledOrRemovedAndPercentSignsStay) {
-    module("t/error/box.e",
-           "@1\n Range %0 \nValue %0 out of range %1..%2\n100%\n%%1 stays\n%9 gone\n");
+    module("t/error/box.e", "@1\n Range %0 \nValue %0 out of range %1..%2\n100%\n%%1 stays\n%9 gone\n");
     const std::vector<std::string> subs{"7", "1"};
     script = {KEY_ESC};
     ASSERT_EQ(mmi_error_window("t\\\\box", subs, 1), 0);
@@ -137,8 +133,7 @@ TEST_F(BoxTest, BeepSectionShowsItsLineOnTheTopLineAndReturnsAtOnce) {
     ASSERT_EQ(mmi_question_window("t\\\\box", subs, 5, answer), 0);
     EXPECT_EQ(answer, 7);
     EXPECT_TRUE(waits.empty());
-    EXPECT_TRUE(shows(platform::screen_dump_line(0), "Radio A not found"))
-        << platform::screen_dump_line(0);
+    EXPECT_TRUE(shows(platform::screen_dump_line(0), "Radio A not found")) << platform::screen_dump_line(0);
     EXPECT_EQ(open_windows(), 0);
 }
 
@@ -195,11 +190,10 @@ TEST_P(YesNoTest, LettersAnswerAndOtherKeysAskAgain) {
     EXPECT_EQ(open_windows(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, YesNoTest,
-    ::testing::Values(AnswerCase{{'y'}, 1, 1}, AnswerCase{{'Y'}, 1, 1}, AnswerCase{{'o'}, 1, 1},
-                      AnswerCase{{'s'}, 1, 1}, AnswerCase{{'j'}, 1, 1}, AnswerCase{{'n'}, 0, 1},
-                      AnswerCase{{'N'}, 0, 1}, AnswerCase{{KEY_ESC, 'x', 13, 'y'}, 1, 4}));
+INSTANTIATE_TEST_SUITE_P(Keys, YesNoTest,
+                         ::testing::Values(AnswerCase{{'y'}, 1, 1}, AnswerCase{{'Y'}, 1, 1}, AnswerCase{{'o'}, 1, 1},
+                                           AnswerCase{{'s'}, 1, 1}, AnswerCase{{'j'}, 1, 1}, AnswerCase{{'n'}, 0, 1},
+                                           AnswerCase{{'N'}, 0, 1}, AnswerCase{{KEY_ESC, 'x', 13, 'y'}, 1, 4}));
 
 TEST_F(BoxTest, QueryBoxAsksAgainAfterAKeyThatIsNoAnswer) {
     module("t/message/box.m", "@4\n Query \nGo on?\n");
@@ -306,14 +300,12 @@ TEST_F(BoxTest, StatusLineErrorNamesTheFrameAndReturnsTheKey) {
     int fg = 0, bg = 0;
     mmi_get_colour_entry(colour_entry::STATUS_ERROR, fg, bg);
     EXPECT_EQ(attr, platform::make_attr(fg, bg, fg != 8));
-    EXPECT_NE(log().find("zafkor\\main: mmi_error_message( bad value 12 )"), std::string::npos)
-        << log();
+    EXPECT_NE(log().find("zafkor\\main: mmi_error_message( bad value 12 )"), std::string::npos) << log();
 
     script = {'z'};
     EXPECT_EQ(mmi_user_error_message("%s", std::string(100, 'u').c_str()), 'z');
     EXPECT_NE(top.find(" " + std::string(80, 'u').substr(0, 78)), std::string::npos) << top;
-    EXPECT_NE(log().find("zafkor\\main: mmi_user_error_message( " + std::string(80, 'u') + " )"),
-              std::string::npos)
+    EXPECT_NE(log().find("zafkor\\main: mmi_user_error_message( " + std::string(80, 'u') + " )"), std::string::npos)
         << log();
 }
 
@@ -378,8 +370,7 @@ TEST_F(BoxTest, InternalErrorIsTracedAndShownAsMessage3) {
     EXPECT_EQ(mmi_derror_message("mmi_put_window_line: line %d", 200), 0);
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_TRUE(shows(waits[0], "mmi_put_window_line: line 200")) << waits[0];
-    EXPECT_NE(log().find("mmi_derror_message( mmi_put_window_line: line 200 )"), std::string::npos)
-        << log();
+    EXPECT_NE(log().find("mmi_derror_message( mmi_put_window_line: line 200 )"), std::string::npos) << log();
 }
 
 TEST_F(BoxTest, InternalErrorWithoutItsMessageFileDoesNotRecurse) {
@@ -393,9 +384,7 @@ TEST_F(BoxTest, InternalErrorWithoutItsMessageFileDoesNotRecurse) {
 TEST_F(BoxTest, AskQuestionUsesMessage1) {
     script = {'y'};
     int answer = 0;
-    ASSERT_EQ(mmi_ask_question(answer, "Save colours", "Do you wish to save the colour table\nto %s ?",
-                               "disc"),
-              0);
+    ASSERT_EQ(mmi_ask_question(answer, "Save colours", "Do you wish to save the colour table\nto %s ?", "disc"), 0);
     EXPECT_EQ(answer, 1);
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_TRUE(shows(waits[0], "Save colours")) << waits[0];
@@ -451,8 +440,8 @@ TEST_F(BoxTest, EngineTextsHaveEverySectionAndFitABox) {
         const char* file;
         std::vector<int> numbers;
     };
-    std::vector<int> messages{1, 2, 3, 104, 105, 106, 107, 108, 109, 1010, 1014, 1015, 1016, 1017,
-                              1018, 3000, 3001, 3002, 4000, 4001};
+    std::vector<int> messages{1,    2,    3,    104,  105,  106,  107,  108,  109,  1010,
+                              1014, 1015, 1016, 1017, 1018, 3000, 3001, 3002, 4000, 4001};
     for (int n = 1033; n <= 1042; ++n) messages.push_back(n);
     const std::vector<Module> modules{
         {"mmi/message/mmimess.m", messages},
@@ -468,8 +457,7 @@ TEST_F(BoxTest, EngineTextsHaveEverySectionAndFitABox) {
             EXPECT_LE(line.size(), static_cast<std::size_t>(MMI_WINDOW_TEXT)) << m.file << ": " << line;
             if (!line.empty() && line[0] == '@') found.push_back(std::stoi(line.substr(1)));
         }
-        for (int n : m.numbers)
-            EXPECT_NE(std::find(found.begin(), found.end(), n), found.end()) << m.file << " @" << n;
+        for (int n : m.numbers) EXPECT_NE(std::find(found.begin(), found.end(), n), found.end()) << m.file << " @" << n;
     }
     // The explanation module is found under the name the system errors use.
     TrackedString text;

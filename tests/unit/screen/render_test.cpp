@@ -42,8 +42,12 @@ TEST_F(RenderTest, ColourOutputMapsToAttributes) {
         int word;
         unsigned char attr;
     };
-    for (const Case c : {Case{0x0007, 0x0F}, Case{0x0008, 0x07}, Case{0x0107, 0x1F}, Case{0x0701, 0x79},
-                         Case{0x0408, 0x47}, Case{0x0000, 0x08}}) {
+    for (const Case c : {Case{0x0007, 0x0F},
+                         Case{0x0008, 0x07},
+                         Case{0x0107, 0x1F},
+                         Case{0x0701, 0x79},
+                         Case{0x0408, 0x47},
+                         Case{0x0000, 0x08}}) {
         mmi_screen_colour(c.word);
         mmi_screen_text(3, 1, "x");
         EXPECT_EQ(cell(3, 1).attr, c.attr) << std::hex << c.word;
@@ -113,7 +117,7 @@ TEST_F(RenderTest, ScrollableWindowLayout) {
     EXPECT_EQ(cell(21, 32).ch, 0xC1);
     EXPECT_EQ(cell(21, 34).ch, 0xD9);
     EXPECT_EQ(chars(5, 9, 34), "\263 line 0               \263 \263");
-    EXPECT_EQ(cell(5, 33).ch, ' ');   // top line 0: no up arrow
+    EXPECT_EQ(cell(5, 33).ch, ' ');  // top line 0: no up arrow
     EXPECT_EQ(cell(20, 33).ch, DOWN);
     int border = 0;
     mmi_get_window_border_colour(number, border);
@@ -278,9 +282,18 @@ TEST_F(RenderTest, DaySuffixes) {
         int day;
         const char* suffix;
     };
-    for (const Case c : {Case{1, "st"}, Case{2, "nd"}, Case{3, "rd"}, Case{4, "th"}, Case{11, "th"},
-                         Case{12, "th"}, Case{13, "th"}, Case{21, "st"}, Case{22, "nd"}, Case{23, "rd"},
-                         Case{30, "th"}, Case{31, "st"}})
+    for (const Case c : {Case{1, "st"},
+                         Case{2, "nd"},
+                         Case{3, "rd"},
+                         Case{4, "th"},
+                         Case{11, "th"},
+                         Case{12, "th"},
+                         Case{13, "th"},
+                         Case{21, "st"},
+                         Case{22, "nd"},
+                         Case{23, "rd"},
+                         Case{30, "th"},
+                         Case{31, "st"}})
         EXPECT_STREQ(mmi_day_suffix(c.day), c.suffix) << c.day;
 }
 
@@ -432,9 +445,11 @@ TEST_F(RenderTest, WithoutTheFooterLineTheStatusStandsOnTheTitleLine) {
     const std::string form = " Channel" + std::string(63, ' ') + "Channels";  // right text ends in column 79
     const Case cases[] = {
         {form, "*WORKS12.ZAF", " Channel" + std::string(49, ' ') + "*WORKS12.ZAF  Channels"},
-        {" Edit menu" + std::string(58, ' ') + "Edit menu", "WORKS12.ZAF",
+        {" Edit menu" + std::string(58, ' ') + "Edit menu",
+         "WORKS12.ZAF",
          " Edit menu" + std::string(45, ' ') + "WORKS12.ZAF  Edit menu"},
-        {" A left text that leaves little room" + std::string(10, ' ') + "Right", "*WORKS12.ZAF",
+        {" A left text that leaves little room" + std::string(10, ' ') + "Right",
+         "*WORKS12.ZAF",
          " A left text that leaves little room  12.ZAF  Right"},
         {" Only a left text", "*WORKS12.ZAF", " Only a left text" + std::string(50, ' ') + "*WORKS12.ZAF"},
         {form, "", form},

@@ -51,8 +51,7 @@ protected:
             const auto at = line.find(mark);
             if (at == std::string::npos) continue;
             std::string text = line.substr(at + mark.size());
-            if (text.size() >= 2 && text.compare(text.size() - 2, 2, " )") == 0)
-                text.resize(text.size() - 2);
+            if (text.size() >= 2 && text.compare(text.size() - 2, 2, " )") == 0) text.resize(text.size() - 2);
             // The box that shows a report cannot find its message file here.
             if (text.rfind("Unable to find frame", 0) == 0) continue;
             texts.push_back(text);

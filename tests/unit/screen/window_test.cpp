@@ -98,8 +98,7 @@ TEST_F(WindowTest, ColumnJustificationAndFullPositionConversions) {
         int column, expected;
     };
     // Width 20, not scrollable: full width 24.
-    for (const Case c : {Case{justify::CENTRE, 29}, Case{justify::RIGHT, 57}, Case{justify::LEFT, 2},
-                         Case{7, 7}}) {
+    for (const Case c : {Case{justify::CENTRE, 29}, Case{justify::RIGHT, 57}, Case{justify::LEFT, 2}, Case{7, 7}}) {
         int number = make_window(3);
         mmi_put_window_width(number, 20);
         mmi_put_window_position(number, 5, c.column);
@@ -273,10 +272,11 @@ TEST_F(WindowTest, LineCheck) {
     EXPECT_EQ(text, "");
     int code = 0;
     EXPECT_EQ(mmi_get_window_line_justify(number, 130, code), 1);
-    EXPECT_EQ(reported(), (std::vector<std::string>{
-                              "check_window_line: Illegal window line 0 <= 6 < 5", "mmi_get_window_line:",
-                              "check_window_line: Illegal window line 130",
-                              "mmi_get_window_justify: Illegal window line 130"}));
+    EXPECT_EQ(reported(),
+              (std::vector<std::string>{"check_window_line: Illegal window line 0 <= 6 < 5",
+                                        "mmi_get_window_line:",
+                                        "check_window_line: Illegal window line 130",
+                                        "mmi_get_window_justify: Illegal window line 130"}));
     EXPECT_EQ(mmi_put_window_line_colour(number, 128, 1), 1);
     EXPECT_EQ(reported().back(), "mmi_put_window_line_colour:");
 }

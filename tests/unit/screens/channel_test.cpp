@@ -38,8 +38,8 @@ class ChannelTest : public test_support::HandlerTest {
 protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        error_boxes({31, 35, 70, 71, 72, 73, 74, 75, 76, 77, 170, 171, 172, 173, 174, 175, 177, 178, 179, 183, 271,
-                     272, 278, 370, 371, 372, 373});
+        error_boxes({31,  35,  70,  71,  72,  73,  74,  75,  76,  77,  170, 171, 172, 173,
+                     174, 175, 177, 178, 179, 183, 271, 272, 278, 370, 371, 372, 373});
         question_boxes({271, 272, 275, 279});
         state_reset();
     }
@@ -138,8 +138,8 @@ TEST_F(ChannelTest, StoringChangingAndDeletingKeepTheTablesExact) {
     EXPECT_EQ(d.channels[0].number, 2);  // ascending order
     EXPECT_EQ(d.channels[2].number, 9);
     EXPECT_EQ(d.channels[1].mode_index, d.channels[2].mode_index);  // same settings, one mode
-    EXPECT_EQ(d.tx_offset_count, 1);      // +600 kHz on all three
-    EXPECT_EQ(d.subaudio_tone_count, 3);  // 67.0, 71.9 and 0.0 (tone B)
+    EXPECT_EQ(d.tx_offset_count, 1);                                // +600 kHz on all three
+    EXPECT_EQ(d.subaudio_tone_count, 3);                            // 67.0, 71.9 and 0.0 (tone B)
     EXPECT_EQ(d.ack_seq_count, 2);
     EXPECT_EQ(d.fixed_call_count, 1);
 
@@ -193,7 +193,13 @@ TEST_F(ChannelTest, StoringWhatTheChannelHoldsChangesNothing) {
         bool changes;
     } cases[] = {
         {"as shown", [](Values&) {}, false},
-        {"written otherwise", [](Values& v) { v.rx = " 156.025"; v.tx = "160.625"; v.tone_a = "103.50"; }, false},
+        {"written otherwise",
+         [](Values& v) {
+             v.rx = " 156.025";
+             v.tx = "160.625";
+             v.tone_a = "103.50";
+         },
+         false},
         {"sequences not in use", [](Values& v) { v.ack = "999"; }, false},
         {"another Tx", [](Values& v) { v.tx = "160.6375"; }, true},
         {"another tone", [](Values& v) { v.tone_b = "67.0"; }, true},
@@ -211,10 +217,11 @@ TEST_F(ChannelTest, StoringWhatTheChannelHoldsChangesNothing) {
 
     radio_data() = sample;
     state_reset();
-    keys("++++++-+"          // round the six channels and back
-         "{F3}4{Enter}"      // channel 4 typed
-         "{Up}{F3}1{Enter}"  // and channel 1
-         "{F10}");
+    keys(
+        "++++++-+"          // round the six channels and back
+        "{F3}4{Enter}"      // channel 4 typed
+        "{Up}{F3}1{Enter}"  // and channel 1
+        "{F10}");
     EXPECT_TRUE(runner_.run("zafkor\\channel"));
     EXPECT_TRUE(all_keys_used());
     EXPECT_EQ(state().current, 1);
@@ -227,10 +234,11 @@ TEST_F(ChannelTest, SteppingThroughTheChannelsAndLeavingAsksNothing) {
     question_boxes({1010});
     ASSERT_EQ(data_file_read(test_support::kResources + "samples/WORKS12.ZAF"), 0);
     menu_state_reset();
-    keys("{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
-         "{Down}{Enter}"                    // edit menu: channels
-         "++++++"                           // all six channels
-         "{Esc}{Esc}{Esc}");
+    keys(
+        "{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
+        "{Down}{Enter}"                    // edit menu: channels
+        "++++++"                           // all six channels
+        "{Esc}{Esc}{Esc}");
     runner_.run("zafkor\\data");
     const std::vector<std::string> entered = runner_.frames_entered();
     ASSERT_GE(entered.size(), 4u);
@@ -248,13 +256,15 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
         void (*prepare)(Values& v);
     };
     const std::vector<Case> cases = {
-        {"tone B no room", 74,
+        {"tone B no room",
+         74,
          [](Values& v) {
              radio_data().selcall_tone_count = 30;  // with 67.0 and 0.0 of channel 3: all 32 places
              v.tone_b = "77.0";
              v.tone_a = "82.5";
          }},
-        {"tone A no room", 179,
+        {"tone A no room",
+         179,
          [](Values& v) {
              radio_data().selcall_tone_count = 29;  // room for 77.0, none for 82.5
              v.tone_b = "77.0";
@@ -262,25 +272,30 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
          }},
         // For the full tables, channel 20 shares channel 5's entries, so that
         // storing 5 frees none of them.
-        {"acknowledge sequences full", 75,
+        {"acknowledge sequences full",
+         75,
          [](Values& v) {
              ASSERT_EQ(add(20, "146.5", "146.5", v), 0);
              for (int i = 0; i < 6; ++i)
-                 ASSERT_EQ(add(21 + i, "150.0", "150.0", signalling(v, "71.9", std::to_string(100 + i).c_str(), "78")), 0);
+                 ASSERT_EQ(add(21 + i, "150.0", "150.0", signalling(v, "71.9", std::to_string(100 + i).c_str(), "78")),
+                           0);
              ASSERT_EQ(radio_data().ack_seq_count, 8);
              state().current = 5;
              v.ack = "999";
          }},
-        {"fixed calls full", 76,
+        {"fixed calls full",
+         76,
          [](Values& v) {
              ASSERT_EQ(add(20, "146.5", "146.5", v), 0);
              for (int i = 0; i < 30; ++i)
-                 ASSERT_EQ(add(21 + i, "150.0", "150.0", signalling(v, "71.9", "56", std::to_string(100 + i).c_str())), 0);
+                 ASSERT_EQ(add(21 + i, "150.0", "150.0", signalling(v, "71.9", "56", std::to_string(100 + i).c_str())),
+                           0);
              ASSERT_EQ(radio_data().fixed_call_count, 32);
              state().current = 5;
              v.call = "999";
          }},
-        {"signalling modes full", 77,
+        {"signalling modes full",
+         77,
          [](Values& v) {
              ASSERT_EQ(add(20, "146.5", "146.5", v), 0);
              const char* tones[] = {"67.0", "71.9", "74.4", "77.0", "79.7", "82.5", "85.4", "88.5"};
@@ -297,7 +312,8 @@ TEST_F(ChannelTest, FailedStoresLeaveTheDataSetUntouched) {
         {"no common raster", 170, [](Values& v) { v.tx = "146.6031"; }},
         {"fixed call not set", 171, [](Values& v) { v = signalling(v, "67.0", "", ""), v.fixed_on = 1; }},
         {"acknowledge sequence empty", 172, [](Values& v) { v = signalling(v, "67.0", "", ""), v.ack_on = 1; }},
-        {"scan positions full", 178,
+        {"scan positions full",
+         178,
          [](Values& v) {
              RadioData& d = radio_data();
              d.scan_seq_count = 3;
@@ -424,9 +440,12 @@ TEST_F(ChannelTest, StepsOfFrequenciesTonesAndChannels) {
 }
 
 TEST_F(ChannelTest, TonesAreCheckedAndListed) {
-    for (auto [text, expected, shown] : std::vector<std::tuple<const char*, int, const char*>>{
-             {"250.3", 0, "250.2"}, {"250.4", msg::kBadTone, ""}, {"0.0", 0, "0.0"}, {"67", 0, "67.0"},
-             {"66.9", msg::kBadTone, ""}}) {
+    for (auto [text, expected, shown] :
+         std::vector<std::tuple<const char*, int, const char*>>{{"250.3", 0, "250.2"},
+                                                                {"250.4", msg::kBadTone, ""},
+                                                                {"0.0", 0, "0.0"},
+                                                                {"67", 0, "67.0"},
+                                                                {"66.9", msg::kBadTone, ""}}) {
         SCOPED_TRACE(text);
         std::string t = text;
         EXPECT_EQ(complete_tone(t), expected);
@@ -454,10 +473,17 @@ TEST_F(ChannelTest, SequenceCharacters) {
         int expected;
         char canonical;
     };
-    for (const Case& c : std::vector<Case>{{kAck, 'a', 0, 'A'},   {kAck, '*', 0, '*'},   {kAck, 'z', 0, 'Z'},
-                                           {kAck, 'x', 175, 0},   {kAck, 'y', 175, 0},   {kAck, '!', 175, 0},
-                                           {kAck, 'e', 175, 0},   {kAck, 'G', 175, 0},   {kCall, '!', 0, '!'},
-                                           {kCall, 'X', 175, 0},  {kCall, 'y', 373, 0}}) {
+    for (const Case& c : std::vector<Case>{{kAck, 'a', 0, 'A'},
+                                           {kAck, '*', 0, '*'},
+                                           {kAck, 'z', 0, 'Z'},
+                                           {kAck, 'x', 175, 0},
+                                           {kAck, 'y', 175, 0},
+                                           {kAck, '!', 175, 0},
+                                           {kAck, 'e', 175, 0},
+                                           {kAck, 'G', 175, 0},
+                                           {kCall, '!', 0, '!'},
+                                           {kCall, 'X', 175, 0},
+                                           {kCall, 'y', 373, 0}}) {
         SCOPED_TRACE(std::string(1, c.typed));
         char typed = c.typed;
         EXPECT_EQ(verify_sequence_character(c.field, typed), c.expected);
@@ -474,27 +500,35 @@ TEST_F(ChannelTest, FieldStatesFollowTheKindAndTheSummaries) {
     struct Case {
         const char* name;
         void (*prepare)(Values& v, bool& exists, bool& fresh);
-        std::array<int, kFieldCount> state;  // field 0 is not set
-        std::array<int, kFieldCount> access; // -1: left as it is
+        std::array<int, kFieldCount> state;   // field 0 is not set
+        std::array<int, kFieldCount> access;  // -1: left as it is
     };
-    constexpr std::array<int, kFieldCount> kUntouched = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                                         -1, -1, -1, -1, -1, -1, -1, -1};
+    constexpr std::array<int, kFieldCount> kUntouched = {
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     const std::vector<Case> cases = {
-        {"neither kept nor new", [](Values&, bool& exists, bool&) { exists = false; },
-         {S, G, G, G, G, G, G, G, G, G, G, G, G, G, H, H}, kUntouched},
-        {"scan position", [](Values& v, bool&, bool&) { v.kind = kScan; },
-         {S, S, G, G, G, G, G, G, G, G, G, G, G, G, H, H}, kUntouched},
+        {"neither kept nor new",
+         [](Values&, bool& exists, bool&) { exists = false; },
+         {S, G, G, G, G, G, G, G, G, G, G, G, G, G, H, H},
+         kUntouched},
+        {"scan position",
+         [](Values& v, bool&, bool&) { v.kind = kScan; },
+         {S, S, G, G, G, G, G, G, G, G, G, G, G, G, H, H},
+         kUntouched},
         {"no signalling, no tones",
          [](Values&, bool&, bool&) { radio_data().signalling_used = radio_data().subaudio_used = 0; },
-         {S, S, S, S, S, S, G, G, G, G, G, G, G, G, H, H}, kUntouched},
+         {S, S, S, S, S, S, G, G, G, G, G, G, G, G, H, H},
+         kUntouched},
         // sum_m16 and sum_ack_on 2 (some), sum_m15 1 (all), sum_fixed_call_on 2.
-        {"some channels", [](Values& v, bool&, bool& fresh) { v.m16 = 1, v.ack_on = 1, fresh = true; },
+        {"some channels",
+         [](Values& v, bool&, bool& fresh) { v.m16 = 1, v.ack_on = 1, fresh = true; },
          {S, S, S, S, S, S, S, S, S, S, S, S, S, G, H, H},
          {-1, -1, -1, -1, -1, -1, -1, -1, 1, 1, -1, 0, 1, -1, 0, 0}},
-        {"acknowledge needs the call decoder", [](Values& v, bool&, bool&) { v.fixed_on = 1; },
+        {"acknowledge needs the call decoder",
+         [](Values& v, bool&, bool&) { v.fixed_on = 1; },
          {S, S, S, S, S, S, S, S, S, S, G, S, S, S, H, H},
          {-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, -1, 0, 1, -1, 0, 0}},
-        {"receive only", [](Values& v, bool&, bool&) { v.kind = kRxOnly, v.ack_on = 1, v.fixed_on = 1; },
+        {"receive only",
+         [](Values& v, bool&, bool&) { v.kind = kRxOnly, v.ack_on = 1, v.fixed_on = 1; },
          {S, S, S, G, S, S, S, S, S, S, S, G, G, G, H, H},
          {-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, -1, 0, 1, -1, 0, 0}},
     };
@@ -689,14 +723,15 @@ TEST_F(ChannelTest, KeysOnTheScreen) {
     ASSERT_EQ(add(1, "146.5", "146.5"), 0);
     ASSERT_EQ(add(5, "150.0", "150.6"), 0);
     state().current = 5;
-    keys("+"                                // to channel 1
-         "{Down}{Down}{Down}{Down}{Down}"   // field 5, class
-         "{Down}"                           // tone A: the tone list
-         "{Up}"                             // back: the channel list
-         "{Up}{Up}{Up}{Up}{Up}"             // channel number
-         "{F3}3{Enter}"                     // a new channel 3
-         "{Down}148.0{Enter}"               // its Rx; Tx follows
-         "{F10}");
+    keys(
+        "+"                               // to channel 1
+        "{Down}{Down}{Down}{Down}{Down}"  // field 5, class
+        "{Down}"                          // tone A: the tone list
+        "{Up}"                            // back: the channel list
+        "{Up}{Up}{Up}{Up}{Up}"            // channel number
+        "{F3}3{Enter}"                    // a new channel 3
+        "{Down}148.0{Enter}"              // its Rx; Tx follows
+        "{F10}");
     EXPECT_TRUE(runner_.run("zafkor\\channel"));
     const std::string at_tones = runner_.screen_at(7);
     EXPECT_NE(at_tones.find("Sub-audio tones"), std::string::npos) << at_tones;

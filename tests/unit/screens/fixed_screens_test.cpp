@@ -236,7 +236,7 @@ TEST_F(FixedScreensTest, UserSaveRefusedStoresNothing) {
     const RadioData before = radio_data();
 
     kit::put_field_option(FUNCTION_1, 0);  // the fixed-call key goes
-    keys("y");                              // 58: yes, switch m05 off
+    keys("y");                             // 58: yes, switch m05 off
     EXPECT_EQ(user_handler(event::SAVE), 1);
     EXPECT_TRUE(shown("Question 58"));
     EXPECT_TRUE(shown("Error 41"));
@@ -511,10 +511,17 @@ TEST_F(FixedScreensTest, MemoryPlanLimits) {
         int field, allowed, refused, message;
     };
     const Case cases[] = {
-        {CHANNELS, 100, 101, 10},   {TX_OFFSETS, 10, 11, 11},      {MODES, 10, 11, 12},
-        {SELCALL_TONES, 32, 33, 13}, {ACK_SEQS, 8, 9, 14},          {ACK_LENGTH, 30, 31, 15},
-        {FIXED_CALLS, 10, 11, 16},   {FIXED_LENGTH, 30, 31, 17},    {SUBAUDIO_TONES, 12, 13, 18},
-        {SCAN_1, 11, 12, 19},        {SCAN_3, 11, 12, 19},
+        {CHANNELS, 100, 101, 10},
+        {TX_OFFSETS, 10, 11, 11},
+        {MODES, 10, 11, 12},
+        {SELCALL_TONES, 32, 33, 13},
+        {ACK_SEQS, 8, 9, 14},
+        {ACK_LENGTH, 30, 31, 15},
+        {FIXED_CALLS, 10, 11, 16},
+        {FIXED_LENGTH, 30, 31, 17},
+        {SUBAUDIO_TONES, 12, 13, 18},
+        {SCAN_1, 11, 12, 19},
+        {SCAN_3, 11, 12, 19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -559,11 +566,12 @@ TEST_F(FixedScreensTest, MemoryScreenShowsPlanBesideDataSet) {
     EXPECT_NE(row(0, 13).find("54          54"), std::string::npos) << runner_.screen_at(0);
     EXPECT_NE(row(0, 14).find("10.5 %      10.5 %"), std::string::npos) << runner_.screen_at(0);
 
-    keys("100{Enter}"     // channels: 454 bytes
-         "100{Enter}"     // Tx offsets: 654, beyond the memory
-         "{Enter}3{Enter}"  // three selective-call tones: 5 bytes
-         "9{Enter}{Esc}"  // nine acknowledge sequences: refused
-         "{Home}0{F10}");
+    keys(
+        "100{Enter}"       // channels: 454 bytes
+        "100{Enter}"       // Tx offsets: 654, beyond the memory
+        "{Enter}3{Enter}"  // three selective-call tones: 5 bytes
+        "9{Enter}{Esc}"    // nine acknowledge sequences: refused
+        "{Home}0{F10}");
     EXPECT_TRUE(runner_.run("zafkor\\config"));
     EXPECT_TRUE(shown("88.7 %"));
     EXPECT_TRUE(shown("Error 14"));
@@ -685,9 +693,17 @@ TEST_F(FixedScreensTest, EveryScreenSavedUnchangedLeavesTheDataSetAsItWas) {
              d.scan_seqs[0].members = {1, 2};
          }},
     };
-    const char* frames[] = {"zafkor\\channel", "zafkor\\scanner", "zafkor\\primary", "zafkor\\signal",
-                            "zafkor\\decoder", "zafkor\\encoder", "zafkor\\user",    "zafkor\\speaker",
-                            "zafkor\\emerge",  "zafkor\\admin",   "zafkor\\config"};
+    const char* frames[] = {"zafkor\\channel",
+                            "zafkor\\scanner",
+                            "zafkor\\primary",
+                            "zafkor\\signal",
+                            "zafkor\\decoder",
+                            "zafkor\\encoder",
+                            "zafkor\\user",
+                            "zafkor\\speaker",
+                            "zafkor\\emerge",
+                            "zafkor\\admin",
+                            "zafkor\\config"};
     for (const auto& set : sets) {
         for (const char* frame : frames) {
             SCOPED_TRACE(std::string(set.data) + ", " + frame);

@@ -28,15 +28,12 @@ int windows_of_type(int type) {
     for (int n = 0; n < MMI_WINDOWS; ++n) {
         int exists = 0;
         int t = -1;
-        if (mmi_window_exists(n, exists) == 0 && exists && mmi_get_window_type(n, t) == 0 && t == type)
-            ++count;
+        if (mmi_window_exists(n, exists) == 0 && exists && mmi_get_window_type(n, t) == 0 && t == type) ++count;
     }
     return count;
 }
 
-bool shows(const std::string& screen, const std::string& text) {
-    return screen.find(text) != std::string::npos;
-}
+bool shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 TEST(HelpFrame, TopicTextAppearsAboveTheMenuAndScrolls) {
     FrameRunner runner;
@@ -73,14 +70,14 @@ TEST(HelpFrame, ChoosingAnotherTopicLeavesOneTextWindow) {
 }
 
 TEST(HelpFrame, EveryTopicHasItsText) {
-    const std::vector<std::string> headings = {"USING THE HELP SYSTEM", "THE KEYS", "MENUS", "FORMS",
-                                               "GETTING STARTED"};
+    const std::vector<std::string> headings = {
+        "USING THE HELP SYSTEM", "THE KEYS", "MENUS", "FORMS", "GETTING STARTED"};
     for (int topic = 0; topic < static_cast<int>(headings.size()); ++topic) {
         FrameRunner runner;
         runner.keys(std::string(static_cast<std::size_t>(topic), ' ') + "{Enter}");
         runner.run(kHelp);
-        EXPECT_TRUE(shows(runner.screen_at(static_cast<std::size_t>(topic) + 1),
-                          headings[static_cast<std::size_t>(topic)]))
+        EXPECT_TRUE(
+            shows(runner.screen_at(static_cast<std::size_t>(topic) + 1), headings[static_cast<std::size_t>(topic)]))
             << "topic " << topic;
     }
 }
@@ -128,16 +125,17 @@ TEST_F(ColourFrame, BeforeShowsTheChosenEntryAndWindowType) {
         EXPECT_EQ(field_option(field), 7);
         EXPECT_EQ(field_option(field + 1), 1);
     }
-    EXPECT_TRUE(runner.reports().empty());  // the frame file parses cleanly
+    EXPECT_TRUE(runner.reports().empty());              // the frame file parses cleanly
     EXPECT_TRUE(shows(runner.screen_at(0), "Yellow"));  // entry 0 as set before the run
     EXPECT_TRUE(shows(runner.screen_at(0), "Blue"));
 }
 
 TEST_F(ColourFrame, FieldContentsTurnRedAtOnceAndTheSavedFileHoldsTheWord) {
     // Entry 6 (field contents): white on green -> red on green -> red on black, saved.
-    runner.keys("{Right}{Right}{Right}{Right}{Right}{Right}{Down}"  // entry 6, to its foreground
-                "{Right}{Right}{Right}{Down}"                        // white -> normal white -> black -> red
-                "{Left}{Left}{F10}Y");                              // green -> red -> black; save: yes
+    runner.keys(
+        "{Right}{Right}{Right}{Right}{Right}{Right}{Down}"  // entry 6, to its foreground
+        "{Right}{Right}{Right}{Down}"                       // white -> normal white -> black -> red
+        "{Left}{Left}{F10}Y");                              // green -> red -> black; save: yes
     ASSERT_TRUE(runner.run(kColour));
     // At the first Left the foreground was stored: the contents of a field
     // that is not current (window type, row 12) are red on green now.
@@ -178,8 +176,9 @@ TEST_F(ColourFrame, SavingAnsweredNoWritesNothing) {
 
 TEST_F(ColourFrame, WindowTypeTripleIsComposedFromTheSixFields) {
     // Window type 3 (query box: 0x0003, 0x0007, 0x0007); its header background becomes red.
-    runner.keys("{Down}{Down}{Down}{Right}{Right}{Right}"  // to field 3, query box
-                "{Down}{Down}{Down}{Down}{Right}{Down}{F10}N");  // field 7: black -> red
+    runner.keys(
+        "{Down}{Down}{Down}{Right}{Right}{Right}"        // to field 3, query box
+        "{Down}{Down}{Down}{Down}{Right}{Down}{F10}N");  // field 7: black -> red
     ASSERT_TRUE(runner.run(kColour));
     WindowColours colours;
     mmi_get_window_colours(3, colours);

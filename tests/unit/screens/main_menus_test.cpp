@@ -63,8 +63,20 @@ protected:
 // ---- Frame files and texts -------------------------------------------------
 
 TEST_F(MenusTest, EveryFrameFileParsesCleanly) {
-    for (const char* name : {"main", "mainm", "data", "edit", "variant", "qwkor", "rdisk", "wdisk", "ddisk",
-                             "fdisk", "tdisk", "dir", "chdir", "format"}) {
+    for (const char* name : {"main",
+                             "mainm",
+                             "data",
+                             "edit",
+                             "variant",
+                             "qwkor",
+                             "rdisk",
+                             "wdisk",
+                             "ddisk",
+                             "fdisk",
+                             "tdisk",
+                             "dir",
+                             "chdir",
+                             "format"}) {
         SCOPED_TRACE(name);
         load(("zafkor\\" + std::string(name)).c_str());
         if (testing::Test::HasFatalFailure()) return;
@@ -85,18 +97,38 @@ TEST_F(MenusTest, MenusLeadWhereTheHandlersExpect) {
         {"zafkor\\qwkor", 3, {{0, "zafkor\\data"}, {1, "zafkor\\main"}, {2, "zafkor\\mainm"}}},
         {"zafkor\\mainm",
          9,
-         {{0, "zafkor\\rdisk"}, {1, "zafkor\\wdisk"}, {2, "zafkor\\dir"}, {3, "zafkor\\qwkor"},
-          {4, "zafkor\\ddisk"}, {5, "zafkor\\fdisk"}, {6, "zafkor\\tdisk"}, {7, "zafkor\\chdir"},
+         {{0, "zafkor\\rdisk"},
+          {1, "zafkor\\wdisk"},
+          {2, "zafkor\\dir"},
+          {3, "zafkor\\qwkor"},
+          {4, "zafkor\\ddisk"},
+          {5, "zafkor\\fdisk"},
+          {6, "zafkor\\tdisk"},
+          {7, "zafkor\\chdir"},
           {8, "zafkor\\format"}}},
         {"zafkor\\data",
          9,
-         {{0, "zafkor\\upload"}, {1, "zafkor\\download"}, {2, "zafkor\\mask"}, {3, "zafkor\\admin"},
-          {4, "zafkor\\edit"}, {5, "zafkor\\variant"}, {6, "zafkor\\print"}, {8, "zafkor\\squelch"}}},
+         {{0, "zafkor\\upload"},
+          {1, "zafkor\\download"},
+          {2, "zafkor\\mask"},
+          {3, "zafkor\\admin"},
+          {4, "zafkor\\edit"},
+          {5, "zafkor\\variant"},
+          {6, "zafkor\\print"},
+          {8, "zafkor\\squelch"}}},
         {"zafkor\\edit",
          13,
-         {{0, "zafkor\\primary"}, {1, "zafkor\\channel"}, {2, "zafkor\\scanner"}, {3, "zafkor\\user"},
-          {4, "zafkor\\signal"}, {5, "zafkor\\decoder"}, {6, "zafkor\\encoder"}, {7, "zafkor\\speaker"},
-          {10, "zafkor\\emerge"}, {11, "zafkor\\config"}, {12, "zafkor\\admin"}}},
+         {{0, "zafkor\\primary"},
+          {1, "zafkor\\channel"},
+          {2, "zafkor\\scanner"},
+          {3, "zafkor\\user"},
+          {4, "zafkor\\signal"},
+          {5, "zafkor\\decoder"},
+          {6, "zafkor\\encoder"},
+          {7, "zafkor\\speaker"},
+          {10, "zafkor\\emerge"},
+          {11, "zafkor\\config"},
+          {12, "zafkor\\admin"}}},
     };
     for (const Expect& menu : tree) {
         SCOPED_TRACE(menu.frame);
@@ -198,9 +230,10 @@ TEST_F(MenusTest, LeavingWithUnsavedDataAsksQuestion18) {
 TEST_F(MenusTest, LeavingWithASaveSavesAndThenEnds) {
     const std::string data = runner_.directory() + "/data/";
     menu_put_unsaved_data(1);
-    keys("{Down}{Down}{Down}{Enter}"  // main menu: leave the program
-         "y"                          // 18: save first
-         "LEFT{Enter}");              // write frame: the name
+    keys(
+        "{Down}{Down}{Down}{Enter}"  // main menu: leave the program
+        "y"                          // 18: save first
+        "LEFT{Enter}");              // write frame: the name
     EXPECT_TRUE(runner_.run("zafkor\\main"));
     EXPECT_EQ(runner_.frames_entered(), (std::vector<std::string>{"zafkor\\main", "zafkor\\wdisk"}));
     EXPECT_TRUE(fs::exists(data + "LEFT.ZAF"));
@@ -208,13 +241,14 @@ TEST_F(MenusTest, LeavingWithASaveSavesAndThenEnds) {
     EXPECT_TRUE(all_keys_used());
 
     menu_put_unsaved_data(1);
-    keys("{Down}{Down}{Down}{Enter}"  // main menu: leave the program
-         "y"                          // 18: save first
-         "{Esc}"                      // write frame: not now
-         "{Enter}"                    // main menu: programme a radio
-         "{Down}{Down}{Enter}"        // programmer menu: data files on disk
-         "{Down}{Enter}"              // disk menu: save the data set
-         "LATER{Enter}");
+    keys(
+        "{Down}{Down}{Down}{Enter}"  // main menu: leave the program
+        "y"                          // 18: save first
+        "{Esc}"                      // write frame: not now
+        "{Enter}"                    // main menu: programme a radio
+        "{Down}{Down}{Enter}"        // programmer menu: data files on disk
+        "{Down}{Enter}"              // disk menu: save the data set
+        "LATER{Enter}");
     EXPECT_FALSE(runner_.run("zafkor\\main"));  // still running: waits in the disk menu
     EXPECT_TRUE(fs::exists(data + "LATER.ZAF"));
     const std::vector<std::string> frames = runner_.frames_entered();
@@ -232,7 +266,8 @@ TEST_F(MenusTest, FormatIsGreyedUnlessADisketteDriveIsMapped) {
         int state;
     };
     const std::string somewhere = runner_.directory();
-    for (const Case& c : {Case{nullptr, nullptr, mattr::GREYED}, Case{"", nullptr, mattr::GREYED},
+    for (const Case& c : {Case{nullptr, nullptr, mattr::GREYED},
+                          Case{"", nullptr, mattr::GREYED},
                           Case{somewhere.c_str(), nullptr, mattr::SHOWN},
                           Case{nullptr, somewhere.c_str(), mattr::SHOWN}}) {
         SCOPED_TRACE(std::string(c.a ? c.a : "-") + " " + (c.b ? c.b : "-"));
@@ -379,19 +414,25 @@ TEST_F(MenusTest, SaveQuestionAfterEditingIsAskedOnce) {
 // data menu (no question), to the disk menu and leaving it (18).
 TEST_F(MenusTest, WalkFromEditingToLeavingTheDiskMenu) {
     menu_put_unsaved_data(1);
-    keys("{Enter}"                     // programmer menu: radio and data set
-         "{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
-         "{Esc}"                       // edit menu: back, nothing changed
-         "{Esc}"                       // data menu: back
-         "{Down}{Down}{Enter}"         // programmer menu: data files on disk
-         "{Down}{Down}{Down}{Enter}"   // disk menu: back to the programmer menu
-         "n");                         // 18: not now
+    keys(
+        "{Enter}"                          // programmer menu: radio and data set
+        "{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit
+        "{Esc}"                            // edit menu: back, nothing changed
+        "{Esc}"                            // data menu: back
+        "{Down}{Down}{Enter}"              // programmer menu: data files on disk
+        "{Down}{Down}{Down}{Enter}"        // disk menu: back to the programmer menu
+        "n");                              // 18: not now
     runner_.run("zafkor\\qwkor");
     EXPECT_EQ(times_shown("Question 1010"), 0);
     EXPECT_EQ(times_shown("Question 18"), 1);
     EXPECT_EQ(menu_get_unsaved_data(), 1);
-    const std::vector<std::string> expected = {"zafkor\\qwkor", "zafkor\\data", "zafkor\\edit", "zafkor\\data",
-                                               "zafkor\\qwkor", "zafkor\\mainm", "zafkor\\qwkor"};
+    const std::vector<std::string> expected = {"zafkor\\qwkor",
+                                               "zafkor\\data",
+                                               "zafkor\\edit",
+                                               "zafkor\\data",
+                                               "zafkor\\qwkor",
+                                               "zafkor\\mainm",
+                                               "zafkor\\qwkor"};
     EXPECT_EQ(runner_.frames_entered(), expected);
 }
 
@@ -399,26 +440,28 @@ TEST_F(MenusTest, WalkFromEditingToLeavingTheDiskMenu) {
 
 // Back from a screen the edit menu stands on it, so Enter opens it again.
 TEST_F(MenusTest, EditMenuStandsOnTheScreenJustLeft) {
-    keys("{Down}{Enter}"  // edit menu: channels
-         "{Esc}"          // channel screen: back, nothing changed
-         "{Enter}"        // edit menu: the channels again
-         "{Esc}{Esc}");
+    keys(
+        "{Down}{Enter}"  // edit menu: channels
+        "{Esc}"          // channel screen: back, nothing changed
+        "{Enter}"        // edit menu: the channels again
+        "{Esc}{Esc}");
     runner_.run("zafkor\\edit");
-    const std::vector<std::string> expected = {"zafkor\\edit", "zafkor\\channel", "zafkor\\edit",
-                                               "zafkor\\channel", "zafkor\\edit"};
+    const std::vector<std::string> expected = {
+        "zafkor\\edit", "zafkor\\channel", "zafkor\\edit", "zafkor\\channel", "zafkor\\edit"};
     EXPECT_EQ(runner_.frames_entered(), expected);
 }
 
 // Back from a screen the data menu stands on the option just used: after
 // the edit menu, Enter opens it again.
 TEST_F(MenusTest, DataMenuStandsOnTheOptionJustUsed) {
-    keys("{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit the data set
-         "{Esc}"                            // edit menu: back
-         "{Enter}"                          // data menu: the edit menu again
-         "{Esc}{Esc}");
+    keys(
+        "{Down}{Down}{Down}{Down}{Enter}"  // data menu: edit the data set
+        "{Esc}"                            // edit menu: back
+        "{Enter}"                          // data menu: the edit menu again
+        "{Esc}{Esc}");
     runner_.run("zafkor\\data");
-    const std::vector<std::string> expected = {"zafkor\\data", "zafkor\\edit", "zafkor\\data", "zafkor\\edit",
-                                               "zafkor\\data"};
+    const std::vector<std::string> expected = {
+        "zafkor\\data", "zafkor\\edit", "zafkor\\data", "zafkor\\edit", "zafkor\\data"};
     EXPECT_EQ(runner_.frames_entered(), expected);
 }
 
@@ -494,7 +537,9 @@ protected:
             std::snprintf(id.name.data(), id.name.size(), "Car %d", i);
         }
     }
-    static std::string name_of(int entry) { return radio_data().decoder_ids[static_cast<std::size_t>(entry)].name.data(); }
+    static std::string name_of(int entry) {
+        return radio_data().decoder_ids[static_cast<std::size_t>(entry)].name.data();
+    }
     void open() {
         load("zafkor\\variant");
         ASSERT_EQ(variant_handler(event::BEFORE), 0);

@@ -143,10 +143,18 @@ TEST_F(PrimaryTest, FeatureQuestionsFollowTheModes) {
     struct Case {
         int field, value, question;
     };
-    for (const Case& c : std::vector<Case>{{kSumM16, 0, 56},         {kSumM16, 1, 0},          {kSumM16, 2, 0},
-                                           {kSumAckOn, 0, 50},       {kSumAckOn, 1, 51},       {kSumAckOn, 2, 0},
-                                           {kSumM15, 0, 0},          {kSumM15, 1, 53},         {kSumFixedCallOn, 0, 0},
-                                           {kSumFixedCallOn, 1, 55}, {kSumM05, 1, 59},         {kSumM07, 1, 67},
+    for (const Case& c : std::vector<Case>{{kSumM16, 0, 56},
+                                           {kSumM16, 1, 0},
+                                           {kSumM16, 2, 0},
+                                           {kSumAckOn, 0, 50},
+                                           {kSumAckOn, 1, 51},
+                                           {kSumAckOn, 2, 0},
+                                           {kSumM15, 0, 0},
+                                           {kSumM15, 1, 53},
+                                           {kSumFixedCallOn, 0, 0},
+                                           {kSumFixedCallOn, 1, 55},
+                                           {kSumM05, 1, 59},
+                                           {kSumM07, 1, 67},
                                            {kSumM07, 0, 0}}) {
         EXPECT_EQ(feature_question(c.field, c.value), c.question) << c.field << " = " << c.value;
     }
@@ -377,10 +385,11 @@ TEST_F(PrimaryTest, TheFormFollowsTheRules) {
 // With the keys: the class changed with Right and the question answered,
 // then F10 keeps the form.
 TEST_F(PrimaryTest, KeysOnTheScreen) {
-    keys("{Down}{Down}"   // the channel class
-         "{Left}{Enter}"  // 25 -> 20 kHz: question 64
-         "y"
-         "{F10}");
+    keys(
+        "{Down}{Down}"   // the channel class
+        "{Left}{Enter}"  // 25 -> 20 kHz: question 64
+        "y"
+        "{F10}");
     EXPECT_TRUE(runner_.run("zafkor\\primary"));
     EXPECT_TRUE(shown("Question 64 "));
     EXPECT_TRUE(shown("20 kHz spacing"));

@@ -115,8 +115,7 @@ TEST_F(PrintTest, TheFrameSaysWhereTheReportGoesAndTakesAnotherDestination) {
         {"lpt2", "the print spooler, destination office"},
         {"com2", "com2 (/dev/ttyUSB3)"},
         {"/var/spool/report.txt", "/var/spool/report.txt"},
-        {"/a/very/long/directory/of/reports/for/the/bench/report.txt",
-         ".../of/reports/for/the/bench/report.txt"},
+        {"/a/very/long/directory/of/reports/for/the/bench/report.txt", ".../of/reports/for/the/bench/report.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printer.value_or("unset"));
@@ -262,8 +261,9 @@ TEST_F(PrintTest, ASpoolerThatCannotStartOrRefusesIsError500WithItsReason) {
     EXPECT_EQ(print_handler(event::SAVE), 0);
     EXPECT_TRUE(shown("[LPT1 (the print spooler \"lp\" did not take the report)]"));
 
-    spooler("cat > /dev/null\necho 'lp: some noise' >&2\necho 'lp: The printer or class does not exist.' >&2\n"
-            "echo >&2\nexit 1\n");
+    spooler(
+        "cat > /dev/null\necho 'lp: some noise' >&2\necho 'lp: The printer or class does not exist.' >&2\n"
+        "echo >&2\nexit 1\n");
     answer_after_printing("{Esc}");
     EXPECT_EQ(print_handler(event::SAVE), 0);
     EXPECT_TRUE(shown("[LPT1 (lp: The printer or class does not exist.)]")) << "the spooler's own last word";

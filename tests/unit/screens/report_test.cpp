@@ -64,12 +64,12 @@ TEST(FillTemplate, ValuesArePaddedOverwriteWhatFollowsAndStopAtTheEnd) {
         const char* value;
         const char* filled;
     } cases[] = {
-        {"[%12]", "A", "[A  ]"},                         // one character, two blanks after it
-        {"[%12......|]", "ABCDEFGHI", "[ABCDEFGHI|]"},   // nine characters cover the six after "%12"
-        {"a %1", "LONGVALUE", "a LO"},                   // cut at the end of the template
-        {"a %1\n", "LONGVALUE", "a LON"},                // the line feed is the last character
-        {"100% sure %", "X", "100% sure %"},             // "%" without a digit stays
-        {"%7%8", "%9", "%9 8"},                          // the walk goes on after the written text
+        {"[%12]", "A", "[A  ]"},                        // one character, two blanks after it
+        {"[%12......|]", "ABCDEFGHI", "[ABCDEFGHI|]"},  // nine characters cover the six after "%12"
+        {"a %1", "LONGVALUE", "a LO"},                  // cut at the end of the template
+        {"a %1\n", "LONGVALUE", "a LON"},               // the line feed is the last character
+        {"100% sure %", "X", "100% sure %"},            // "%" without a digit stays
+        {"%7%8", "%9", "%9 8"},                         // the walk goes on after the written text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templ);
@@ -174,7 +174,7 @@ TEST_F(ReportTest, ASectionThatExactlyFillsThePageStaysOnIt) {
     put(report::kAdmin, 1, "admin\n");
     const struct {
         int lines;
-        std::size_t page;  // the page the section is on
+        std::size_t page;   // the page the section is on
         std::size_t first;  // its first line there (0-based)
     } cases[] = {{61, 0, 3}, {62, 1, 2}};
     for (const auto& c : cases) {
@@ -233,8 +233,15 @@ TEST_F(ReportTest, AScanPositionShowsItsMembersAndBlanksTheRest) {
 }
 
 TEST_F(ReportTest, SectionsAppearUnderTheirConditions) {
-    for (auto module : {report::kAdmin, report::kPrimary, report::kUser, report::kSpeaker, report::kTones,
-                        report::kDecoder, report::kEncoder, report::kScanning, report::kEmergency})
+    for (auto module : {report::kAdmin,
+                        report::kPrimary,
+                        report::kUser,
+                        report::kSpeaker,
+                        report::kTones,
+                        report::kDecoder,
+                        report::kEncoder,
+                        report::kScanning,
+                        report::kEmergency})
         put(module, 1, "<" + std::string(module.substr(8)) + ">\n");
     put(report::kTones, 2, "<toneprt short>\n");
     put(report::kSignalling, 1, "<sgprt>\n");
@@ -245,7 +252,8 @@ TEST_F(ReportTest, SectionsAppearUnderTheirConditions) {
 
     // A new data set: only the four sections printed always.
     std::string text = print();
-    for (const char* s : {"<adprt>", "<priprt>", "<userprt>", "<spprt>"}) EXPECT_NE(text.find(s), std::string::npos) << s;
+    for (const char* s : {"<adprt>", "<priprt>", "<userprt>", "<spprt>"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
     for (const char* s : {"<toneprt", "<decprt>", "<enprt>", "CH\n", "<sgprt>", "<scanprt>", "<emprt>", "<varprt>"})
         EXPECT_EQ(text.find(s), std::string::npos) << s;
     EXPECT_LT(text.find("<adprt>"), text.find("<priprt>"));
@@ -273,8 +281,18 @@ TEST_F(ReportTest, SectionsAppearUnderTheirConditions) {
     d.scan_seq_count = 1;
     d.scan_seqs[0].length = 1;
     text = print();
-    const char* order[] = {"<adprt>", "<priprt>", "<userprt>", "<spprt>", "<toneprt>", "<decprt>",
-                           "<enprt>", "CH\n",    "<sgprt>",   "<scanprt>", "<emprt>", "<varprt>"};
+    const char* order[] = {"<adprt>",
+                           "<priprt>",
+                           "<userprt>",
+                           "<spprt>",
+                           "<toneprt>",
+                           "<decprt>",
+                           "<enprt>",
+                           "CH\n",
+                           "<sgprt>",
+                           "<scanprt>",
+                           "<emprt>",
+                           "<varprt>"};
     std::size_t at = 0;
     for (const char* s : order) {
         const std::size_t found = text.find(s, at);
@@ -505,9 +523,19 @@ TEST_F(ShippedReportTest, ADataSetWithEverySectionFitsItsPages) {
     const std::string text = print();
     check_layout(text);
     check_contents(text);
-    for (const char* title : {"ADMINISTRATION", "PRIMARY PARAMETERS", "USER FUNCTIONS", "LOUDSPEAKER",
-                              "SELECTIVE-CALL TONES", "DECODER", "ENCODER", "CHANNELS", "CHANNELS (continued)",
-                              "SIGNALLING SEQUENCES", "SIGNALLING SEQUENCES (continued)", "SCANNING", "EMERGENCY",
+    for (const char* title : {"ADMINISTRATION",
+                              "PRIMARY PARAMETERS",
+                              "USER FUNCTIONS",
+                              "LOUDSPEAKER",
+                              "SELECTIVE-CALL TONES",
+                              "DECODER",
+                              "ENCODER",
+                              "CHANNELS",
+                              "CHANNELS (continued)",
+                              "SIGNALLING SEQUENCES",
+                              "SIGNALLING SEQUENCES (continued)",
+                              "SCANNING",
+                              "EMERGENCY",
                               "FURTHER IDENTITIES"})
         EXPECT_NE(text.find("  " + std::string(title) + "\n"), std::string::npos) << title;
     EXPECT_NE(text.find(std::string(30, '9')), std::string::npos) << "the fixed call whole";

@@ -106,7 +106,8 @@ protected:
         for (int i = 0; i < kMembers; ++i) {
             const int f = member_field(k, i);
             int number = 0;
-            if (!kit::field_text(f).empty() && kit::field_integer(f, number)) m[static_cast<std::size_t>(i)].number = number;
+            if (!kit::field_text(f).empty() && kit::field_integer(f, number))
+                m[static_cast<std::size_t>(i)].number = number;
             m[static_cast<std::size_t>(i)].state = kit::field_state(f);
         }
         return words(m);
@@ -223,13 +224,18 @@ TEST_F(ScannerTest, SavingStoresTheSequencesOrNothing) {
         Outcome expected;
     };
     for (const Case& c : std::vector<Case>{
-             {"no priority channel", [](View& w) { w.blocks[2].priority.number.reset(); },
+             {"no priority channel",
+              [](View& w) { w.blocks[2].priority.number.reset(); },
               {msg::kIncomplete, priority_field(2)}},
-             {"priority is a scan position", [](View& w) { w.blocks[1].priority.number = 9; },
+             {"priority is a scan position",
+              [](View& w) { w.blocks[1].priority.number = 9; },
               {msg::kScanPosition, priority_field(1)}},
-             {"no first member", [](View& w) { w.blocks[1].members = members("_ . . . . . . . . ."); },
+             {"no first member",
+              [](View& w) { w.blocks[1].members = members("_ . . . . . . . . ."); },
               {msg::kIncomplete, member_field(1, 0)}},
-             {"member missing", [](View& w) { w.blocks[0].members[4].number = 6; }, {msg::kNoChannel, member_field(0, 4)}},
+             {"member missing",
+              [](View& w) { w.blocks[0].members[4].number = 6; },
+              {msg::kNoChannel, member_field(0, 4)}},
          }) {
         SCOPED_TRACE(c.name);
         three_positions();
@@ -350,8 +356,9 @@ TEST_F(ScannerTest, WithoutScanPositionsTheScreenIsPassedOverAndDimmedInTheEditM
     radio_data_defaults();
     add_channel(1);
     EXPECT_EQ(scanner_handler(event::BEFORE), 1);
-    keys("{Down}{Down}{Enter}"  // past the dimmed Scanner to User functions
-         "{Esc}{Esc}");
+    keys(
+        "{Down}{Down}{Enter}"  // past the dimmed Scanner to User functions
+        "{Esc}{Esc}");
     runner_.run("zafkor\\edit");
     const std::vector<std::string> entered = runner_.frames_entered();
     ASSERT_GE(entered.size(), 2u);

@@ -31,8 +31,8 @@ namespace {
 using test_support::kResources;
 
 // Every message the three screens show, their own and those of the readers.
-const std::vector<int> kMessages = {70,  71,  72,  80,  83,  84,  85,  87,  88,  89,  93,  94,  110, 111, 113,
-                                    114, 115, 116, 117, 118, 175, 180, 181, 182, 370, 371, 372, 373};
+const std::vector<int> kMessages = {70,  71,  72,  80,  83,  84,  85,  87,  88,  89,  93,  94,  110, 111,
+                                    113, 114, 115, 116, 117, 118, 175, 180, 181, 182, 370, 371, 372, 373};
 
 class SignallingTest : public test_support::HandlerTest {
 protected:
@@ -114,7 +114,9 @@ TEST_F(SignallingTest, FramesParseAndHoldTheFieldsTheHandlersUse) {
     } frames[] = {
         {"zafkor\\signal", 36, {{0, 'O'}, {1, 'I'}, {2, 'T'}, {17, 'T'}, {18, 'T'}, {32, 'T'}}},
         {"zafkor\\encoder", 6, {{0, 'O'}, {3, 'O'}, {4, 'S'}, {5, 'S'}}},
-        {"zafkor\\decoder", 9, {{0, 'O'}, {1, 'O'}, {2, 'O'}, {3, 'S'}, {4, 'S'}, {5, 'O'}, {6, 'O'}, {7, 'I'}, {8, 'I'}}},
+        {"zafkor\\decoder",
+         9,
+         {{0, 'O'}, {1, 'O'}, {2, 'O'}, {3, 'S'}, {4, 'S'}, {5, 'O'}, {6, 'O'}, {7, 'I'}, {8, 'I'}}},
     };
     for (const auto& f : frames) {
         SCOPED_TRACE(f.frame);
@@ -175,13 +177,20 @@ TEST_F(SignallingTest, ScreensArePassedOverWithoutSignalling) {
 
     // A walk from a menu into each of them comes straight back.
     radio_data_defaults();
-    runner_.add_frame("zafkor\\t_sig", "Menu \"Pick\" \"Signalling\" 4 \"Tones\" zafkor\\signal "
-                                       "\"Encoder\" zafkor\\encoder \"Decoder\" zafkor\\decoder \"Leave\" exit");
+    runner_.add_frame("zafkor\\t_sig",
+                      "Menu \"Pick\" \"Signalling\" 4 \"Tones\" zafkor\\signal "
+                      "\"Encoder\" zafkor\\encoder \"Decoder\" zafkor\\decoder \"Leave\" exit");
     keys("{Enter}{Down}{Enter}{Down}{Down}{Enter}{Up}{Enter}");
     EXPECT_TRUE(runner_.run("zafkor\\t_sig"));
     const std::vector<std::string> entered = runner_.frames_entered();
-    EXPECT_EQ(entered, (std::vector<std::string>{"zafkor\\t_sig", "zafkor\\signal", "zafkor\\t_sig", "zafkor\\encoder",
-                                                 "zafkor\\t_sig", "zafkor\\decoder", "zafkor\\t_sig"}));
+    EXPECT_EQ(entered,
+              (std::vector<std::string>{"zafkor\\t_sig",
+                                        "zafkor\\signal",
+                                        "zafkor\\t_sig",
+                                        "zafkor\\encoder",
+                                        "zafkor\\t_sig",
+                                        "zafkor\\decoder",
+                                        "zafkor\\t_sig"}));
     for (std::size_t i = 0; i < runner_.keys_read(); ++i)
         EXPECT_EQ(runner_.screen_at(i).find("Selective-call tones"), std::string::npos);
 }
@@ -348,10 +357,26 @@ TEST_F(SignalTest, TableIsNotShortenedBelowDigitsInUse) {
         int message;
     };
     const Case cases[] = {
-        {"code B", [](RadioData& r) { r.fp09_b67 = 3; r.code_b = {17, 1, 1, 1, 1}; }, 115},
-        {"code C", [](RadioData& r) { r.sum_fixed_call_on = 1; r.code_c = {1, 17, 255, 1, 1}; }, 116},
+        {"code B",
+         [](RadioData& r) {
+             r.fp09_b67 = 3;
+             r.code_b = {17, 1, 1, 1, 1};
+         },
+         115},
+        {"code C",
+         [](RadioData& r) {
+             r.sum_fixed_call_on = 1;
+             r.code_c = {1, 17, 255, 1, 1};
+         },
+         116},
         {"acknowledge", [](RadioData& r) { r.ack_seqs[0].digits[2] = 17; }, 117},
-        {"fixed call", [](RadioData& r) { r.fixed_call_count = 1; r.fixed_calls[0].length = 3; r.fixed_calls[0].digits = {1, 2, 17}; }, 118},
+        {"fixed call",
+         [](RadioData& r) {
+             r.fixed_call_count = 1;
+             r.fixed_calls[0].length = 3;
+             r.fixed_calls[0].digits = {1, 2, 17};
+         },
+         118},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -627,7 +652,8 @@ TEST_F(EncoderTest, FixedCallKeysAreCheckedAndMadeCanonical) {
         std::uint8_t fp08_b5;
         int refused;
         char stored;
-    } cases[] = {{'a', 0, 0, 'A'}, {'y', 0, 0, 'Y'}, {'y', 1, 373, 0}, {'x', 0, 175, 0}, {'e', 0, 175, 0}, {'*', 0, 0, '*'}};
+    } cases[] = {
+        {'a', 0, 0, 'A'}, {'y', 0, 0, 'Y'}, {'y', 1, 373, 0}, {'x', 0, 175, 0}, {'e', 0, 175, 0}, {'*', 0, 0, '*'}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.typed));
         d.fp08_b5 = c.fp08_b5;
@@ -721,7 +747,9 @@ TEST_F(DecoderTest, TheOwnIdentityWithoutANameIsNamedOnSave) {
         const char* name;
         int count;
         const char* saved;
-    } cases[] = {{"", 2, "Own identity"}, {"   ", 2, "Own identity"}, {"Old unit", 0, "Own identity"},
+    } cases[] = {{"", 2, "Own identity"},
+                 {"   ", 2, "Own identity"},
+                 {"Old unit", 0, "Own identity"},
                  {"Vehicle 12", 2, "Vehicle 12"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.name + "\", " + std::to_string(c.count));
@@ -793,8 +821,13 @@ TEST_F(DecoderTest, KeysOfTheIdentityAndOfCodeB) {
         char typed;
         int refused;
         char stored;
-    } cases[] = {{4, 'f', 0, 'F'}, {4, '7', 0, '7'}, {4, 'a', 175, 0}, {4, 'x', 175, 0},
-                 {3, 'c', 0, 'C'}, {3, 'x', 175, 0}, {3, '*', 175, 0}};
+    } cases[] = {{4, 'f', 0, 'F'},
+                 {4, '7', 0, '7'},
+                 {4, 'a', 175, 0},
+                 {4, 'x', 175, 0},
+                 {3, 'c', 0, 'C'},
+                 {3, 'x', 175, 0},
+                 {3, '*', 175, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.typed) + " in field " + std::to_string(c.field));
         char stored = 0;
@@ -835,7 +868,8 @@ TEST(ShippedTextsTest, MessagesNameTheFieldsAndScreensAsTheyAre) {
         {section("zafkor/error/zafkor.e", "87"), "Repeat digit", "decoder mode"},
         {section("zafkor/error/zafkor.e", "114"), "20 kHz, 25 kHz or\nmixed spacing", "wide"},
         {test_support::slurp(test_support::kResources + "zafkor/help/signal.hlp"), "20 kHz, 25 kHz or mixed", "wide"},
-        {test_support::slurp(test_support::kResources + "zafkor/help/channel.hlp"), "made on this channel screen",
+        {test_support::slurp(test_support::kResources + "zafkor/help/channel.hlp"),
+         "made on this channel screen",
          "made on the scanner"},
     };
     for (const auto& c : cases) {

@@ -108,8 +108,9 @@ TEST_F(DebugLogTest, LogThatCannotBeOpenedIsSilent) {
 // Logged as an ordinary user (nobody, when the tests run as root), for whom
 // the directory is read-only.
 TEST_F(DebugLogTest, ReadOnlyWorkingDirectoryIsSilent) {
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir_,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
     mmi_run_flags().debug_logging = 1;
     EXPECT_EQ(test_support::as_unprivileged_user([] {
                   mmi_log("lost");

@@ -31,8 +31,7 @@ Table read_table() {
 using Var = std::optional<std::string>;
 
 Table build(Var system, Var interact, Var working, Var datafile) {
-    EnvGuard s("SYSTEM", system), i("INTERACT", interact), w("WORKING", working),
-        d("DATAFILE", datafile);
+    EnvGuard s("SYSTEM", system), i("INTERACT", interact), w("WORKING", working), d("DATAFILE", datafile);
     mmi_build_directory_table();
     return read_table();
 }
@@ -45,11 +44,17 @@ TEST(DirectoryTable, WithSystemSetTheClassicRulesApply) {
     const Case cases[] = {
         {"c:\\zaf\\", {}, {}, {}, {"c:\\zaf\\", "c:\\zaf\\", "c:\\zaf\\", "c:\\zaf\\zafmav\\data\\"}},
         {"d:\\x", {}, {}, {}, {"d:\\x\\", "d:\\x\\", "d:\\x\\", "d:\\x\\zafmav\\data\\"}},
-        {"c:\\zaf", "%sinteract;d:\\more", {}, {},
+        {"c:\\zaf",
+         "%sinteract;d:\\more",
+         {},
+         {},
          {"c:\\zaf\\", "c:\\zaf\\interact;d:\\more\\", "c:\\zaf\\", "c:\\zaf\\zafmav\\data\\"}},
         {"c:\\zaf", {}, "%swork", "a:\\", {"c:\\zaf\\", "c:\\zaf\\", "c:\\zaf\\work\\", "a:\\"}},
         {"/opt/zaf", {}, {}, {}, {"/opt/zaf/", "/opt/zaf/", "/opt/zaf/", "/opt/zaf/zafmav/data/"}},
-        {"/opt/zaf/", "%slocal;%s", "/var/tmp", "%sradios",
+        {"/opt/zaf/",
+         "%slocal;%s",
+         "/var/tmp",
+         "%sradios",
          {"/opt/zaf/", "/opt/zaf/local;/opt/zaf/", "/var/tmp/", "/opt/zaf/radios/"}},
         // "%%" is one percent sign; any other '%' stands for itself.
         {"c:\\zaf", {}, "%s100%%", "%d%x", {"c:\\zaf\\", "c:\\zaf\\", "c:\\zaf\\100%\\", "%d%x/"}},

@@ -35,27 +35,40 @@ protected:
 };
 
 TEST_F(Dispatch, EventTokens) {
-    const char* expected[] = {"UNKNOWN",     "BEFORE",      "HELP",         "ERROR",
-                              "VERIFY INPUT", "COMPLETED FIELD", "ABANDON", "SAVE",
-                              "CLEAN-UP",    "TIMEOUT",     "FIELD OPTION", "FORM MENU",
-                              "SELECT ITEM", "INSERT ITEM", "DELETE ITEM",  "INC ITEM",
-                              "DEC ITEM",    ""};
+    const char* expected[] = {"UNKNOWN",
+                              "BEFORE",
+                              "HELP",
+                              "ERROR",
+                              "VERIFY INPUT",
+                              "COMPLETED FIELD",
+                              "ABANDON",
+                              "SAVE",
+                              "CLEAN-UP",
+                              "TIMEOUT",
+                              "FIELD OPTION",
+                              "FORM MENU",
+                              "SELECT ITEM",
+                              "INSERT ITEM",
+                              "DELETE ITEM",
+                              "INC ITEM",
+                              "DEC ITEM",
+                              ""};
     for (int code = 0; code < 18; ++code) EXPECT_STREQ(mmi_event_token(code), expected[code]);
 }
 
 TEST_F(Dispatch, EveryScreenHasItsHandler) {
     const std::pair<const char*, FrameHandler> table[] = {
-        {"admin", admin_handler},     {"channel", channel_handler}, {"chdir", chdir_handler},
-        {"colour", colour_handler},   {"config", config_handler},   {"data", data_handler},
-        {"ddisk", ddisk_handler},     {"decoder", decoder_handler}, {"dir", dir_handler},
-        {"download", download_handler}, {"edit", edit_handler},     {"emerge", emerge_handler},
-        {"encoder", encoder_handler}, {"fdisk", fdisk_handler},     {"format", format_handler},
-        {"help", help_handler},       {"main", main_handler},       {"mainm", mainm_handler},
-        {"mask", mask_handler},       {"primary", primary_handler}, {"print", print_handler},
-        {"qwkor", qwkor_handler},     {"rdisk", rdisk_handler},     {"scanner", scanner_handler},
-        {"signal", signal_handler},   {"speaker", speaker_handler}, {"squelch", squelch_handler},
-        {"tdisk", tdisk_handler},     {"upload", upload_handler},   {"user", user_handler},
-        {"variant", variant_handler}, {"wdisk", wdisk_handler},
+        {"admin", admin_handler},       {"channel", channel_handler}, {"chdir", chdir_handler},
+        {"colour", colour_handler},     {"config", config_handler},   {"data", data_handler},
+        {"ddisk", ddisk_handler},       {"decoder", decoder_handler}, {"dir", dir_handler},
+        {"download", download_handler}, {"edit", edit_handler},       {"emerge", emerge_handler},
+        {"encoder", encoder_handler},   {"fdisk", fdisk_handler},     {"format", format_handler},
+        {"help", help_handler},         {"main", main_handler},       {"mainm", mainm_handler},
+        {"mask", mask_handler},         {"primary", primary_handler}, {"print", print_handler},
+        {"qwkor", qwkor_handler},       {"rdisk", rdisk_handler},     {"scanner", scanner_handler},
+        {"signal", signal_handler},     {"speaker", speaker_handler}, {"squelch", squelch_handler},
+        {"tdisk", tdisk_handler},       {"upload", upload_handler},   {"user", user_handler},
+        {"variant", variant_handler},   {"wdisk", wdisk_handler},
     };
     for (const auto& [screen, handler] : table)
         EXPECT_EQ(mmi_find_frame_handler(std::string("zafkor\\") + screen), handler) << screen;
@@ -84,9 +97,9 @@ TEST_F(Dispatch, UnresolvableNamesAreSystemErrors) {
         int error;
     };
     const Case cases[] = {
-        {"main", 10},            // no library part
-        {"other\\main", 11},     // a library that is not in the table
-        {"mmi\\colour", 12},     // a library without frame handlers
+        {"main", 10},         // no library part
+        {"other\\main", 11},  // a library that is not in the table
+        {"mmi\\colour", 12},  // a library without frame handlers
     };
     for (const Case& c : cases) {
         raised.clear();

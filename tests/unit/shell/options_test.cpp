@@ -19,8 +19,7 @@ const std::string kUsage =
     "\t/MEMORY_CHECK   Check memory freeing\n"
     "\t/VERSION        Write ZAF version\n";
 
-const std::string kVersion =
-    "\n ZAFKOR\n version  : 1\n revision : 0\n date     : 1.6.1992\n";
+const std::string kVersion = "\n ZAFKOR\n version  : 1\n revision : 0\n date     : 1.6.1992\n";
 
 struct Reading {
     int result;
@@ -45,12 +44,24 @@ TEST(Options, AbbreviationsSelectTheFirstOptionInTableOrder) {
         int option;
     };
     const Case cases[] = {
-        {"", OPTION_DUMP},       {"d", OPTION_DUMP},          {"DU", OPTION_DUMP},
-        {"dump", OPTION_DUMP},   {"De", OPTION_DEBUG},        {"DEBUG", OPTION_DEBUG},
-        {"l", OPTION_LOG},       {"m", OPTION_MEMORY_CHECK},  {"memory_check", OPTION_MEMORY_CHECK},
-        {"v", OPTION_VERSION},   {"VER", OPTION_VERSION},     {"version", OPTION_VERSION},
-        {"DUMPX", -1},           {"debugx", -1},              {"memory", OPTION_MEMORY_CHECK},
-        {"x", -1},               {"zz", -1},                  {"versions", -1},
+        {"", OPTION_DUMP},
+        {"d", OPTION_DUMP},
+        {"DU", OPTION_DUMP},
+        {"dump", OPTION_DUMP},
+        {"De", OPTION_DEBUG},
+        {"DEBUG", OPTION_DEBUG},
+        {"l", OPTION_LOG},
+        {"m", OPTION_MEMORY_CHECK},
+        {"memory_check", OPTION_MEMORY_CHECK},
+        {"v", OPTION_VERSION},
+        {"VER", OPTION_VERSION},
+        {"version", OPTION_VERSION},
+        {"DUMPX", -1},
+        {"debugx", -1},
+        {"memory", OPTION_MEMORY_CHECK},
+        {"x", -1},
+        {"zz", -1},
+        {"versions", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(mmi_match_option(c.text), c.option) << c.text;
 }
@@ -66,8 +77,7 @@ TEST(Options, NoArgumentsGoOnWithAllFlagsClear) {
 TEST(Options, EachOptionPrintsItsLineAndSetsItsFlags) {
     const Reading run = read({"ZAF__KOR", "/d", "/DE", "/log", "/Memory_Check"});
     EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(run.output,
-              "Use DUMPING\nUse DEBUGGING\nUse debug logging\nUse memory checking\n");
+    EXPECT_EQ(run.output, "Use DUMPING\nUse DEBUGGING\nUse debug logging\nUse memory checking\n");
     EXPECT_EQ(run.flags.dump, 1);
     EXPECT_EQ(run.flags.debug, 1);
     EXPECT_EQ(run.flags.debug_output, 1);

@@ -35,8 +35,7 @@ const std::string kUsage =
     "\t/MEMORY_CHECK   Check memory freeing\n"
     "\t/VERSION        Write ZAF version\n";
 
-const std::string kVersion =
-    "\n ZAFKOR\n version  : 1\n revision : 0\n date     : 1.6.1992\n";
+const std::string kVersion = "\n ZAFKOR\n version  : 1\n revision : 0\n date     : 1.6.1992\n";
 
 struct Result {
     bool exited = false;
@@ -94,8 +93,7 @@ Result run(const std::vector<std::string>& args, const std::map<std::string, std
         int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
         pid_t done = 0;
-        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() < deadline)
+        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (done == 0) {
             ::kill(pid, SIGTERM);
@@ -252,8 +250,7 @@ TEST(Program, BareStartFindsItsResourcesAndLogsIntoTheUserDirectory) {
     std::stringstream log;
     log << in.rdbuf();
     EXPECT_EQ(log.str().find("old run"), std::string::npos);
-    EXPECT_NE(log.str().find("resources in " + std::string(ZAF_SOURCE_DIR) + "/resources/"),
-              std::string::npos)
+    EXPECT_NE(log.str().find("resources in " + std::string(ZAF_SOURCE_DIR) + "/resources/"), std::string::npos)
         << log.str();
     EXPECT_TRUE(std::filesystem::is_directory(working + "data"));
 }
@@ -271,7 +268,8 @@ TEST(Program, InstalledProgramTakesTheResourcesBesideItsPrefix) {
     fs::create_directories(prefix.path() + "/bin");
     fs::create_directories(prefix.path() + "/share/zafkor/mmi");
     // The engine's messages make it a resource directory.
-    fs::copy(std::string(ZAF_SOURCE_DIR) + "/resources/mmi", prefix.path() + "/share/zafkor/mmi",
+    fs::copy(std::string(ZAF_SOURCE_DIR) + "/resources/mmi",
+             prefix.path() + "/share/zafkor/mmi",
              fs::copy_options::recursive);
     fs::copy_file(kProgram, prefix.path() + "/bin/ZAF__KOR");
     fs::permissions(prefix.path() + "/bin/ZAF__KOR", fs::perms::owner_exec, fs::perm_options::add);
@@ -288,7 +286,8 @@ TEST(Program, SystemSetKeepsLogsInTheWorkingDirectoryItNames) {
     env["SYSTEM"] = system.path();
     env["WORKING"] = "%slogs";
     std::filesystem::create_directories(system.path() + "/logs");
-    std::filesystem::copy(std::string(ZAF_SOURCE_DIR) + "/resources/mmi", system.path() + "/mmi",
+    std::filesystem::copy(std::string(ZAF_SOURCE_DIR) + "/resources/mmi",
+                          system.path() + "/mmi",
                           std::filesystem::copy_options::recursive);
     const Result r = run_on_pty({"/LOG"}, env);
     EXPECT_EQ(r.status, 0);

@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kErrorFixture =
-    "@342\n Checksum \nThe image %0 has a wrong checksum.\n%1\nRead %2 again.\n";
+const char* const kErrorFixture = "@342\n Checksum \nThe image %0 has a wrong checksum.\n%1\nRead %2 again.\n";
 
 class ZaftoolErrorTextTest : public ::testing::Test {
 protected:
@@ -65,9 +64,10 @@ TEST_F(ZaftoolErrorTextTest, PlaceholdersAreDroppedAndAMissingTextIsSaidSo) {
     image[23] = 0x7F;
     std::ofstream(dir_.file("wide.bin"), std::ios::binary) << image;
     EXPECT_EQ(run("check '" + dir_.file("wide.bin") + "'"), 1);
-    EXPECT_EQ(err_, "zaftool: error 410: " + dir_.file("wide.bin") +
-                        ": no text for this number: the error file zafkor\\error\\zafkor.e under " +
-                        dir_.file("system") + "/ has none\n");
+    EXPECT_EQ(err_,
+              "zaftool: error 410: " + dir_.file("wide.bin") +
+                  ": no text for this number: the error file zafkor\\error\\zafkor.e under " + dir_.file("system") +
+                  "/ has none\n");
 }
 
 }  // namespace

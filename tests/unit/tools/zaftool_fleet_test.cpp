@@ -42,8 +42,7 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-channel::Values values(int number, int kind, const char* rx, const char* tx, const char* tone_a,
-                       const char* tone_b) {
+channel::Values values(int number, int kind, const char* rx, const char* tx, const char* tone_a, const char* tone_b) {
     channel::Values v;
     v.number = number;
     v.kind = kind;
@@ -211,8 +210,7 @@ TEST_F(ZaftoolFleetTest, SpreadsheetFormsOfTheTableAreRead) {
     for (const auto& [name, sheet] : sheets) {
         SCOPED_TRACE(name);
         spill(file("sheet.csv"), sheet);
-        ASSERT_EQ(run("import-csv " + q(file("EMPTY.ZAF")) + " " + q(file("sheet.csv")) + " " + q(file("OUT.ZAF"))),
-                  0)
+        ASSERT_EQ(run("import-csv " + q(file("EMPTY.ZAF")) + " " + q(file("sheet.csv")) + " " + q(file("OUT.ZAF"))), 0)
             << err_;
         ASSERT_EQ(run("export-csv " + q(file("OUT.ZAF"))), 0) << err_;
         const auto rows = lines_of(out_);
@@ -234,36 +232,60 @@ TEST_F(ZaftoolFleetTest, ABadRowRefusesTheImportAndNamesIt) {
         const char* why;
     };
     const std::vector<Case> cases = {
-        {"outside the band", "2,Rx and Tx,156.02500", "2,Rx and Tx,190.025", "row 3, column Rx MHz: error 173",
+        {"outside the band",
+         "2,Rx and Tx,156.02500",
+         "2,Rx and Tx,190.025",
+         "row 3, column Rx MHz: error 173",
          ": \"190.025\" read; the band of the data set is 146 to 174 MHz\n"},
-        {"Tx outside the band", "156.02500,160.62500", "156.02500,145.9", "row 3, column Tx MHz: error 173",
+        {"Tx outside the band",
+         "156.02500,160.62500",
+         "156.02500,145.9",
+         "row 3, column Tx MHz: error 173",
          "\"145.9\" read"},
         // The screen offers the acknowledge only with the call decoder on.
-        {"acknowledge without the decoder", "103.5,103.5,On,On,12312", "103.5,103.5,Off,On,12312",
-         "row 2, column Acknowledge", "Acknowledge is On while Call decoder is Off"},
-        {"tone of 250.4 Hz", "4,Rx and Tx,163.80000,168.40000,On,1,123.0", "4,Rx and Tx,163.80000,168.40000,On,1,250.4",
-         "row 5, column Tone A Hz", "error 177"},
+        {"acknowledge without the decoder",
+         "103.5,103.5,On,On,12312",
+         "103.5,103.5,Off,On,12312",
+         "row 2, column Acknowledge",
+         "Acknowledge is On while Call decoder is Off"},
+        {"tone of 250.4 Hz",
+         "4,Rx and Tx,163.80000,168.40000,On,1,123.0",
+         "4,Rx and Tx,163.80000,168.40000,On,1,250.4",
+         "row 5, column Tone A Hz",
+         "error 177"},
         {"duplicate number", "5,Rx and Tx", "3,Rx and Tx", "row 6, column Channel", "in the file already, in row 4"},
-        {"seventh channel", "6,Rx only,169.00000,169.00000,On,1,0.0,0.0,Off,Off,,Off,Off,,Off,Off\r\n",
+        {"seventh channel",
+         "6,Rx only,169.00000,169.00000,On,1,0.0,0.0,Off,Off,,Off,Off,,Off,Off\r\n",
          "6,Rx only,169.00000,169.00000,On,1,0.0,0.0,Off,Off,,Off,Off,,Off,Off\r\n"
          "8,Rx only,150.00000,,On,1,0.0,0.0,Off,Off,,Off,Off,,Off,Off\r\n",
-         "row 8, column Channel", "error 183"},
+         "row 8, column Channel",
+         "error 183"},
         {"decimal comma", "156.03750,156.03750", "\"156,03750\",156.03750", "row 4, column Rx MHz", "decimal comma"},
         {"comma without quotes", "156.03750,156.03750", "156,03750,156.03750", "row 4", "decimal comma"},
         {"a quote out of place", "12312", "12\"312", "row 2, column Ack sequence", "quote"},
         {"a character no sequence takes", "12312", "12Q12", "row 2, column Ack sequence", "error 175"},
         // The primary parameters give the call encoder to no channel, and
         // this model has no group call: the screen sets neither per channel.
-        {"call encoder while it is on none", "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off,Off,,Off",
-         "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off,Off,,On", "row 5, column Call encoder", "\"None\""},
-        {"group call", "123.0,Off,Off,,Off,Off,,Off,Off", "123.0,Off,Off,,Off,Off,,On,Off", "row 5, column Group call",
+        {"call encoder while it is on none",
+         "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off,Off,,Off",
+         "4,Rx and Tx,163.80000,168.40000,On,1,123.0,123.0,Off,Off,,On",
+         "row 5, column Call encoder",
+         "\"None\""},
+        {"group call",
+         "123.0,Off,Off,,Off,Off,,Off,Off",
+         "123.0,Off,Off,,Off,Off,,On,Off",
+         "row 5, column Group call",
          "no group call"},
-        {"the start channel left out", "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off\r\n",
-         "", ": column Channel: ", "error 031"},
+        {"the start channel left out",
+         "1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off\r\n",
+         "",
+         ": column Channel: ",
+         "error 031"},
         {"a value under an unnamed column",
          "Status call\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off\r\n",
          "Status call,\r\n1,Rx and Tx,156.01250,160.61250,On,1,103.5,103.5,On,On,12312,Off,Off,,Off,Off,x\r\n",
-         "row 2: \"x\" stands in column 17", "no name in the header"},
+         "row 2: \"x\" stands in column 17",
+         "no name in the header"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,8 +348,9 @@ TEST_F(ZaftoolFleetTest, DiffListsWhatChangedWithTheStatusOfDiff) {
     EXPECT_EQ(out_,
               "channel 6 removed: Rx only, Rx 169.00000 MHz, tone A 0.0 Hz, tone B 0.0 Hz\n"
               "channel 9 added: Rx only, Rx 150.00000 MHz, tone A 0.0 Hz, tone B 0.0 Hz\n"
-              "Encoder: encoder option 1: " + std::to_string(option) + " -> " + std::to_string(option ^ 1) + "\n" +
-              "Selective-call tones, tone 5: 1530 Hz -> 1540 Hz\n");
+              "Encoder: encoder option 1: " +
+                  std::to_string(option) + " -> " + std::to_string(option ^ 1) + "\n" +
+                  "Selective-call tones, tone 5: 1530 Hz -> 1540 Hz\n");
 
     // A data file and the image it encodes to hold the same channels and parameters.
     EXPECT_EQ(run("encode " + q(sample_) + " " + q(file("S.BIN"))), 0) << err_;

@@ -23,9 +23,13 @@ std::string slurp(const std::string& p) {
 class ZaftoolIdsTest : public ::testing::Test {
 protected:
     test_support::ProgramResult zaftool(std::vector<std::string> args) {
-        return test_support::run_program({std::string(ZAF_BIN_DIR) + "/zaftool", std::move(args), "", dir_.path(),
+        return test_support::run_program({std::string(ZAF_BIN_DIR) + "/zaftool",
+                                          std::move(args),
+                                          "",
+                                          dir_.path(),
                                           {"SYSTEM=" + std::string(ZAF_SOURCE_DIR) + "/resources/",
-                                           "WORKING=" + dir_.path() + "/", "PATH=/usr/bin:/bin"}});
+                                           "WORKING=" + dir_.path() + "/",
+                                           "PATH=/usr/bin:/bin"}});
     }
     std::string file(const std::string& name, const std::string& text) {
         std::ofstream(dir_.file(name), std::ios::binary) << text;
@@ -42,18 +46,19 @@ TEST_F(ZaftoolIdsTest, AListImportedIsExportedAgainWithNamesCutWhereTheyAreStore
                                  "Digits;Name;Entry\n"
                                  "12345;Own;0\n"
                                  "2222f;Fahrzeug \xC3\x9C;2\n"
-                                 "11111;" + long_name + ";1\n");
+                                 "11111;" +
+                                     long_name + ";1\n");
     const auto imported = zaftool({"import-ids", sample_, ids, dir_.file("OUT.ZAF")});
     ASSERT_EQ(imported.status, 0) << imported.err;
     const auto exported = zaftool({"export-ids", dir_.file("OUT.ZAF")});
     ASSERT_EQ(exported.status, 0) << exported.err;
-    EXPECT_EQ(exported.out, "Entry,Name,Digits\r\n0,Own,12345\r\n1," + long_name.substr(0, 32) +
-                                ",11111\r\n2,Fahrzeug \xC3\x9C,2222F\r\n");
+    EXPECT_EQ(
+        exported.out,
+        "Entry,Name,Digits\r\n0,Own,12345\r\n1," + long_name.substr(0, 32) + ",11111\r\n2,Fahrzeug \xC3\x9C,2222F\r\n");
 
     // Exported to a file and imported into the same data set: the same data file.
     ASSERT_EQ(zaftool({"export-ids", dir_.file("OUT.ZAF"), dir_.file("again.csv")}).status, 0);
-    ASSERT_EQ(zaftool({"import-ids", dir_.file("OUT.ZAF"), dir_.file("again.csv"), dir_.file("AGAIN.ZAF")}).status,
-              0);
+    ASSERT_EQ(zaftool({"import-ids", dir_.file("OUT.ZAF"), dir_.file("again.csv"), dir_.file("AGAIN.ZAF")}).status, 0);
     EXPECT_EQ(slurp(dir_.file("AGAIN.ZAF")), slurp(dir_.file("OUT.ZAF")));
 }
 

@@ -64,8 +64,8 @@ protected:
     // byte; the exit status, with standard output and error kept.
     int run(const std::string& args) {
         const std::string env = "SYSTEM='" + std::string(ZAF_SOURCE_DIR) + "/resources/' WORKING='" + dir_.path() +
-                                "/' DATAFILE='" + dir_.path() + "/' ZAF_BYTE_TIMEOUT_MS=" +
-                                std::to_string(kByteTimeoutMs) + " ";
+                                "/' DATAFILE='" + dir_.path() +
+                                "/' ZAF_BYTE_TIMEOUT_MS=" + std::to_string(kByteTimeoutMs) + " ";
         const std::string cmd = env + "'" + tool_ + "' " + args + " >'" + dir_.file("stdout") + "' 2>'" +
                                 dir_.file("stderr") + "'";
         const auto start = std::chrono::steady_clock::now();

@@ -43,8 +43,8 @@ protected:
     // Runs zaftool with the package's resources as SYSTEM; returns the exit
     // status, standard output and standard error.
     int run(const std::string& args, const std::string& prefix = {}) {
-        const std::string env = "SYSTEM='" + std::string(ZAF_SOURCE_DIR) + "/resources/' WORKING='" +
-                                dir_.string() + "/' DATAFILE='" + dir_.string() + "/' ";
+        const std::string env = "SYSTEM='" + std::string(ZAF_SOURCE_DIR) + "/resources/' WORKING='" + dir_.string() +
+                                "/' DATAFILE='" + dir_.string() + "/' ";
         const std::string cmd = env + prefix + "'" + tool_.string() + "' " + args + " >'" + (dir_ / "out").string() +
                                 "' 2>'" + (dir_ / "err").string() + "'";
         int status = std::system(cmd.c_str());
@@ -154,10 +154,9 @@ TEST_F(ZaftoolTest, EveryWriterRefusesAWriteProtectedFileWithOneMessage) {
     EXPECT_EQ(test_support::as_unprivileged_user([&] { return data_file_write((dir_ / "OUT.ZAF").string()); }),
               write_msg::kNotPermitted);
     mmi_put_directory(DIR_SYSTEM, dir_.string() + "/");
-    EXPECT_EQ(test_support::as_unprivileged_user([] {
-                  return mmi_save_colours() == 1 ? mmi_colours_save_message() : 0;
-              }),
-              write_msg::kNotPermitted);
+    EXPECT_EQ(
+        test_support::as_unprivileged_user([] { return mmi_save_colours() == 1 ? mmi_colours_save_message() : 0; }),
+        write_msg::kNotPermitted);
     radio_data_defaults();
     for (const char* name : {"out.bin", "OUT.ZAF", "colours.db"}) EXPECT_EQ(slurp(dir_ / name), "kept") << name;
 }
@@ -196,8 +195,8 @@ std::string seven_channel_data(const std::string& data) {
 // link tests). No output is left behind.
 TEST_F(ZaftoolTest, DataSetsBeyondTheModelAreRefused) {
     std::ofstream(dir_ / "SEVEN.ZAF", std::ios::binary) << seven_channel_data(slurp(samples_ / "WORKS12.ZAF"));
-    for (const std::string& args : {"check " + q(dir_ / "SEVEN.ZAF"),
-                                    "encode " + q(dir_ / "SEVEN.ZAF") + " " + q(dir_ / "seven.bin")}) {
+    for (const std::string& args :
+         {"check " + q(dir_ / "SEVEN.ZAF"), "encode " + q(dir_ / "SEVEN.ZAF") + " " + q(dir_ / "seven.bin")}) {
         EXPECT_EQ(run(args), 1) << args;
         EXPECT_EQ(err_.rfind("zaftool: error 025: " + (dir_ / "SEVEN.ZAF").string() + ": ", 0), 0u) << err_;
         EXPECT_FALSE(fs::exists(dir_ / "seven.bin"));
@@ -249,11 +248,14 @@ TEST_F(ZaftoolTest, FileFaultsNameTheFileAndTheFault) {
     const Case cases[] = {
         {"show " + q(none), "", "301: " + none + ": no such file"},
         {"check " + q(folder), "", "329: " + folder + ": is a directory, not a file"},
-        {"decode " + q(notes) + " " + q(dir_ / "A.ZAF"), "",
+        {"decode " + q(notes) + " " + q(dir_ / "A.ZAF"),
+         "",
          "344: " + notes + ": is neither a 512-byte radio image nor a hex dump of one"},
-        {"decode " + q(samples_ / "WORKS12.BIN") + " " + q(folder), "",
+        {"decode " + q(samples_ / "WORKS12.BIN") + " " + q(folder),
+         "",
          "329: " + folder + ": is a directory, not a file"},
-        {"show " + q(dir_ / "secret.zaf"), test_support::unprivileged_command_prefix(),
+        {"show " + q(dir_ / "secret.zaf"),
+         test_support::unprivileged_command_prefix(),
          "302: " + (dir_ / "secret.zaf").string() + ": cannot be read: Permission denied"},
     };
     for (const Case& c : cases) {
@@ -339,10 +341,8 @@ TEST_F(ZaftoolTest, ShowSummarisesTheFixedBlock) {
     for (const auto& c : cases) {
         ASSERT_EQ(run("show " + q(images / c.image)), 0) << c.image << ": " << err_;
         EXPECT_EQ(out_.substr(0, std::string(c.head).size()), c.head) << c.image;
-        if (c.special_tone)
-            EXPECT_NE(out_.find(c.special_tone), std::string::npos) << out_;
-        else
-            EXPECT_EQ(out_.find("Special tone"), std::string::npos) << out_;
+        if (c.special_tone) EXPECT_NE(out_.find(c.special_tone), std::string::npos) << out_;
+        else EXPECT_EQ(out_.find("Special tone"), std::string::npos) << out_;
     }
 }
 
