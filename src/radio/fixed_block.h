@@ -299,12 +299,16 @@ inline constexpr int kSummaryLines = [] {
 
 namespace detail {
 // Every line from the first to the last has values, the first with a heading.
+// Indices rather than pointers: the sanitizers' builds do not take a
+// comparison of a pointer into the table as a constant.
 constexpr bool summary_lines_headed() {
     for (int line = 0; line < kSummaryLines; ++line) {
-        const Field* first = nullptr;
-        for (const Field& f : kFields)
-            if (f.summary_line == line && !first) first = &f;
-        if (!first || !first->summary_words || first->summary_words[0] == '\0') return false;
+        std::size_t first = kFieldCount;
+        for (std::size_t i = 0; i < kFieldCount && first == kFieldCount; ++i)
+            if (kFields[i].summary_line == line) first = i;
+        if (first == kFieldCount) return false;
+        const char* words = kFields[first].summary_words;
+        if (words == nullptr || words[0] == '\0') return false;
     }
     return true;
 }
