@@ -37,6 +37,58 @@ bool is_text_punctuation(int k) {
 
 enum class Outcome { Rejected, Accepted, Consumed };
 
+Outcome refuse(int& error, int message) {
+    error = message;
+    return Outcome::Rejected;
+}
+
+// What a field of `type` makes of the typed character `k`, which it may turn
+// to upper case: taken into the text, taken as a command (an option field's
+// keys, + and - on a number), or refused with the message in `error`.
+Outcome classify(int type, int page, int field, int offset, int& k, int& error) {
+    switch (type) {
+        case 'A':
+            if (!is_letter_like(k)) return refuse(error, msg::LETTERS_ONLY);
+            if (offset == 0) k = to_upper(k);
+            return Outcome::Accepted;
+        case 'C': {
+            if (!is_letter_like(k) && !is_digit(k) && !is_text_punctuation(k))
+                return refuse(error, msg::TEXT_CHARACTER);
+            std::string text = content_of(page, field);
+            char before = offset > 0 && static_cast<std::size_t>(offset) <= text.size()
+                              ? text[static_cast<std::size_t>(offset) - 1]
+                              : '\0';
+            if (offset == 0 || before == ' ' || before == ',' || before == '.') k = to_upper(k);
+            return Outcome::Accepted;
+        }
+        case 'G':
+        case 'S':
+            if (is_printable(k)) return Outcome::Accepted;
+            return refuse(error, msg::PRINTABLE);
+        case 'H':
+        case 'M':
+            if (k == '-' || k == '+') {
+                raise_event(k == '-' ? event::DEC_ITEM : event::INC_ITEM);
+                return Outcome::Consumed;
+            }
+            if (is_digit(k) || k == '.') return Outcome::Accepted;
+            return refuse(error, msg::NUMBER);
+        case 'I':
+        case 'T':
+            if (is_digit(k)) return Outcome::Accepted;
+            return refuse(error, msg::DIGITS_ONLY);
+        case 'O': option_key(page, field, k); return Outcome::Consumed;
+        case 'Q':
+            if (!is_digit(k)) k = to_upper(k);
+            if (is_digit(k) || (k >= 'A' && k <= 'Z' && k != 'I' && k != 'X')) return Outcome::Accepted;
+            return refuse(error, msg::CALL_DIGIT);
+        case 'W':
+            if (is_letter_like(k) || is_digit(k)) return Outcome::Accepted;
+            return refuse(error, msg::LETTERS_DIGITS);
+        default: return Outcome::Rejected;
+    }
+}
+
 }  // namespace
 
 // ---- Typed characters -----------------------------------------------------------
@@ -50,66 +102,9 @@ int mmi_type_character(int page, int field, int typed) {
     }
     int type = record->type;
     int error = msg::KEY_NOT_ALLOWED;
-    Outcome outcome = Outcome::Rejected;
     int offset = cursor_of(page, field);
 
-    switch (type) {
-        case 'A':
-            if (is_letter_like(k)) {
-                outcome = Outcome::Accepted;
-                if (offset == 0) k = to_upper(k);
-            } else {
-                error = msg::LETTERS_ONLY;
-            }
-            break;
-        case 'C':
-            if (is_letter_like(k) || is_digit(k) || is_text_punctuation(k)) {
-                outcome = Outcome::Accepted;
-                std::string text = content_of(page, field);
-                char before = offset > 0 && static_cast<std::size_t>(offset) <= text.size()
-                                  ? text[static_cast<std::size_t>(offset) - 1]
-                                  : '\0';
-                if (offset == 0 || before == ' ' || before == ',' || before == '.') k = to_upper(k);
-            } else {
-                error = msg::TEXT_CHARACTER;
-            }
-            break;
-        case 'G':
-        case 'S':
-            if (is_printable(k)) outcome = Outcome::Accepted;
-            else error = msg::PRINTABLE;
-            break;
-        case 'H':
-        case 'M':
-            if (k == '-' || k == '+') {
-                raise_event(k == '-' ? event::DEC_ITEM : event::INC_ITEM);
-                outcome = Outcome::Consumed;
-            } else if (is_digit(k) || k == '.') {
-                outcome = Outcome::Accepted;
-            } else {
-                error = msg::NUMBER;
-            }
-            break;
-        case 'I':
-        case 'T':
-            if (is_digit(k)) outcome = Outcome::Accepted;
-            else error = msg::DIGITS_ONLY;
-            break;
-        case 'O':
-            option_key(page, field, k);
-            outcome = Outcome::Consumed;
-            break;
-        case 'Q':
-            if (!is_digit(k)) k = to_upper(k);
-            if (is_digit(k) || (k >= 'A' && k <= 'Z' && k != 'I' && k != 'X')) outcome = Outcome::Accepted;
-            else error = msg::CALL_DIGIT;
-            break;
-        case 'W':
-            if (is_letter_like(k) || is_digit(k)) outcome = Outcome::Accepted;
-            else error = msg::LETTERS_DIGITS;
-            break;
-        default: break;
-    }
+    const Outcome outcome = classify(type, page, field, offset, k, error);
 
     // The frame handler may look at (and replace, or swallow) every typed
     // character while the frame's verify flag is on.

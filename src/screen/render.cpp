@@ -441,6 +441,105 @@ int mmi_screen_restore_area(int top, int left, int bottom, int right, const Trac
 
 // Windows.
 
+namespace {
+
+// Where a window stands and how it looks, as its record holds it.
+struct WindowLook {
+    int row = 0, column = 0, full_row = 0, full_column = 0, full_height = 0, full_width = 0;
+    int width = 0, height = 0, lines = 0, border = 0, has_header = 0, scrollable = 0;
+    int bottom() const { return full_row + full_height - 1; }
+    int right() const { return full_column + full_width - 1; }
+};
+
+WindowLook window_look(int number, int height) {
+    WindowLook w;
+    w.height = height;
+    mmi_get_window_position(number, w.row, w.column);
+    mmi_get_window_full_position(number, w.full_row, w.full_column);
+    mmi_get_window_full_height(number, w.full_height);
+    mmi_get_window_full_width(number, w.full_width);
+    mmi_get_window_width(number, w.width);
+    mmi_get_window_number_line(number, w.lines);
+    mmi_get_window_border_colour(number, w.border);
+    mmi_get_window_has_header(number, w.has_header);
+    mmi_get_window_scrollable(number, w.scrollable);
+    return w;
+}
+
+// The frame of a window: the screen under it saved (hiding the window puts
+// it back), the border, the header with its separator, the scroll bar's rail.
+void draw_window_frame(int number, const WindowLook& w) {
+    const int bottom = w.bottom();
+    const int right = w.right();
+    int displayed = 0;
+    mmi_get_window_displayed(number, displayed);
+    if (displayed) mmi_window_hide(number);
+    TrackedBlock saved;
+    mmi_screen_save_area(w.full_row, w.full_column, bottom, right, saved);
+    mmi_put_window_buffer(number, std::move(saved), w.full_row, w.full_column, w.full_height, w.full_width);
+    state().saved_at[static_cast<std::size_t>(number)] = ++state().saves;
+
+    mmi_screen_colour(w.border);
+    mmi_screen_frame(w.full_column, w.full_row, right, bottom, 2);
+    if (w.has_header) {
+        std::string separator(1, '\303');
+        separator.append(static_cast<std::size_t>(std::max(w.full_width - 2, 0)), '\304');
+        separator += '\264';
+        write_at(w.full_row + 2, w.full_column, separator);
+        std::string header;
+        int header_colour = 0;
+        mmi_get_window_header(number, header);
+        mmi_get_window_header_colour(number, header_colour);
+        const int space = std::max(w.full_width - 2, 0);
+        if (static_cast<int>(header.size()) > space) header.resize(static_cast<std::size_t>(space));
+        mmi_screen_colour(header_colour);
+        write_at(w.full_row + 1, w.full_column + 1 + (space - static_cast<int>(header.size())) / 2, header);
+        mmi_screen_colour(w.border);
+    }
+    if (w.scrollable) {
+        const int bar = right - 2;
+        const int first = w.has_header ? w.full_row + 2 : w.full_row;
+        write_at(first, bar, "\302");
+        for (int r = first + 1; r < bottom; ++r) write_at(r, bar, "\263");
+        write_at(bottom, bar, "\301");
+    }
+}
+
+// The lines of a window from its top line, which moves up where the last
+// line would leave rows empty: every line when `flags` has LINES, else only
+// the lines marked modified. Returns the top line.
+int draw_window_lines(int number, const WindowLook& w, int flags) {
+    int top = 0;
+    mmi_get_window_top_line(number, top);
+    if (w.height <= 0) return top;
+    if (w.lines < w.height + top) {
+        top = std::max(w.lines - w.height, 0);
+        mmi_put_window_top_line(number, top);
+    }
+    for (int line = top; line < top + w.height; ++line) {
+        int marked = 0;
+        if (!(flags & window_modified::LINES)) {
+            if (!(flags & window_modified::MARKED_LINES) || line >= w.lines) continue;
+            get_window_line_modified(number, line, marked);
+            if (!marked) continue;
+        }
+        std::string text;
+        int colour = w.border, code = justify::LEFT;
+        // Rows past the last line (an explicit height above the number of
+        // lines) have no line behind them and show blanks.
+        if (line < w.lines) {
+            mmi_get_window_line(number, line, text);
+            mmi_get_window_line_colour(number, line, colour);
+            mmi_get_window_line_justify(number, line, code);
+        }
+        mmi_screen_colour(colour);
+        write_at(w.row + line - top, w.column, " " + line_field(text, w.width, code) + " ");
+    }
+    return top;
+}
+
+}  // namespace
+
 int mmi_window_draw(int number) {
     int exists = 0;
     if (mmi_window_exists(number, exists) || !exists) return 0;
@@ -448,90 +547,18 @@ int mmi_window_draw(int number) {
     if (mmi_get_window_height(number, height) || get_window_modified(number, flags)) return 1;
     if (flags == 0) return window_not_modified(number);
 
-    int row = 0, column = 0, full_row = 0, full_column = 0, full_height = 0, full_width = 0;
-    int width = 0, lines = 0, border = 0, has_header = 0, scrollable = 0;
-    mmi_get_window_position(number, row, column);
-    mmi_get_window_full_position(number, full_row, full_column);
-    mmi_get_window_full_height(number, full_height);
-    mmi_get_window_full_width(number, full_width);
-    mmi_get_window_width(number, width);
-    mmi_get_window_number_line(number, lines);
-    mmi_get_window_border_colour(number, border);
-    mmi_get_window_has_header(number, has_header);
-    mmi_get_window_scrollable(number, scrollable);
-    const int bottom = full_row + full_height - 1;
-    const int right = full_column + full_width - 1;
-
+    const WindowLook w = window_look(number, height);
     if (flags & (window_modified::BORDER | window_modified::HEADER | window_modified::SCROLL)) {
-        int displayed = 0;
-        mmi_get_window_displayed(number, displayed);
-        if (displayed) mmi_window_hide(number);
-        TrackedBlock saved;
-        mmi_screen_save_area(full_row, full_column, bottom, right, saved);
-        mmi_put_window_buffer(number, std::move(saved), full_row, full_column, full_height, full_width);
-        state().saved_at[static_cast<std::size_t>(number)] = ++state().saves;
-
-        mmi_screen_colour(border);
-        mmi_screen_frame(full_column, full_row, right, bottom, 2);
-        if (has_header) {
-            std::string separator(1, '\303');
-            separator.append(static_cast<std::size_t>(std::max(full_width - 2, 0)), '\304');
-            separator += '\264';
-            write_at(full_row + 2, full_column, separator);
-            std::string header;
-            int header_colour = 0;
-            mmi_get_window_header(number, header);
-            mmi_get_window_header_colour(number, header_colour);
-            const int space = std::max(full_width - 2, 0);
-            if (static_cast<int>(header.size()) > space) header.resize(static_cast<std::size_t>(space));
-            mmi_screen_colour(header_colour);
-            write_at(full_row + 1, full_column + 1 + (space - static_cast<int>(header.size())) / 2, header);
-            mmi_screen_colour(border);
-        }
-        if (scrollable) {
-            const int bar = right - 2;
-            const int first = has_header ? full_row + 2 : full_row;
-            write_at(first, bar, "\302");
-            for (int r = first + 1; r < bottom; ++r) write_at(r, bar, "\263");
-            write_at(bottom, bar, "\301");
-        }
+        draw_window_frame(number, w);
         flags |= window_modified::LINES;
     }
-
-    int top = 0;
-    mmi_get_window_top_line(number, top);
-    if (height > 0) {
-        if (lines < height + top) {
-            top = std::max(lines - height, 0);
-            mmi_put_window_top_line(number, top);
-        }
-        for (int line = top; line < top + height; ++line) {
-            int marked = 0;
-            if (!(flags & window_modified::LINES)) {
-                if (!(flags & window_modified::MARKED_LINES) || line >= lines) continue;
-                get_window_line_modified(number, line, marked);
-                if (!marked) continue;
-            }
-            std::string text;
-            int colour = border, code = justify::LEFT;
-            // Rows past the last line (an explicit height above the number of
-            // lines) have no line behind them and show blanks.
-            if (line < lines) {
-                mmi_get_window_line(number, line, text);
-                mmi_get_window_line_colour(number, line, colour);
-                mmi_get_window_line_justify(number, line, code);
-            }
-            mmi_screen_colour(colour);
-            write_at(row + line - top, column, " " + line_field(text, width, code) + " ");
-        }
-    }
-
-    if (scrollable) {
+    const int top = draw_window_lines(number, w, flags);
+    if (w.scrollable) {
         int arrow_row = 0, arrow_column = 0;
         mmi_get_scroll_bar_position(number, arrow_row, arrow_column);
-        mmi_screen_colour(border);
+        mmi_screen_colour(w.border);
         write_at(arrow_row, arrow_column, top > 0 ? "\036" : " ");
-        write_at(row + height - 1, arrow_column, top + height < lines ? "\037" : " ");
+        write_at(w.row + w.height - 1, arrow_column, top + w.height < w.lines ? "\037" : " ");
     }
 
     window_not_modified(number);

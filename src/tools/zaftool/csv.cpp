@@ -516,6 +516,12 @@ int begin_import(std::string_view command, Args command_line, std::span<const st
     return 0;
 }
 
+int end_import(const ImportTable& table, unsigned count, const char* what) {
+    if (int err = data_file_write(table.output)) return fail_file(err, table.output);
+    std::printf("%s: %u %s from %s\n", table.output.c_str(), count, what, table.csv.c_str());
+    return 0;
+}
+
 namespace {
 
 int run_import(Args command_line) {
@@ -526,17 +532,12 @@ int run_import(Args command_line) {
     Refusal refusal;
     if (!replace_channels(table.records, table.separator, refusal))
         return refuse_table(table.csv, refusal, kChannelColumns);
-    const std::string& output = table.output;
-    const std::string& csv = table.csv;
 
     // The same channels as before: the data set stays as it was read, its
     // tables in their order, so a file exported and imported again is the
     // same data file.
     if (channel_rows() == rows_before) radio_data() = before;
-    if (int err = data_file_write(output)) return fail_file(err, output);
-    std::printf(
-        "%s: %u channels from %s\n", output.c_str(), static_cast<unsigned>(radio_data().channel_count), csv.c_str());
-    return 0;
+    return end_import(table, radio_data().channel_count, "channels");
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ struct ImportTable {
 };
 int begin_import(std::string_view command, std::span<const std::string> command_line,
                  std::span<const std::string_view> columns, ImportTable& out);
+// The end of an import: the data set written to the table's output and one
+// line saying how many `what` (channels, identities) it took from the table.
+int end_import(const ImportTable& table, unsigned count, const char* what);
 // Tells on standard error why the table `file` is refused and that nothing
 // was written; returns kExitFailure.
 int refuse_table(const std::string& file, const Refusal& refusal, std::span<const std::string_view> columns);

@@ -164,14 +164,7 @@ int run_import_ids(Args command_line) {
     Refusal refusal;
     if (!replace_identities(table.records, table.separator, refusal))
         return refuse_table(table.csv, refusal, kIdColumns);
-    const std::string& output = table.output;
-    const std::string& csv = table.csv;
-    if (int err = data_file_write(output)) return fail_file(err, output);
-    std::printf("%s: %u identities from %s\n",
-                output.c_str(),
-                static_cast<unsigned>(radio_data().decoder_id_count),
-                csv.c_str());
-    return 0;
+    return end_import(table, radio_data().decoder_id_count, "identities");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell_test_util.h"
+#include "../shell/shell_test_util.h"
 
 extern char** environ;
 
