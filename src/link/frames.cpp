@@ -70,9 +70,11 @@ constexpr int kTextNoChanges = 1122;
 constexpr int kTextNothingRead = 1123;
 // Question of "zafkor\\zafkor": write the changes listed?
 constexpr int kAskWriteChanges = 1011;
-// A screenful of changes, in box lines: the box's other lines take the rest
-// of the screen.
-constexpr std::size_t kChangesShown = 14;
+// The box lines for the changes, the "and N more" line included: a box
+// shows MMI_WINDOW_MAX_HEIGHT lines before it scrolls, and its other lines
+// (the line above the list, the question, a blank line and the Y/N hint) must
+// stay in sight, or the question is scrolled away.
+constexpr std::size_t kChangesShown = MMI_WINDOW_MAX_HEIGHT - 4;
 // Messages of "zafkor\\\\zafkor".
 constexpr int kMessageSquelch = 339;
 constexpr int kMessageDigits = 340;
@@ -305,13 +307,21 @@ bool changes_accepted(int entry) {
     DataSetSide after;
     if (!state.last_read || data_set_side_as_written(static_cast<std::uint8_t>(entry), after) != 0) return true;
     const std::vector<std::string> changes = data_set_differences(*state.last_read, after);
-    // Each change on as many box lines as it needs, a screenful of lines in all.
+    // Each change on as many box lines as it needs; a list cut short keeps its
+    // last line for "and N more".
+    std::vector<std::string> wrapped;
+    std::size_t all_lines = 0;
+    for (const std::string& change : changes) {
+        wrapped.push_back(wrap(change, 70));
+        all_lines += static_cast<std::size_t>(std::count(wrapped.back().begin(), wrapped.back().end(), '\n')) + 1;
+    }
+    const std::size_t room = all_lines <= kChangesShown ? kChangesShown : kChangesShown - 1;
     std::string list;
     std::size_t lines = 0, listed = 0;
-    for (; listed < changes.size(); ++listed) {
-        const std::string change = wrap(changes[listed], 70);
+    for (; listed < wrapped.size(); ++listed) {
+        const std::string& change = wrapped[listed];
         const auto need = static_cast<std::size_t>(std::count(change.begin(), change.end(), '\n')) + 1;
-        if (lines + need > kChangesShown) break;
+        if (lines + need > room) break;
         list += (listed ? "\n" : "") + change;
         lines += need;
     }
@@ -383,10 +393,8 @@ int download_before() {
     show_port();
     show_title();
     const WriteScreen& state = write_screen();
-    if (!state.last_read) {
-        mmi_status_prompt("%s", kit::misc_text(kTextNothingRead).c_str());
-        mmi_screen_refresh();
-    }
+    // A notice, not a prompt: it must outlast the paint of the frame that follows BEFORE.
+    if (!state.last_read) kit::notice(kTextNothingRead);
     mmi_put_field_option(kPage, kFieldVerify, state.verify_option);
     const int count = radio_data().decoder_id_count;
     mmi_put_field_option(kPage, kFieldIdentity, 0);

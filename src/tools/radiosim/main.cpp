@@ -49,7 +49,8 @@ void usage(std::FILE* out) {
         "                 (N: image byte 0-511; may be given more than once)\n"
         "  --fleet N      N radios one after another, each from FILE: written and read back,\n"
         "                 a radio is unplugged for a second and the next one connected;\n"
-        "                 radio k's last image is saved as FILE.k (a fault: the first radio only)\n"
+        "                 radio k's last image is saved as FILE.k (a fault: the first radio\n"
+        "                 only; hangup is refused, as it would end the line)\n"
         "Prints the pseudo-terminal's path on the first line; ends on SIGTERM, SIGINT or SIGHUP.\n",
         out);
 }
@@ -116,6 +117,11 @@ int main(int argc, char** argv) {
             usage(stderr);
             return 2;
         }
+    }
+    // A hangup closes the pseudo-terminal for good: no further radio could come on that line.
+    if (options.fleet > 0 && options.faults.hangup >= 0) {
+        std::fputs("radiosim: --fault hangup ends the line, and a fleet with it; give a fleet another fault\n", stderr);
+        return 2;
     }
     if (options.image_path.empty()) {
         std::fputs("radiosim: --image FILE is required\n", stderr);

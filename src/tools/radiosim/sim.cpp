@@ -231,6 +231,11 @@ Radio::Step Radio::command(Line& line, int letter) {
         case 'e': line.write(static_cast<std::uint8_t>('0' + options_.kind)); return Step::go_on;
         case 'm':
             line.write(options_.faults.echo_m ? 'm' : static_cast<std::uint8_t>('0' + options_.mask));
+            // A fleet's first radio that only echoes (a bare cable) gives way to the next one.
+            if (options_.faults.echo_m && options_.fleet > 0) {
+                broken_ = true;
+                return next_radio(line);
+            }
             return Step::go_on;
         case 's': line.write('s'); return Step::go_on;
         case 'd': {

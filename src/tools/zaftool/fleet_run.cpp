@@ -172,17 +172,18 @@ int run_fleet(Args args) {
         std::fflush(stdout);
         if (!wait_for_radio(true)) break;
 
-        BackupResult last_backup;
+        // A write broken off before its last byte keeps no image: no file, no digest.
+        std::optional<BackupResult> last_backup;
         TransferHooks hooks;
         hooks.backup = [&last_backup](const BackupResult& backup) { last_backup = backup; };
         note_failure({});
         const bool done = write_radio(file, entry, true, hooks) == 0;
         std::string hash;
         std::string backup_name;
-        if (last_backup.kept()) {
-            std::ifstream in(last_backup.path, std::ios::binary);
+        if (last_backup && last_backup->kept()) {
+            std::ifstream in(last_backup->path, std::ios::binary);
             hash = sha256_hex(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-            backup_name = std::filesystem::path(last_backup.path).filename().string();
+            backup_name = std::filesystem::path(last_backup->path).filename().string();
         }
         const std::array<std::string, 7> row = {now_text(),
                                                 std::to_string(entry),

@@ -367,7 +367,8 @@ TEST_F(FramesTest, AWriteListsWhatItChangesAgainstTheRadioReadLast) {
     // Nothing read yet: the screen says so, and F10 writes without a list.
     load_download_frame();
     ASSERT_EQ(download_handler(event::BEFORE), 0);
-    EXPECT_TRUE(shown("No radio was read in this run"));
+    // A notice that stays on the title line when the frame is painted.
+    EXPECT_EQ(mmi_get_status_notice(), "No radio was read in this run: what a write changes cannot be listed.");
 
     start(sample_image());
     ASSERT_EQ(upload_handler(event::SAVE), 0);
@@ -390,7 +391,8 @@ TEST_F(FramesTest, AWriteListsWhatItChangesAgainstTheRadioReadLast) {
     EXPECT_TRUE(no_window_left());
 
     // More than a screenful: Rx and Tx of six channels, three parameters and
-    // the identity are 16 lines; 14 are shown.
+    // the identity are 16 lines; 11 are shown, so that the box does not
+    // scroll the question out of sight.
     for (std::size_t c = 0; c < d.channel_count; ++c)
         d.channels[c].steps = static_cast<std::uint16_t>(d.channels[c].steps + 2);
     d.fp04_b7 ^= 1;
@@ -400,7 +402,9 @@ TEST_F(FramesTest, AWriteListsWhatItChangesAgainstTheRadioReadLast) {
     keys_.push_text("n");
     pictures().clear();
     EXPECT_EQ(download_handler(event::SAVE), 1);
-    EXPECT_TRUE(shown("and 2 more")) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_TRUE(shown("and 5 more")) << (pictures().empty() ? "" : pictures().back());
+    EXPECT_TRUE(shown("Write the radio?"));
+    EXPECT_TRUE(shown("Y = yes"));
     EXPECT_FALSE(shown("Decoder identities, entry 0"));
 }
 

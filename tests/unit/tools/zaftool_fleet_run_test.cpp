@@ -170,7 +170,9 @@ TEST_F(ZaftoolFleetRunTest, ThreeRadiosGetEntriesOneToThreeAndTheLogHasARowForEa
         // The backup named in the row is in the images folder, with its digest.
         const std::string backup = row.substr(0, row.rfind(',')).substr(row.substr(0, row.rfind(',')).rfind(',') + 1);
         EXPECT_TRUE(fs::exists(dir_.file("images/" + backup))) << backup;
-        EXPECT_EQ(row.size() - row.rfind(',') - 1, 64u) << row;
+        const auto sum = test_support::run_program(
+            {"/usr/bin/sha256sum", {"images/" + backup}, "", dir_.path(), env()});
+        EXPECT_EQ(row.substr(row.rfind(',') + 1), sum.out.substr(0, 64)) << row;
         // Radio k holds the data set with entry k as its own identity.
         EXPECT_TRUE(same_written_part(image("radio.img." + std::to_string(k)), encoded(k)));
     }
@@ -192,6 +194,48 @@ TEST_F(ZaftoolFleetRunTest, AFailedFirstRadioIsLoggedAndItsEntryIsDoneOnTheNext)
     EXPECT_NE(rows[2].find(",1,Vehicle 1,11111,ok,"), std::string::npos) << rows[2];
     EXPECT_TRUE(same_written_part(image("radio.img.2"), encoded(1)));
     EXPECT_TRUE(same_written_part(image("radio.img.4"), encoded(3)));
+}
+
+TEST_F(ZaftoolFleetRunTest, EachFaultOfTheFirstRadioLeavesTheEntryToTheNext) {
+    struct Case {
+        const char* fault;
+        const char* first_row;  // the failed radio's row from its result on; none when it is passed over
+    };
+    const Case cases[] = {
+        // Broken off mid-write: no image was kept, so the row names none and has no digest.
+        {"silent-from=100", ",1,Vehicle 1,11111,\"error 330: The radio stopped answering after 99 of 511 bytes."},
+        {"bad-cell=40", ",1,Vehicle 1,11111,\"error 356: "},
+        // A line that only echoes has no radio behind it: nothing to log, the next radio is done.
+        {"echo-m", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fs::remove(dir_.file("log.csv"));
+        RadiosimProcess sim;
+        start(sim, {"--fleet", "4", "--fault", c.fault});
+        const auto r = zaftool(
+            {"fleet", "--port", sim.slave_path(), dir_.file("FLEET.ZAF"), "--entries", "1-2", "--log", "log.csv"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto rows = log_rows();
+        ASSERT_EQ(rows.size(), c.first_row ? 4u : 3u) << slurp(dir_.file("log.csv"));
+        if (c.first_row) {
+            EXPECT_NE(rows[1].find(c.first_row), std::string::npos) << rows[1];
+            if (std::string(c.fault).starts_with("silent")) {
+                EXPECT_TRUE(rows[1].ends_with(",,")) << rows[1];
+            }
+        }
+        EXPECT_NE(rows[rows.size() - 2].find(",1,Vehicle 1,11111,ok,"), std::string::npos);
+        EXPECT_NE(rows.back().find(",2,Vehicle 2,22222,ok,"), std::string::npos);
+    }
+    // A hangup ends the pseudo-terminal itself, so no fleet could follow it.
+    const auto refused = test_support::run_program(
+        {std::string(ZAF_BIN_DIR) + "/radiosim",
+         {"--image", dir_.file("radio.img"), "--fleet", "2", "--fault", "hangup=5"},
+         "",
+         dir_.path(),
+         env()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("hangup"), std::string::npos) << refused.err;
 }
 
 TEST_F(ZaftoolFleetRunTest, CtrlCEndsTheRunWithTheLogCompleteAndStatusOne) {
