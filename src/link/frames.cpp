@@ -226,13 +226,33 @@ struct WaitDuringImage {
 
 // An image went over the line but its backup could not be written: the
 // status line says so, and why; the transfer itself goes on.
+// The note of an image whose backup could not be kept, for the transfer's
+// end: it takes the place of the routine confirmation, which would paint
+// over it at once.
+std::string& missed_backup_note() {
+    static std::string note;
+    return note;
+}
+
 void note_backup(const BackupResult& backup) {
     if (backup.kept()) return;
     TrackedString text;
     mmi_get_text(kMisc, kTextNoBackup, text);
     const std::array<std::string, 1> subs{std::string(platform::write_error_text(backup.error))};
-    mmi_status_prompt("%s", section_substitute(std::string(text.data(), text.size()), subs).c_str());
+    missed_backup_note() = section_substitute(std::string(text.data(), text.size()), subs);
+    mmi_status_prompt("%s", missed_backup_note().c_str());
     mmi_screen_refresh();
+}
+
+// The confirmation of a transfer that went through: the missed backup's note
+// when there is one, else text `number` of "zafkor\\misc".
+void confirm_transfer(int number) {
+    if (missed_backup_note().empty()) {
+        kit::notice(number, {radio_data_summary(radio_data())});
+        return;
+    }
+    mmi_status_notice(missed_backup_note());
+    missed_backup_note().clear();
 }
 
 // The write frame's state for the run: whether to verify (Yes unless the
@@ -253,6 +273,7 @@ WriteScreen& write_screen() {
 }
 
 int read_radio() {
+    missed_backup_note().clear();
     TransferHooks hooks;
     WaitDuringImage wait(kTextReading);
     // The data set is about to be replaced by the radio's: nothing left to save.
@@ -271,7 +292,7 @@ int read_radio() {
     // What was just read is in no data file yet.
     menu_put_unsaved_data(1);
     write_screen().last_read = data_set_side();
-    kit::notice(notice_text::kRadioRead, {radio_data_summary(radio_data())});
+    confirm_transfer(notice_text::kRadioRead);
     return 0;
 }
 
@@ -336,6 +357,7 @@ int write_radio() {
     mmi_get_field_option(kPage, kFieldIdentity, entry);
     if (entry < 0 || entry >= static_cast<int>(kMaxDecoderIds)) entry = 0;
     if (!changes_accepted(entry)) return 1;
+    missed_backup_note().clear();
     WriteScreen& state = write_screen();
     mmi_get_field_option(kPage, kFieldVerify, state.verify_option);
     const bool verify = state.verify_option == kVerifyYes;
@@ -370,7 +392,7 @@ int write_radio() {
     mmi_put_field_option(kPage, kFieldIdentity, state.next_entry);
     if (radio_data().decoder_id_count > 0) show_identity(state.next_entry);
     show_title();
-    kit::notice(verify ? kTextWrittenVerified : notice_text::kRadioWritten, {radio_data_summary(radio_data())});
+    confirm_transfer(verify ? kTextWrittenVerified : notice_text::kRadioWritten);
     return 0;
 }
 
@@ -423,7 +445,10 @@ int download_field_option() {
 
 }  // namespace
 
-void link_frames_reset() { write_screen() = WriteScreen{}; }
+void link_frames_reset() {
+    write_screen() = WriteScreen{};
+    missed_backup_note().clear();
+}
 
 int upload_handler(int ev) {
     switch (ev) {

@@ -586,7 +586,9 @@ TEST_F(FramesTest, UnwritableWorkingDirectoryStillReadsTheRadioWithANote) {
     ::chmod(dir.path().c_str(), 0755);
     const int result = test_support::as_unprivileged_user([this] {
         const int read = upload_handler(event::SAVE);
-        const bool noted = shown("No backup of this image was kept in the images folder (permission denied).");
+        // The note stays on the title line in place of the routine confirmation.
+        const bool noted = shown("No backup of this image was kept in the images folder (permission denied).") &&
+                           mmi_get_status_notice().starts_with("No backup of this image was kept");
         return read * 100 + (noted ? 10 : 0) + (radio_data().channel_count == 6 ? 1 : 0);
     });
     EXPECT_EQ(result, 11);
