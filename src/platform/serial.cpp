@@ -126,11 +126,12 @@ std::string serial_error_text(const SerialOpenError& error) {
             return dev +
                    " is in use by another program. Close that program (a terminal program, "
                    "a modem manager or a second programmer).";
-        case SerialError::permission: {
-            std::string group = error.group.empty() ? "dialout" : error.group;
-            return "You may not open " + dev + ". Add your user to the group " + group + " (sudo usermod -aG " + group +
-                   " $USER) and log in again.";
-        }
+        case SerialError::permission:
+            if (error.group.empty())
+                return "You may not open " + dev + ", and no group may: ask your administrator to give it to the " +
+                       "group dialout, then add your user to that group." + ports;
+            return "You may not open " + dev + ". Add your user to the group " + error.group + " (sudo usermod -aG " +
+                   error.group + " $USER) and log in again.";
         case SerialError::not_a_tty:
             return dev +
                    " is not a serial device. Set PROG_PORT to the device of the programming "
@@ -186,7 +187,11 @@ bool SerialLine::open(std::string_view device, SerialOpenError& error) {
         error.system_error = err;
         if (kind == SerialError::permission) {
             struct stat st {};
-            error.group = ::stat(device_.c_str(), &st) == 0 ? group_name(st.st_gid) : "dialout";
+            // Joining the device's group helps only when that group may read
+            // and write it, and root's group is no group to join.
+            const mode_t rw = S_IRGRP | S_IWGRP;
+            if (::stat(device_.c_str(), &st) != 0) error.group = "dialout";
+            else if (st.st_gid != 0 && (st.st_mode & rw) == rw) error.group = group_name(st.st_gid);
         }
         if (fd_ >= 0) {
             ::close(fd_);

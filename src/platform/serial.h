@@ -33,7 +33,7 @@ enum class SerialError {
 struct SerialOpenError {
     SerialError kind = SerialError::none;
     std::string device;    // the device that was tried
-    std::string group;     // the group that owns the device (for permission)
+    std::string group;     // the group whose members may open it (for permission; empty: none may)
     int system_error = 0;  // errno of the failing call
 };
 

@@ -24,6 +24,9 @@ for page in ZAF__KOR zaftool radiosim CFG__KOR INSTDUN; do
     warnings=""
     command -v man >/dev/null && warnings=$(man --warnings -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man --warnings $page.1: $warnings"
+    for section in OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
+        grep -qx "\.SH $section" "$file" || fail "$page.1 has no section $section"
+    done
 done
 
 # --- completion -----------------------------------------------------------

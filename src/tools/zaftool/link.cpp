@@ -73,11 +73,12 @@ std::string port_problem_text(const platform::SerialOpenError& error) {
             return dev +
                    " is in use by another program. Close that program (a terminal program, a modem "
                    "manager or a second programmer).";
-        case platform::SerialError::permission: {
-            const std::string group = error.group.empty() ? "dialout" : error.group;
-            return "You may not open " + dev + ". Add your user to the group " + group + " (sudo usermod -aG " + group +
-                   " $USER) and log in again.";
-        }
+        case platform::SerialError::permission:
+            if (error.group.empty())
+                return "You may not open " + dev + ", and no group may: ask your administrator to give it to the " +
+                       "group dialout, then add your user to that group." + ports;
+            return "You may not open " + dev + ". Add your user to the group " + error.group + " (sudo usermod -aG " +
+                   error.group + " $USER) and log in again.";
         case platform::SerialError::not_a_tty:
             return dev +
                    " is not a serial device. Name the device of the programming cable with --port "

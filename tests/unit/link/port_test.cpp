@@ -16,6 +16,7 @@
 #include "platform/env.h"
 #include "platform/serial.h"
 #include "support/env_guard.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -224,34 +225,45 @@ TEST(ProgPort, UnopenableDeviceFailsFastAndKeepsTheReason) {
     prog_port_reset();
 }
 
-TEST(SerialOpen, DeviceTheUserMayNotOpenNamesItsGroup) {
+TEST(SerialOpen, DeviceTheUserMayNotOpenNamesAGroupOnlyWhenJoiningItHelps) {
     int master = -1, slave = -1;
     char name[256] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    // The device in a group of its own (tty), not root's, as a serial port is.
+    const struct group* tty = getgrnam("tty");
+    ASSERT_NE(tty, nullptr);
+    if (::getuid() == 0) ASSERT_EQ(::fchown(slave, static_cast<uid_t>(-1), tty->gr_gid), 0);
     struct stat st {};
     ASSERT_EQ(::stat(name, &st), 0);
+    ASSERT_NE(st.st_gid, 0u) << "a pseudo-terminal in the group root";
     const std::string group = getgrgid(st.st_gid) ? getgrgid(st.st_gid)->gr_name : "";
-    if (::getuid() != 0) {
-        ASSERT_EQ(::fchmod(slave, 0), 0);
+    const struct {
+        mode_t mode;
+        std::string advice;  // empty: joining a group would not help
+    } cases[] = {
+        {0060, "usermod -aG " + group},  // the group may read and write, the owner not: join it
+        {0620, ""},                      // the group may only write (a terminal's usual mode)
+        {0000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::fchmod(slave, c.mode), 0);
+        const int result = test_support::as_unprivileged_user([&] {
+            platform::SerialLine line;
+            platform::SerialOpenError error;
+            if (line.open(name, error)) return 1;
+            const std::string text = platform::serial_error_text(error);
+            if (error.kind != platform::SerialError::permission || text.find(name) == std::string::npos) return 2;
+            if (c.advice.empty())
+                return error.group.empty() && text.find("ask your administrator") != std::string::npos &&
+                               text.find("usermod") == std::string::npos
+                           ? 0
+                           : 3;
+            return error.group == group && text.find(c.advice) != std::string::npos ? 0 : 4;
+        });
+        EXPECT_EQ(result, 0) << "1: opened, 2: not a permission report, 3: a group named that would not help, "
+                                "4: the group not named";
     }
-
-    // As root the check runs in a child that has given up its rights.
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        platform::SerialLine line;
-        platform::SerialOpenError error;
-        if (line.open(name, error)) ::_exit(1);
-        std::string text = platform::serial_error_text(error);
-        bool ok = error.kind == platform::SerialError::permission && error.group == group &&
-                  text.find(name) != std::string::npos && text.find("usermod -aG " + group) != std::string::npos;
-        ::_exit(ok ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: wrong report, 3: could not drop rights";
     ::close(slave);
     ::close(master);
 }
