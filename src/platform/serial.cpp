@@ -111,17 +111,29 @@ int serial_byte_timeout_ms() {
     return serial_setting_ms("ZAF_BYTE_TIMEOUT_MS", kSerialDefaultByteTimeoutMs, 1, kSerialMaxByteTimeoutMs);
 }
 
-std::string serial_error_text(const SerialOpenError& error) {
+namespace {
+
+// How the user names another device: through PROG_PORT (the programmer) or
+// through --port (zaftool). `cable` is what the device belongs to.
+std::string name_the_device(PortNaming naming, const std::string& cable, bool sentence_start) {
+    if (naming == PortNaming::option)
+        return std::string(sentence_start ? "N" : "n") + "ame the device of " + cable +
+               " with --port (for example --port /dev/ttyUSB0)";
+    return std::string(sentence_start ? "S" : "s") + "et PROG_PORT to the device of " + cable +
+           " (for example /dev/ttyUSB0)";
+}
+
+}  // namespace
+
+std::string serial_error_text(const SerialOpenError& error, PortNaming naming) {
     const std::string& dev = error.device;
     // Where to find the right device when this one is not it.
     const std::string ports = " zaftool ports lists the serial ports of this computer.";
     switch (error.kind) {
         case SerialError::none: return {};
         case SerialError::not_found:
-            return "There is no serial device " + dev +
-                   ". Connect the programming cable, or set PROG_PORT to the device of your "
-                   "adapter (for example /dev/ttyUSB0)." +
-                   ports;
+            return "There is no serial device " + dev + ". Connect the programming cable, or " +
+                   name_the_device(naming, "your adapter", false) + "." + ports;
         case SerialError::busy:
             return dev +
                    " is in use by another program. Close that program (a terminal program, "
@@ -133,14 +145,14 @@ std::string serial_error_text(const SerialOpenError& error) {
             return "You may not open " + dev + ". Add your user to the group " + error.group + " (sudo usermod -aG " +
                    error.group + " $USER) and log in again.";
         case SerialError::not_a_tty:
-            return dev +
-                   " is not a serial device. Set PROG_PORT to the device of the programming "
-                   "cable (for example /dev/ttyUSB0)." +
+            return dev + " is not a serial device. " + name_the_device(naming, "the programming cable", true) + "." +
                    ports;
         case SerialError::unknown_port:
-            return "\"" + dev +
-                   "\" is not a programming port. Name COM1, COM2 or COM3, or the full "
-                   "path of a device (for example /dev/ttyUSB0)." +
+            return "\"" + dev + "\" is not a programming port. " +
+                   (naming == PortNaming::option
+                        ? "Give --port COM1, COM2 or COM3, or the full path of a device (for example --port "
+                          "/dev/ttyUSB0)."
+                        : "Name COM1, COM2 or COM3, or the full path of a device (for example /dev/ttyUSB0).") +
                    ports;
         case SerialError::other:
             return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +

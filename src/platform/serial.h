@@ -38,7 +38,10 @@ struct SerialOpenError {
 };
 
 // A sentence for the user that says which device failed and what to do.
-std::string serial_error_text(const SerialOpenError& error);
+// How the advice names another device: PROG_PORT (the programmer's setting)
+// or --port (zaftool's option).
+enum class PortNaming { prog_port, option };
+std::string serial_error_text(const SerialOpenError& error, PortNaming naming = PortNaming::prog_port);
 
 // The latency timer of the USB adapter behind `device` (a device path, links
 // followed), from SYS_ROOT/class/tty/NAME/device/latency_timer, in

@@ -60,40 +60,7 @@ bool select_port(const std::string& device) {
 // What went wrong with the port and what to do, in the terms of this
 // command line (--port), for the device that was tried.
 std::string port_problem_text(const platform::SerialOpenError& error) {
-    const std::string& dev = error.device;
-    const std::string ports = " zaftool ports lists the serial ports of this computer.";
-    switch (error.kind) {
-        case platform::SerialError::none: return {};
-        case platform::SerialError::not_found:
-            return "There is no serial device " + dev +
-                   ". Connect the programming cable, or name the device of your adapter with --port "
-                   "(for example --port /dev/ttyUSB0)." +
-                   ports;
-        case platform::SerialError::busy:
-            return dev +
-                   " is in use by another program. Close that program (a terminal program, a modem "
-                   "manager or a second programmer).";
-        case platform::SerialError::permission:
-            if (error.group.empty())
-                return "You may not open " + dev + ", and no group may: ask your administrator to give it to the " +
-                       "group dialout, then add your user to that group." + ports;
-            return "You may not open " + dev + ". Add your user to the group " + error.group + " (sudo usermod -aG " +
-                   error.group + " $USER) and log in again.";
-        case platform::SerialError::not_a_tty:
-            return dev +
-                   " is not a serial device. Name the device of the programming cable with --port "
-                   "(for example --port /dev/ttyUSB0)." +
-                   ports;
-        case platform::SerialError::unknown_port:
-            return "\"" + dev +
-                   "\" is not a programming port. Give --port COM1, COM2 or COM3, or the full "
-                   "path of a device (for example --port /dev/ttyUSB0)." +
-                   ports;
-        case platform::SerialError::other:
-            return dev + " could not be opened as a serial line (" + std::strerror(error.system_error) +
-                   "). Check the cable and the adapter." + ports;
-    }
-    return {};
+    return platform::serial_error_text(error, platform::PortNaming::option);
 }
 
 // True while a progress line on a terminal waits for its line end.
