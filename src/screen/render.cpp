@@ -84,7 +84,7 @@ void write_at(int row, int column, std::string_view text) {
 // The title line; where the footer line cannot be seen (a terminal of 24
 // lines) the status text of the footer stands on it too, between the left
 // text and the right one, two blanks from the right one and cut on the left
-// to the room there.
+// to the room there (the unsaved mark alone when a marked name is cut).
 std::string title_with_status() {
     const RenderState& s = state();
     std::string title = s.title;
@@ -106,7 +106,12 @@ std::string title_with_status() {
     }
     const int room = end - begin;
     if (room <= 0 || text.empty()) return title;
-    if (static_cast<int>(text.size()) > room) text.erase(0, text.size() - static_cast<std::size_t>(room));
+    if (static_cast<int>(text.size()) > room) {
+        // Cut, the name keeps its end; an unsaved mark stays alone, since a cut
+        // "*not saved" or "*WORKS12.ZAF" would read as something else.
+        if (text.front() == '*') text = "*";
+        else text.erase(0, text.size() - static_cast<std::size_t>(room));
+    }
     title.replace(static_cast<std::size_t>(end) - text.size(), text.size(), text);
     return title;
 }

@@ -433,7 +433,7 @@ struct TerminalWithoutFooterLine final : platform::ScreenBackend {
 
 // Where the footer line cannot be seen, its status (the unsaved mark and the
 // data file) stands on the title line between the left and the right text,
-// cut on the left to the room there; where it can, the title is as it was.
+// cut on the left to the room there (a marked one to the mark alone); where it can, the title is as it was.
 TEST_F(RenderTest, WithoutTheFooterLineTheStatusStandsOnTheTitleLine) {
     static std::string status;
     mmi_put_footer_status([] { return status; });
@@ -449,8 +449,14 @@ TEST_F(RenderTest, WithoutTheFooterLineTheStatusStandsOnTheTitleLine) {
          "WORKS12.ZAF",
          " Edit menu" + std::string(45, ' ') + "WORKS12.ZAF  Edit menu"},
         {" A left text that leaves little room" + std::string(10, ' ') + "Right",
-         "*WORKS12.ZAF",
+         "WORKS12.ZAF",
          " A left text that leaves little room  12.ZAF  Right"},
+        {" A left text that leaves little room" + std::string(10, ' ') + "Right",
+         "*WORKS12.ZAF",
+         " A left text that leaves little room       *  Right"},
+        {" A left text that leaves little room" + std::string(10, ' ') + "Right",
+         "*not saved",
+         " A left text that leaves little room       *  Right"},
         {" Only a left text", "*WORKS12.ZAF", " Only a left text" + std::string(50, ' ') + "*WORKS12.ZAF"},
         {form, "", form},
     };
