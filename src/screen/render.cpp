@@ -81,6 +81,17 @@ void write_at(int row, int column, std::string_view text) {
     buffer().put_text(text);
 }
 
+// The footer's status cut to `room` columns: a data file's name loses its
+// beginning, but the unsaved mark in front of it stays; a marked text that is
+// no file name ("*not saved") is never cut into other words: the mark stays alone.
+std::string status_in_room(std::string text, int room) {
+    if (room <= 0 || static_cast<int>(text.size()) <= room) return text;
+    const bool marked = text.front() == '*';
+    if (!marked) return text.substr(text.size() - static_cast<std::size_t>(room));
+    if (text.find('.') == std::string::npos || room == 1) return "*";
+    return "*" + text.substr(text.size() - static_cast<std::size_t>(room - 1));
+}
+
 // The title line; where the footer line cannot be seen (a terminal of 24
 // lines) the status text of the footer stands on it too, between the left
 // text and the right one, two blanks from the right one and cut on the left
@@ -106,7 +117,7 @@ std::string title_with_status() {
     }
     const int room = end - begin;
     if (room <= 0 || text.empty()) return title;
-    if (static_cast<int>(text.size()) > room) text.erase(0, text.size() - static_cast<std::size_t>(room));
+    text = status_in_room(std::move(text), room);
     title.replace(static_cast<std::size_t>(end) - text.size(), text.size(), text);
     return title;
 }
@@ -146,7 +157,7 @@ std::string footer_with_status() {
     std::string text = s.status();
     const int room = end - begin;
     if (room <= 0 || text.empty()) return footer;
-    if (static_cast<int>(text.size()) > room) text.erase(0, text.size() - static_cast<std::size_t>(room));
+    text = status_in_room(std::move(text), room);
     const std::size_t at = static_cast<std::size_t>(end) - text.size();
     if (at + text.size() <= footer.size()) footer.replace(at, text.size(), text);
     return footer;

@@ -3,11 +3,12 @@ Form
 1
 return
 "Administration texts"
-4 21
+5 21
 "The radio and its owner" 2 3
 "The texts stay with the data set and" 20 3
 "its report, never in the radio." 21 3
 "F10: keep the texts   Esc: go back" 22 3
+"What you type first replaces the value" 23 3
 "Customer      :" 4 3 SVG 17
 "Fleet         :" 5 3 SVG 17
 "Vehicle       :" 6 3 SVG 17

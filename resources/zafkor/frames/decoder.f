@@ -3,12 +3,13 @@ Form
 1
 return
 "Decoder and own identity"
-5 9
+6 9
 "Identity: 5 digits, 0 to 9 or F" 17 3
 "Wildcards: X takes any digit there" 18 3
 "F10: keep the settings" 20 3
 "F8: throw the changes away" 21 3
 "Esc: go back when nothing is changed" 22 3
+"What you type first replaces the value" 23 3
 "Repeat digit:             " 3 3 OVG 2 "0" "A"
 "Decoder selection 1:      " 4 3 OVG 4 "Off" "Selection 1" "Selection 2" "Code B" I
 "Decoder selection 2:      " 5 3 OVG 4 "Off" "Selection 1" "Selection 2" "Code B" I

@@ -3,11 +3,12 @@ Form
 1
 return
 "Settings of the whole data set"
-4 17
+5 17
 "Features: on none, all or some channels" 12 3
 "A change that clears data asks first." 13 3
 "Left, Right: change   F2: help" 22 3
 "F10: keep   F8: undo   Esc: back" 23 3
+"What you type first replaces the value" 24 3
 "Band:" 3 18 OVG 4 "68 to 88 MHz" "146 to 174 MHz" "400 to 440 MHz" "430 to 470 MHz"
 "Radio option 1:" 4 8 OVG 2 "Off" "On"
 "Channel class:" 5 9 OVG 4 "12.5 kHz spacing" "20 kHz spacing" "25 kHz spacing" "Mixed spacing"

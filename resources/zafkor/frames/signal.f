@@ -3,13 +3,14 @@ Form
 1
 return
 "Selective-call tones"
-6 36
+7 36
 "Left/Right: choose the tone set" 18 3
 "+ or -: tone 1 Hz up or down" 19 3
 "F5: insert   F6: delete a tone" 20 3
 "F10: use this set   Esc: go back" 21 3
 "Standard sets: shown only." 18 41
 "User sets: copies you may change." 19 41
+"What you type first replaces the value" 22 3
 "Tone set:         " 3 3 OVG 6
   "Standard 1 (70 ms)"
   "Standard 2 (70 ms)"

@@ -457,14 +457,15 @@ int refuse_table(const std::string& file, const Refusal& r, std::span<const std:
     if (r.column >= 0)
         where += (r.row > 0 ? ", column " : ": column ") + std::string(columns[static_cast<std::size_t>(r.column)]);
     if (r.number != 0) {
-        // After the message, what it cannot say (the value read), when there is any.
+        // After the message, in brackets, what it cannot say (the value read), when there is any.
         std::fprintf(stderr,
-                     "zaftool: %s: error %03d: %s%s%s\n",
+                     "zaftool: %s: error %03d: %s%s%s%s\n",
                      where.c_str(),
                      r.number,
                      error_text(r.number).c_str(),
-                     r.text.empty() ? "" : ": ",
-                     r.text.c_str());
+                     r.text.empty() ? "" : " (",
+                     r.text.c_str(),
+                     r.text.empty() ? "" : ")");
     } else {
         std::fprintf(stderr, "zaftool: %s: %s\n", where.c_str(), r.text.c_str());
     }

@@ -394,7 +394,7 @@ TEST_F(RenderTest, NoticeOutlastsTheNextFrameUntilAKey) {
 }
 
 // The footer's status sits before the clock, asked at every paint, and is cut
-// on the left where it would reach the left text.
+// on the left where it would reach the left text, an unsaved mark kept.
 TEST_F(RenderTest, FooterStatusStandsBeforeTheClock) {
     static std::string status;
     mmi_put_footer_left_text("F1 Help");
@@ -421,6 +421,14 @@ TEST_F(RenderTest, FooterStatusStandsBeforeTheClock) {
     const std::string cut = row_text(25);
     EXPECT_EQ(cut.substr(0, 34), " F1 Help" + std::string(26, ' ')) << cut;  // the left text keeps its room
     EXPECT_EQ(cut.substr(clock - 8, 8), "END.ZAF ") << cut;
+    // Cut, a name keeps the unsaved mark in front of what is left of it.
+    status = "*" + status;
+    put_screen_modified(screen_modified::FOOTER);
+    mmi_screen_refresh();
+    const std::string marked = row_text(25);
+    EXPECT_EQ(marked.substr(0, 34), " F1 Help" + std::string(26, ' ')) << marked;
+    EXPECT_EQ(marked[34], '*') << marked;
+    EXPECT_EQ(marked.substr(clock - 8, 8), "END.ZAF ") << marked;
     mmi_put_footer_status(nullptr);
 }
 
@@ -433,7 +441,8 @@ struct TerminalWithoutFooterLine final : platform::ScreenBackend {
 
 // Where the footer line cannot be seen, its status (the unsaved mark and the
 // data file) stands on the title line between the left and the right text,
-// cut on the left to the room there; where it can, the title is as it was.
+// cut on the left to the room there, the unsaved mark kept; where it can, the
+// title is as it was.
 TEST_F(RenderTest, WithoutTheFooterLineTheStatusStandsOnTheTitleLine) {
     static std::string status;
     mmi_put_footer_status([] { return status; });
@@ -449,8 +458,14 @@ TEST_F(RenderTest, WithoutTheFooterLineTheStatusStandsOnTheTitleLine) {
          "WORKS12.ZAF",
          " Edit menu" + std::string(45, ' ') + "WORKS12.ZAF  Edit menu"},
         {" A left text that leaves little room" + std::string(10, ' ') + "Right",
-         "*WORKS12.ZAF",
+         "WORKS12.ZAF",
          " A left text that leaves little room  12.ZAF  Right"},
+        {" A left text that leaves little room" + std::string(10, ' ') + "Right",
+         "*WORKS12.ZAF",
+         " A left text that leaves little room  *2.ZAF  Right"},
+        {" A left text that leaves little room" + std::string(10, ' ') + "Right",
+         "*not saved",
+         " A left text that leaves little room       *  Right"},
         {" Only a left text", "*WORKS12.ZAF", " Only a left text" + std::string(50, ' ') + "*WORKS12.ZAF"},
         {form, "", form},
     };

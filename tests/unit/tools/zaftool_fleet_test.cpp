@@ -236,7 +236,7 @@ TEST_F(ZaftoolFleetTest, ABadRowRefusesTheImportAndNamesIt) {
          "2,Rx and Tx,156.02500",
          "2,Rx and Tx,190.025",
          "row 3, column Rx MHz: error 173",
-         ": \"190.025\" read; the band of the data set is 146 to 174 MHz\n"},
+         "inside the band. (\"190.025\" read; the band of the data set is 146 to 174 MHz)\n"},
         {"Tx outside the band",
          "156.02500,160.62500",
          "156.02500,145.9",

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +134,21 @@ TEST_F(ZaftoolTest, FailuresGiveOneLineWithNumberAndText) {
 }
 
 // A write-protected file is refused by every writer with the same message:
+// Ended by SIGTERM, SIGHUP or SIGINT while its output is still the temporary
+// file (the preloaded fsync raises the signal), zaftool removes that file and
+// leaves no output: nothing half written stays in the directory.
+TEST_F(ZaftoolTest, AnEndingSignalInTheMiddleOfAWriteLeavesNoTemporaryFile) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        const std::string prefix = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" +
+                                   std::string(FSYNC_SIGNAL_SHIM) + "' ZAF_FSYNC_SIGNAL=" + std::to_string(sig) + " ";
+        EXPECT_NE(run("encode " + q(samples_ / "WORKS12.ZAF") + " " + q(dir_ / "OUT.bin"), prefix), 0) << err_;
+        EXPECT_FALSE(fs::exists(dir_ / "OUT.bin"));
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find("zaftmp"), std::string::npos) << entry.path();
+    }
+}
+
 // zaftool's image and data file outputs, the programmer's data files and its
 // colour table. The writes run as an ordinary user (nobody, when the tests run
 // as root) in a directory that user may write.
