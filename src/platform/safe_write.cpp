@@ -316,13 +316,16 @@ WriteError write_file_atomically(const std::string& path, const FileFiller& fill
     std::string temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = prefix + random_letters();
+        // Noted before it is made, so that an ending signal between the two
+        // leaves nothing behind (removing a name not yet made does no harm).
+        note_open_temporary(temp);
         // 0600 for a file whose mode is set afterwards; else the usual mode less the umask.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, exists ? 0600 : 0666);
+        if (fd < 0) g_open_temporary_set = 0;
         if (fd < 0 && errno != EEXIST) return from_errno(errno);
     }
     if (fd < 0) return WriteError::other;
     Temporary file(fd, temp);
-    note_open_temporary(temp);
 
     errno = 0;
     if (!fill(file.fd())) return errno == 0 ? WriteError::other : from_errno(errno);
