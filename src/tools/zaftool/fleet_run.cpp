@@ -105,11 +105,19 @@ private:
 // Waits until the radio answers the presence check (`present`) or no longer
 // does; false when the run is asked to stop first.
 bool wait_for_radio(bool present) {
+    bool told = false;
     for (;;) {
         if (stop_asked()) return false;
         std::uint8_t digit = 0;
-        const bool answers = radio_check(digit) == 0;
+        const std::uint16_t check = radio_check(digit);
+        const bool answers = check == 0;
         if (answers == present) return true;
+        // Something answers, but not as a radio does: said once, so that the
+        // technician does not wait for a radio that is already there.
+        if (present && check == link_msg::kCheckUnexpected && !told) {
+            std::fprintf(stderr, "zaftool: error %u: %s\n", static_cast<unsigned>(check), error_text(check).c_str());
+            told = true;
+        }
         if (stop_asked()) return false;
         std::this_thread::sleep_for(kPollPause);
     }
