@@ -26,6 +26,7 @@
 #include "shell/flags.h"
 #include "shell/handlers.h"
 #include "support/handler_fixture.h"
+#include "support/radiosim_process.h"
 
 namespace {
 
@@ -661,6 +662,27 @@ TEST_F(FixedScreensTest, CurrentUsageIsTheEncodedSize) {
 }  // namespace
 
 namespace {
+
+// The shipped sample holds code C as the encoder prepares it, so that a
+// technician who opens the encoder on it and leaves has changed nothing.
+TEST_F(FixedScreensTest, TheShippedSampleNeedsNoCodeCPreparation) {
+    for (const char* sample : {"samples/WORKS12.ZAF", "samples/WORKS12.BIN"}) {
+        SCOPED_TRACE(sample);
+        radio_data_defaults();
+        const std::string path = kResources + sample;
+        if (std::string_view(sample).ends_with(".ZAF")) {
+            ASSERT_EQ(data_file_read(path), 0);
+        } else {
+            test_support::RadioImage image{};
+            ASSERT_TRUE(test_support::read_image_file(path, image));
+            ASSERT_EQ(radio_image_decode(1, image), 0);
+        }
+        ASSERT_TRUE(signalling::code_c_in_use(radio_data()));
+        RadioData prepared = radio_data();
+        signalling::code_c_prepare(prepared);
+        EXPECT_TRUE(prepared == radio_data());
+    }
+}
 
 // Every editing screen entered and left with F10 without a change leaves the
 // data set as it was, byte for byte, so that leaving asks nothing: the
