@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/prctl.h>
@@ -69,11 +70,11 @@ bool number_option(std::string_view text, int low, int high, int& value) {
 
 void on_stop_signal(int) { radiosim::request_stop(); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    radiosim::Options options;
+// The command line into `options`; a status to end with (0 after --help, 2
+// for a wrong command line), or nothing to go on.
+std::optional<int> parse_options(int argc, char** argv, radiosim::Options& options) {
     for (int i = 1; i < argc; ++i) {
+        const int first = i;  // the option, where its value follows as the next argument
         std::string_view arg = argv[i];
         std::string_view value;
         bool has_value = false;
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
             ok = false;
         }
         if (!ok) {
-            std::fprintf(stderr, "radiosim: bad argument: %s\n", argv[i]);
+            if (first == i) std::fprintf(stderr, "radiosim: bad argument: %s\n", argv[i]);
+            else std::fprintf(stderr, "radiosim: bad argument: %s %s\n", argv[first], argv[i]);
             usage(stderr);
             return 2;
         }
@@ -128,30 +130,28 @@ int main(int argc, char** argv) {
         usage(stderr);
         return 2;
     }
+    return std::nullopt;
+}
 
-    radiosim::Image eeprom{};
-    std::string error;
-    if (!radiosim::load_image(options.image_path, eeprom, error)) {
-        std::fprintf(stderr, "radiosim: %s\n", error.c_str());
-        return 1;
-    }
-
-    int master = -1;
-    int spare = -1;
-    char name[256] = {};
+// A raw 9600-baud pseudo-terminal: its master (non-blocking) and the spare
+// slave descriptor the simulator keeps, and the slave's name; false when
+// none can be had.
+bool open_line(int& master, int& spare, std::string& name) {
+    char path[256] = {};
     struct termios raw {};
     cfmakeraw(&raw);
     cfsetispeed(&raw, B9600);
     cfsetospeed(&raw, B9600);
-    if (openpty(&master, &spare, name, &raw, nullptr) != 0) {
-        std::fprintf(stderr, "radiosim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
-    }
+    if (openpty(&master, &spare, path, &raw, nullptr) != 0) return false;
     fcntl(master, F_SETFD, FD_CLOEXEC);
     fcntl(spare, F_SETFD, FD_CLOEXEC);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    name = path;
+    return true;
+}
 
-    // Stop signals are blocked except while the line waits for a byte.
+// Stop signals are blocked except while the line waits for a byte.
+void catch_stop_signals() {
     struct sigaction sa {};
     sa.sa_handler = on_stop_signal;
     sigemptyset(&sa.sa_mask);
@@ -165,12 +165,35 @@ int main(int argc, char** argv) {
     sigaddset(&block, SIGINT);
     sigaddset(&block, SIGHUP);
     sigprocmask(SIG_BLOCK, &block, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    radiosim::Options options;
+    if (const auto status = parse_options(argc, argv, options)) return *status;
+
+    radiosim::Image eeprom{};
+    std::string error;
+    if (!radiosim::load_image(options.image_path, eeprom, error)) {
+        std::fprintf(stderr, "radiosim: %s\n", error.c_str());
+        return 1;
+    }
+
+    int master = -1;
+    int spare = -1;
+    std::string name;
+    if (!open_line(master, spare, name)) {
+        std::fprintf(stderr, "radiosim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    catch_stop_signals();
 
     // Paced answers sleep to the microsecond; the default timer slack of
     // 50 us would add up over a transfer.
     if (options.pace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
-    std::printf("%s\n", name);
+    std::printf("%s\n", name.c_str());
     std::fflush(stdout);
 
     radiosim::Line line(master, options.pace, options.latency_ms);
