@@ -270,6 +270,96 @@ std::string flag_refusal(int field, int value) {
            " only (choose \"Some channels\" there to set it channel by channel)";
 }
 
+// The member of the screen's values that a flag column sets, or nullptr.
+int Values::*flag_member(int field) {
+    switch (field) {
+        case channel::kC5: return &Values::c5;
+        case channel::kM16: return &Values::m16;
+        case channel::kAckOn: return &Values::ack_on;
+        case channel::kM15: return &Values::m15;
+        case channel::kFixedOn: return &Values::fixed_on;
+        case channel::kM05: return &Values::m05;
+        case channel::kM07: return &Values::m07;
+        default: return nullptr;
+    }
+}
+
+// Why a cell cannot be taken: a text of the tool's own, or a number of the
+// channel screen's messages; neither when it is taken.
+struct CellRefusal {
+    std::string why;
+    int message = 0;
+    bool refused() const { return !why.empty() || message != 0; }
+};
+
+CellRefusal read_flag(int field, const std::string& text, int& out) {
+    const std::string l = lower(text);
+    if (l == "on" || l == "1") out = 1;
+    else if (l == "off" || l == "0") out = 0;
+    else return {"\"" + text + "\" is neither On nor Off"};
+    return {flag_refusal(field, out)};
+}
+
+CellRefusal read_kind(const std::string& text, Values& v) {
+    const std::string l = lower(text);
+    int kind = -1;
+    for (std::size_t k = 0; k < kChannelKinds.size(); ++k)
+        if (l == lower(kChannelKinds[k]) || l == std::to_string(k)) kind = static_cast<int>(k);
+    if (kind < 0) return {"\"" + text + "\" is none of Rx and Tx, Rx only"};
+    // The screen offers no scan positions on this model.
+    if (kind == channel::kScan) return {"this radio has no scan positions"};
+    v.kind = kind;
+    return {};
+}
+
+CellRefusal read_decimal(int field, const std::string& text, Values& v) {
+    const bool frequency = field == channel::kRx || field == channel::kTx;
+    if (text.find(',') != std::string::npos)
+        return {"\"" + text + "\" has a decimal comma; write the " +
+                (frequency ? "frequency in MHz with a point, as 156.0125" : "tone in Hz with a point, as 103.5")};
+    if (!(text.empty() && field == channel::kTx) && !is_decimal(text))
+        return {"\"" + text + "\" is not a " +
+                (frequency ? "frequency in MHz, such as 156.0125" : "tone in Hz, such as 103.5")};
+    std::string& target = field == channel::kRx      ? v.rx
+                          : field == channel::kTx    ? v.tx
+                          : field == channel::kToneA ? v.tone_a
+                                                     : v.tone_b;
+    target = text;
+    return {};
+}
+
+CellRefusal read_class(const std::string& text, Values& v) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '2') return {"the class is 0, 1 or 2"};
+    v.channel_class = text[0] - '0';
+    // The class options that the screen offers under the data set's class.
+    const int classes = radio_data().class_summary;
+    const bool usable = classes == 3 ? v.channel_class != 0 : v.channel_class == classes;
+    if (!usable)
+        return {"class " + text + " is not offered while the data set's channel class is " +
+                (classes == 3 ? std::string("mixed (1 and 2)") : std::to_string(classes))};
+    return {};
+}
+
+// One cell of a named column into the screen's values.
+CellRefusal read_cell(int field, const std::string& text, Values& v) {
+    if (int Values::*member = flag_member(field)) return read_flag(field, text, v.*member);
+    switch (field) {
+        case channel::kNumber:
+            if (!is_whole_number(text)) return {"", channel::msg::kNotANumber};
+            v.number = std::stoi(text);
+            return {};
+        case channel::kKind: return read_kind(text, v);
+        case channel::kRx:
+        case channel::kTx:
+        case channel::kToneA:
+        case channel::kToneB: return read_decimal(field, text, v);
+        case channel::kClass: return read_class(text, v);
+        case channel::kAck: v.ack = text; return {};
+        case channel::kCall: v.call = text; return {};
+        default: return {};
+    }
+}
+
 // One row into the values of the screen's fields; false with the refusal.
 bool read_row(const Record& record, const std::vector<int>& columns, char separator, Values& v, Refusal& refusal) {
     if (!row_fits(record, columns.size(), separator, refusal)) return false;
@@ -285,91 +375,9 @@ bool read_row(const Record& record, const std::vector<int>& columns, char separa
                 0};
             return false;
         }
-        auto refuse = [&](std::string why) {
-            refusal = {record.row, field, std::move(why), 0};
+        if (CellRefusal cell = read_cell(field, text, v); cell.refused()) {
+            refusal = {record.row, field, std::move(cell.why), cell.message};
             return false;
-        };
-        auto flag = [&](int& out) {
-            const std::string l = lower(text);
-            if (l == "on" || l == "1") out = 1;
-            else if (l == "off" || l == "0") out = 0;
-            else return refuse("\"" + text + "\" is neither On nor Off");
-            if (std::string why = flag_refusal(field, out); !why.empty()) return refuse(std::move(why));
-            return true;
-        };
-        switch (field) {
-            case channel::kNumber:
-                if (!is_whole_number(text)) {
-                    refusal = {record.row, field, "", channel::msg::kNotANumber};
-                    return false;
-                }
-                v.number = std::stoi(text);
-                break;
-            case channel::kKind: {
-                const std::string l = lower(text);
-                int kind = -1;
-                for (std::size_t k = 0; k < kChannelKinds.size(); ++k)
-                    if (l == lower(kChannelKinds[k]) || l == std::to_string(k)) kind = static_cast<int>(k);
-                if (kind < 0) return refuse("\"" + text + "\" is none of Rx and Tx, Rx only");
-                // The screen offers no scan positions on this model.
-                if (kind == channel::kScan) return refuse("this radio has no scan positions");
-                v.kind = kind;
-                break;
-            }
-            case channel::kRx:
-            case channel::kTx:
-            case channel::kToneA:
-            case channel::kToneB: {
-                const bool frequency = field == channel::kRx || field == channel::kTx;
-                if (text.find(',') != std::string::npos)
-                    return refuse("\"" + text + "\" has a decimal comma; write the " +
-                                  (frequency ? "frequency in MHz with a point, as 156.0125"
-                                             : "tone in Hz with a point, as 103.5"));
-                if (!(text.empty() && field == channel::kTx) && !is_decimal(text))
-                    return refuse("\"" + text + "\" is not a " +
-                                  (frequency ? "frequency in MHz, such as 156.0125" : "tone in Hz, such as 103.5"));
-                std::string& target = field == channel::kRx      ? v.rx
-                                      : field == channel::kTx    ? v.tx
-                                      : field == channel::kToneA ? v.tone_a
-                                                                 : v.tone_b;
-                target = text;
-                break;
-            }
-            case channel::kClass: {
-                if (text.size() != 1 || text[0] < '0' || text[0] > '2') return refuse("the class is 0, 1 or 2");
-                v.channel_class = text[0] - '0';
-                // The class options that the screen offers under the data set's class.
-                const int classes = radio_data().class_summary;
-                const bool usable = classes == 3 ? v.channel_class != 0 : v.channel_class == classes;
-                if (!usable)
-                    return refuse("class " + text + " is not offered while the data set's channel class is " +
-                                  (classes == 3 ? std::string("mixed (1 and 2)") : std::to_string(classes)));
-                break;
-            }
-            case channel::kAck: v.ack = text; break;
-            case channel::kCall: v.call = text; break;
-            case channel::kC5:
-                if (!flag(v.c5)) return false;
-                break;
-            case channel::kM16:
-                if (!flag(v.m16)) return false;
-                break;
-            case channel::kAckOn:
-                if (!flag(v.ack_on)) return false;
-                break;
-            case channel::kM15:
-                if (!flag(v.m15)) return false;
-                break;
-            case channel::kFixedOn:
-                if (!flag(v.fixed_on)) return false;
-                break;
-            case channel::kM05:
-                if (!flag(v.m05)) return false;
-                break;
-            case channel::kM07:
-                if (!flag(v.m07)) return false;
-                break;
-            default: break;
         }
     }
     // The channel screen offers the acknowledge only with the call decoder
