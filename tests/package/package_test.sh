@@ -41,6 +41,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libncursesw6 libarchive13; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
+[[ "$(dpkg-deb -f "$deb" Suggests)" == *bash-completion* ]] || fail "Suggests lacks bash-completion, which loads the completion"
 version=$("$build/bin/zaftool" --version | awk '{print $2}')
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), zaftool $version"
 
