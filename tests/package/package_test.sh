@@ -31,7 +31,7 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in usr/bin/ZAF__KOR usr/bin/zaftool usr/bin/radiosim usr/bin/CFG__KOR usr/bin/INSTDUN \
     usr/share/zafkor/mmi/ usr/share/zafkor/zafkor/frames/ usr/share/zafkor/146-174.db \
     usr/share/zafkor/samples/WORKS12.ZAF usr/share/bash-completion/completions/zaftool \
-    usr/share/doc/zafkor/README.md usr/share/doc/zafkor/PORTS.KOR usr/share/doc/zafkor/copyright \
+    usr/share/doc/zafkor/README.md.gz usr/share/doc/zafkor/PORTS.KOR usr/share/doc/zafkor/copyright \
     usr/share/doc/zafkor/changelog.gz \
     usr/share/man/man1/ZAF__KOR.1.gz usr/share/man/man1/zaftool.1.gz usr/share/man/man1/radiosim.1.gz \
     usr/share/man/man1/CFG__KOR.1.gz usr/share/man/man1/INSTDUN.1.gz; do
