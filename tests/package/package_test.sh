@@ -31,7 +31,8 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in usr/bin/ZAF__KOR usr/bin/zaftool usr/bin/radiosim usr/bin/CFG__KOR usr/bin/INSTDUN \
     usr/share/zafkor/mmi/ usr/share/zafkor/zafkor/frames/ usr/share/zafkor/146-174.db \
     usr/share/zafkor/samples/WORKS12.ZAF usr/share/bash-completion/completions/zaftool \
-    usr/share/doc/zafkor/README.md usr/share/doc/zafkor/PORTS.KOR usr/share/doc/zafkor/copyright \
+    usr/share/doc/zafkor/README.md.gz usr/share/doc/zafkor/PORTS.KOR usr/share/doc/zafkor/copyright \
+    usr/share/doc/zafkor/changelog.gz \
     usr/share/man/man1/ZAF__KOR.1.gz usr/share/man/man1/zaftool.1.gz usr/share/man/man1/radiosim.1.gz \
     usr/share/man/man1/CFG__KOR.1.gz usr/share/man/man1/INSTDUN.1.gz; do
     grep -qx "\./$path" <<<"$listing" || fail "the package lacks /$path"
@@ -41,6 +42,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libncursesw6 libarchive13; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
+[[ "$(dpkg-deb -f "$deb" Suggests)" == *bash-completion* ]] || fail "Suggests lacks bash-completion, which loads the completion"
 version=$("$build/bin/zaftool" --version | awk '{print $2}')
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), zaftool $version"
 
