@@ -692,6 +692,9 @@ int mmi_put_screen_flags(int flags) {
 }
 
 int mmi_form_layer(int on) {
+    // The footer shows the typing mode only with the form layer: a footer
+    // painted while it was off (the clock during a box) is painted again.
+    if (((state().flags & screen_flag::FORM_LAYER) != 0) != (on != 0)) put_screen_modified(screen_modified::FOOTER);
     if (on) state().flags |= screen_flag::FORM_LAYER;
     else state().flags &= ~screen_flag::FORM_LAYER;
     return 0;

@@ -108,7 +108,7 @@ The two decoder selections are the same.
 Choose two different selections, or switch one off.
 @84
  Identity not valid 
-The identity may hold only the digits 0 to 9 and "F".
+The identity takes five digits, each 0 to 9 or "F".
 Correct the identity.
 @85
  Reserved digit in the identity 

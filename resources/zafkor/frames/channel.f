@@ -15,7 +15,7 @@ return
 "Rx frequency:" 6 8 MVG
 "Tx frequency:" 7 8 MVG
 "Channel option:" 9 6 OVG 2 "Off" "On"
-"Channel class:" 10 7 OVG 3 "0: 12.5 kHz steps" "1: 20 kHz steps" "2: 25 kHz steps"
+"Channel class:" 10 7 OVG 3 "12.5 kHz spacing" "20 kHz spacing" "25 kHz spacing"
 "Sub-audio tone A:" 12 4 HVG
 "Sub-audio tone B:" 13 4 HVG
 "Call decoder:" 15 8 OVG 2 "Off" "On"

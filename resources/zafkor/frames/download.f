@@ -11,7 +11,7 @@ return
 "Left/Right: choose the identity" 10 C
 "F10: write   F8: throw the changes away" 11 C
 "Esc: go back when nothing is changed" 12 C
-"Port:" 20 C
+"Port:" 21 C
 "Identity:" 14 24 OVG 99
 "Own identity"
 "Identity 1"

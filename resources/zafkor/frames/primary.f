@@ -6,7 +6,7 @@ return
 5 17
 "Features: on none, all or some channels" 12 3
 "A change that clears data asks first." 13 3
-"Left, Right: change   F2: help" 22 3
+"Left/Right: change   F2: help" 22 3
 "F10: keep   F8: undo   Esc: back" 23 3
 "What you type first replaces the value" 24 3
 "Band:" 3 18 OVG 4 "68 to 88 MHz" "146 to 174 MHz" "400 to 440 MHz" "430 to 470 MHz"

@@ -34,4 +34,19 @@ TEST(FormModeInTheFooter, FollowsTheInsKeyOnFormsAndStaysOffMenus) {
     mmi_put_insert_mode(0);
 }
 
+// A box opened from a form may wait past the minute: the clock then paints
+// the footer while the form layer is off, and the mode comes back with the
+// form once the box is gone.
+TEST(FormModeInTheFooter, ComesBackAfterABoxThatWaitedPastTheMinute) {
+    test_support::FrameRunner runner;
+    runner.add_frame("zafkor\\m9_digits", "Form \"Number\" 1 return \"Number\" 0 1 \"Number:\" 3 2 IVG 3");
+    mmi_put_insert_mode(0);
+    ASSERT_TRUE(runner.keys("x"));
+    runner.key_script().push_pause(61'000);
+    ASSERT_TRUE(runner.keys(" {Esc}"));
+    ASSERT_TRUE(runner.run("zafkor\\m9_digits"));
+    ASSERT_EQ(runner.keys_read(), 3u);
+    EXPECT_NE(footer_of(runner.screen_at(2)).find(" OVR "), std::string::npos) << runner.screen_at(2);
+}
+
 }  // namespace

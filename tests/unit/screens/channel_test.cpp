@@ -736,6 +736,8 @@ TEST_F(ChannelTest, KeysOnTheScreen) {
     const std::string at_tones = runner_.screen_at(7);
     EXPECT_NE(at_tones.find("Sub-audio tones"), std::string::npos) << at_tones;
     EXPECT_NE(at_tones.find(" 67.0 Hz"), std::string::npos);
+    // The class by the name the primary parameters give it.
+    EXPECT_NE(runner_.screen_at(6).find("Channel class:  25 kHz spacing"), std::string::npos) << runner_.screen_at(6);
     EXPECT_NE(runner_.screen_at(8).find(" 5  150.00000 150.60000"), std::string::npos);
     const RadioData& d = radio_data();
     ASSERT_EQ(d.channel_count, 3);
