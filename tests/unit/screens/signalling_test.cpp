@@ -847,8 +847,8 @@ TEST_F(DecoderTest, KeysOfTheIdentityAndOfCodeB) {
 // The shipped texts name a field as its screen shows it, and tell where a
 // thing is made: the reserved digit is the decoder's "Repeat digit" field,
 // the wider tone range belongs to the channel classes the primary screen
-// names, and scan positions come from a radio or a data file (no screen
-// makes one: the channel screen's kind list hides it).
+// names, and scan positions are made on the channel screen of the models
+// that scan, while this one has none (its kind list hides them).
 TEST(ShippedTextsTest, MessagesNameTheFieldsAndScreensAsTheyAre) {
     const auto section = [](const std::string& file, const std::string& number) {
         const std::string text = test_support::slurp(test_support::kResources + file);
@@ -870,8 +870,11 @@ TEST(ShippedTextsTest, MessagesNameTheFieldsAndScreensAsTheyAre) {
         {section("zafkor/error/zafkor.e", "114"), "20 kHz, 25 kHz or\nmixed spacing", "wide"},
         {test_support::slurp(test_support::kResources + "zafkor/help/signal.hlp"), "20 kHz, 25 kHz or mixed", "wide"},
         {test_support::slurp(test_support::kResources + "zafkor/help/channel.hlp"),
-         "scan position (from a radio or a data file)",
-         "made on"},
+         "Scan positions are made on the channel",
+         "made on this channel screen"},
+        {test_support::slurp(test_support::kResources + "zafkor/help/channel.hlp"),
+         "has none, and a radio or a data file",
+         "A scan position (from"},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(c.text.empty());
