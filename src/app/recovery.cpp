@@ -118,10 +118,7 @@ std::string recovery_notice(const std::string& path) {
     const std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     if (!directory.empty() && same_data_file(directory, directory_of(DIR_DATAFILE))) {
         // The name as the list shows it, in the letter case of the disk.
-        const auto found = platform::find_path_nocase(path);
-        const std::string name = found ? platform::host_name_to_cp437(found->substr(found->find_last_of('/') + 1))
-                                       : path.substr(cut + 1);
-        return fitted(kTextKeptAsListed, name);
+        return fitted(kTextKeptAsListed, existing_name(path));
     }
     return fitted(kTextKeptElsewhere, path);
 }

@@ -191,8 +191,7 @@ std::string footer_status() {
     static const std::string unsaved_form = misc_text(kStatusUnsaved);
     static const std::string unsaved_no_file = misc_text(kStatusUnsavedNoFile);
     const std::string& path = menu_get_data_set_file();
-    const std::size_t cut = path.find_last_of("\\/");
-    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    const std::string name = platform::path_last_part(path);
     if (!data_set_unsaved()) return name;
     if (name.empty()) return unsaved_no_file;
     const std::array<std::string, 1> subs{name};

@@ -100,10 +100,14 @@ std::string file_name_part(std::string_view typed) {
     return std::string(trim(typed));
 }
 
+std::string existing_name(const std::string& path) {
+    const auto found = platform::find_path_nocase(path);
+    return found ? platform::host_name_to_cp437(platform::path_last_part(*found)) : platform::path_last_part(path);
+}
+
 std::string file_field_name(std::string_view file_name) {
     std::string name(trim(file_name));
-    const std::size_t cut = name.find_last_of("\\/");
-    if (cut != std::string::npos) name.erase(0, cut + 1);
+    name = platform::path_last_part(name);
     if (!ends_with_extension(name)) return file_name_part(name);
     const std::string bare = name.substr(0, name.size() - std::string_view(kDataFileExtension).size());
     // "x.y.ZAF" keeps its extension in the field: the typed-name rule then

@@ -51,6 +51,9 @@ std::string file_name_part(std::string_view typed);
 // used ("WORKS.ZAF" -> "WORKS"): a name with further dots keeps its
 // extension, so that file_name_part of the field names the same file.
 std::string file_field_name(std::string_view file_name);
+// The name of the file a path finds on the disk, as the lists show it (its
+// letter case may differ from the typed one; CP437).
+std::string existing_name(const std::string& path);
 // directory + name part of `name` + ".ZAF".
 std::string data_file_path(std::string_view directory, std::string_view name);
 

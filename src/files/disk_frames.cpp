@@ -65,18 +65,7 @@ std::string data_directory() {
     return directory;
 }
 
-// The last part of a path, for the messages: "WORKS.ZAF".
-std::string base_name(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// The name of the file a path finds on the disk, as the screen shows it (its
-// letter case may differ from the typed one).
-std::string existing_name(const std::string& path) {
-    const auto found = platform::find_path_nocase(path);
-    return found ? platform::host_name_to_cp437(base_name(*found)) : base_name(path);
-}
+using platform::path_last_part;
 
 // ---- The pick list ---------------------------------------------------------
 
@@ -165,13 +154,13 @@ std::string chosen_path() { return data_file_path(data_directory(), field_text(k
 int rdisk_save() {
     const std::string path = chosen_path();
     if (file_exists_check(0, path) != 0) {
-        show_error(disk_msg::kFileMissing, {base_name(path)});
+        show_error(disk_msg::kFileMissing, {path_last_part(path)});
         return 1;
     }
     const int unsaved = menu_get_unsaved_data();
     menu_put_unsaved_data(0);
     if (const int error = data_file_read(path)) {
-        show_error(error, {base_name(path)});
+        show_error(error, {path_last_part(path)});
         if (error == kNotDataFile) {
             // Refused before anything was read: the data set stays as it was.
             menu_put_unsaved_data(unsaved);
@@ -219,7 +208,7 @@ int wdisk_save() {
 int ddisk_save() {
     const std::string path = chosen_path();
     if (file_exists_check(0, path) != 0) {
-        show_error(disk_msg::kFileMissing, {base_name(path)});
+        show_error(disk_msg::kFileMissing, {path_last_part(path)});
         return 1;
     }
     const std::string name = existing_name(path);
@@ -231,7 +220,7 @@ int ddisk_save() {
     if (!ask(disk_msg::kDeleteQuestion, {name})) return 1;
     const bool own_file = platform::same_file(menu_get_data_set_file(), path);
     if (const int error = data_file_delete(path)) {
-        show_error(error, {base_name(path)});
+        show_error(error, {path_last_part(path)});
         return 1;
     }
     put_current_data_file("");
@@ -276,7 +265,7 @@ int copy_between(const std::string& from_directory, const std::string& to_direct
     const std::string name = file_name_part(field_text(kCopyNameField));
     const std::string source = data_file_path(from_directory, name);
     if (file_exists_check(0, source) != 0) {
-        show_error(disk_msg::kFileMissing, {base_name(source)});
+        show_error(disk_msg::kFileMissing, {path_last_part(source)});
         kit::put_current_field(kCopyNameField);
         return 1;
     }

@@ -148,4 +148,9 @@ std::optional<std::string> host_path_for_writing(std::string_view path) {
     return directory + cp437_to_utf8(name);
 }
 
+std::string path_last_part(std::string_view path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
 }  // namespace platform

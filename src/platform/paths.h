@@ -25,5 +25,7 @@ std::optional<std::string> find_path_nocase(std::string_view path);
 // matched as find_path_nocase does and whose name, the program's in CP437,
 // becomes UTF-8. nullopt when the path names a drive that is not mapped.
 std::optional<std::string> host_path_for_writing(std::string_view path);
+// The last part of a path, after its last slash or backslash: "WORKS.ZAF".
+std::string path_last_part(std::string_view path);
 
 }  // namespace platform

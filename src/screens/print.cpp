@@ -14,6 +14,7 @@
 #include "link/port.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/paths.h"
 #include "radio/state.h"
 #include "screen/keywait.h"
 #include "screen/kit.h"
@@ -130,7 +131,7 @@ report::Hooks report_hooks() {
     hooks.device_full = [] { kit::show_error(kErrorPrinterFull); };
     hooks.footnote = report::footnote_path();
     hooks.printed_on = report::date_text(platform::clock().wall());
-    hooks.data_file = report::file_name_of(menu_get_data_set_file());
+    hooks.data_file = platform::path_last_part(menu_get_data_set_file());
     return hooks;
 }
 

@@ -111,11 +111,6 @@ std::string date_text(std::time_t when) {
     return buffer;
 }
 
-std::string file_name_of(std::string_view path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
 // ---- Sinks -----------------------------------------------------------------------
 
 void StringSink::write(std::string_view text) {

@@ -140,7 +140,5 @@ TextSource resource_texts();
 std::string footnote_path();
 // The print date as the page header gives it: "2027-01-04", in local time.
 std::string date_text(std::time_t when);
-// The name of a file without its directory (DOS or native separators).
-std::string file_name_of(std::string_view path);
 
 }  // namespace report

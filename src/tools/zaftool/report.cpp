@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/paths.h"
 #include "screens/report.h"
 #include "fleet.h"
 #include "zaftool.h"
@@ -21,7 +22,7 @@ constexpr int kErrOutputFull = 503;
 report::Hooks hooks(bool& full, const std::string& in) {
     report::Hooks h;
     h.printed_on = report::date_text(std::time(nullptr));
-    h.data_file = report::file_name_of(in);
+    h.data_file = platform::path_last_part(in);
     h.text = report::resource_texts();
     h.device_full = [&full] { full = true; };
     h.footnote = report::footnote_path();

@@ -18,6 +18,7 @@
 
 #include "files/datafile.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "radio/radio_data.h"
 #include "radio/state.h"
 #include "screen/render.h"
@@ -57,7 +58,7 @@ protected:
         hooks.text = report::resource_texts();
         hooks.footnote = report::footnote_path();
         hooks.printed_on = report::date_text(platform::clock().wall());
-        hooks.data_file = report::file_name_of(menu_get_data_set_file());
+        hooks.data_file = platform::path_last_part(menu_get_data_set_file());
         report::print_report(sink, hooks);
         return sink.text();
     }
