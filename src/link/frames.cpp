@@ -236,10 +236,7 @@ std::string& missed_backup_note() {
 
 void note_backup(const BackupResult& backup) {
     if (backup.kept()) return;
-    TrackedString text;
-    mmi_get_text(kMisc, kTextNoBackup, text);
-    const std::array<std::string, 1> subs{std::string(platform::write_error_text(backup.error))};
-    missed_backup_note() = section_substitute(std::string(text.data(), text.size()), subs);
+    missed_backup_note() = kit::misc_text(kTextNoBackup, {std::string(platform::write_error_text(backup.error))});
     mmi_status_prompt("%s", missed_backup_note().c_str());
     mmi_screen_refresh();
 }
