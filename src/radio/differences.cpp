@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "radio/codes.h"
 #include "radio/fixed_block.h"
+#include "radio/tables.h"
 #include "radio/values.h"
 
 namespace {
@@ -69,34 +70,24 @@ std::string trimmed(std::string_view text) {
 
 std::string on_off(int flag) { return flag ? "On" : "Off"; }
 
-std::string tone(const RadioData& d, std::uint8_t index) {
-    return trimmed(subaudio_to_text(index < d.subaudio_tones.size() ? d.subaudio_tones[index] : 0));
-}
-
 // A stored channel's fields as the channel screen shows them.
 DataSetSide::ChannelTexts channel_texts(const RadioData& d, const Channel& ch) {
-    const SignallingMode mode = ch.mode_index < std::min<std::size_t>(d.mode_count, d.signalling_modes.size())
-                                    ? d.signalling_modes[ch.mode_index]
-                                    : SignallingMode{};
-    const std::uint8_t raster = ch.raster_6k25 != 0 ? 1 : 0;
-    const std::uint16_t offset = ch.tx_offset_index < d.tx_offsets.size() ? d.tx_offsets[ch.tx_offset_index] : 0;
+    const ChannelEntries e = channel_entries(d, ch);
+    const SignallingMode& mode = e.mode;
     DataSetSide::ChannelTexts t;
     t[kKind] = kKinds[ch.is_scan == 1 ? 2 : (ch.flag_c6 == 1 ? 0 : 1)];
-    t[kRx] = trimmed(channel_freq_text(ch.steps, raster));
-    t[kTx] = trimmed(channel_freq_text(static_cast<std::uint16_t>(ch.steps + offset), raster));
+    t[kRx] = trimmed(e.rx);
+    t[kTx] = trimmed(e.tx);
     t[kOption] = on_off(ch.flag_c5);
     t[kClass] = std::to_string(ch.channel_class);
-    t[kToneA] = tone(d, mode.subaudio_a);
-    t[kToneB] = tone(d, mode.subaudio_b);
+    t[kToneA] = trimmed(e.tone_a);
+    t[kToneB] = trimmed(e.tone_b);
     t[kDecoder] = on_off(mode.flag_m16);
     t[kAckOn] = on_off(mode.ack_on);
-    t[kAck] = mode.ack_on == 1 && mode.ack_index < d.ack_seqs.size() ? digits_to_text(d.ack_seqs[mode.ack_index])
-                                                                     : std::string();
+    t[kAck] = e.ack;
     t[kEncoder] = on_off(mode.flag_m15);
     t[kFixedOn] = on_off(mode.fixed_call_on);
-    t[kCall] = mode.fixed_call_on == 1 && mode.fixed_call_index < d.fixed_calls.size()
-                   ? digits_to_text(d.fixed_calls[mode.fixed_call_index])
-                   : std::string();
+    t[kCall] = e.call;
     t[kGroup] = on_off(mode.flag_m05);
     t[kStatus] = on_off(mode.flag_m07);
     return t;

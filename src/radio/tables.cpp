@@ -112,6 +112,26 @@ int channel_usable(std::uint8_t number) {
     return 0;
 }
 
+ChannelEntries channel_entries(const RadioData& d, const Channel& ch) {
+    ChannelEntries e;
+    if (ch.mode_index < std::min<std::size_t>(d.mode_count, d.signalling_modes.size()))
+        e.mode = d.signalling_modes[ch.mode_index];
+    const std::uint8_t raster = ch.raster_6k25 != 0 ? 1 : 0;
+    const std::uint16_t offset = ch.tx_offset_index < d.tx_offsets.size() ? d.tx_offsets[ch.tx_offset_index] : 0;
+    e.rx = channel_freq_text(ch.steps, raster);
+    e.tx = channel_freq_text(static_cast<std::uint16_t>(ch.steps + offset), raster);
+    const auto tone = [&](std::uint8_t index) {
+        return subaudio_to_text(index < d.subaudio_tones.size() ? d.subaudio_tones[index] : 0);
+    };
+    e.tone_a = tone(e.mode.subaudio_a);
+    e.tone_b = tone(e.mode.subaudio_b);
+    if (e.mode.ack_on == 1 && e.mode.ack_index < d.ack_seqs.size())
+        e.ack = digits_to_text(d.ack_seqs[e.mode.ack_index]);
+    if (e.mode.fixed_call_on == 1 && e.mode.fixed_call_index < d.fixed_calls.size())
+        e.call = digits_to_text(d.fixed_calls[e.mode.fixed_call_index]);
+    return e;
+}
+
 // ---------------------------------------------------------------- compaction
 
 void tx_offsets_compact(std::uint8_t excluded) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "radio/radio_data.h"
 
@@ -18,6 +19,18 @@ inline constexpr std::uint8_t kNoPosition = 255;
 int channel_find(std::uint8_t number, std::uint8_t& position);
 // 106 when the number is not found, 101 when it is a scan position, else 0.
 int channel_usable(std::uint8_t number);
+
+// A stored channel through its table entries (each looked up within its
+// table): its signalling mode (an empty one past the table), and its
+// frequencies, tones and sequences as the channel screen writes them
+// (sequences empty when their flag is off).
+struct ChannelEntries {
+    SignallingMode mode;
+    std::string rx, tx;
+    std::string tone_a, tone_b;
+    std::string ack, call;
+};
+ChannelEntries channel_entries(const RadioData& d, const Channel& ch);
 
 // Find-or-add. Each first removes the entries that only the channel at
 // `position` used (kNoPosition excludes no channel), then looks the value up

@@ -28,11 +28,6 @@ bool find(int number, std::uint8_t& position) {
     return number >= 0 && number <= 255 && channel_find(static_cast<std::uint8_t>(number), position) == 0;
 }
 
-std::string tone_text(std::uint8_t index) {
-    const RadioData& d = rd();
-    return subaudio_to_text(index < d.subaudio_tones.size() ? d.subaudio_tones[index] : 0);
-}
-
 int flag_of_summary(std::uint8_t summary) { return summary == 1 ? 1 : 0; }
 
 // Puts the last entry of `channels` into its place in ascending number
@@ -227,29 +222,23 @@ Values show_values(int number, const Values& shown) {
     std::uint8_t pos = 0;
     if (find(number, pos)) {
         const Channel& ch = d.channels[pos];
-        const SignallingMode mode = ch.mode_index < std::min<std::size_t>(d.mode_count, d.signalling_modes.size())
-                                        ? d.signalling_modes[ch.mode_index]
-                                        : SignallingMode{};
+        ChannelEntries e = channel_entries(d, ch);
+        const SignallingMode& mode = e.mode;
         v.kind = ch.is_scan == 1 ? kScan : (ch.flag_c6 == 1 ? kWithTx : kRxOnly);
-        const std::uint8_t raster = ch.raster_6k25 != 0 ? 1 : 0;
-        const std::uint16_t offset = ch.tx_offset_index < d.tx_offsets.size() ? d.tx_offsets[ch.tx_offset_index] : 0;
-        v.rx = channel_freq_text(ch.steps, raster);
-        v.tx = channel_freq_text(static_cast<std::uint16_t>(ch.steps + offset), raster);
+        v.rx = std::move(e.rx);
+        v.tx = std::move(e.tx);
         v.c5 = ch.flag_c5;
         v.channel_class = ch.channel_class;
-        v.tone_a = tone_text(mode.subaudio_a);
-        v.tone_b = tone_text(mode.subaudio_b);
+        v.tone_a = std::move(e.tone_a);
+        v.tone_b = std::move(e.tone_b);
         v.m15 = mode.flag_m15;
         v.m16 = mode.flag_m16;
         v.m05 = mode.flag_m05;
         v.fixed_on = mode.fixed_call_on;
         v.ack_on = mode.ack_on;
         v.m07 = mode.flag_m07;
-        v.call = mode.fixed_call_on == 1 && mode.fixed_call_index < d.fixed_calls.size()
-                     ? digits_to_text(d.fixed_calls[mode.fixed_call_index])
-                     : std::string();
-        v.ack = mode.ack_on == 1 && mode.ack_index < d.ack_seqs.size() ? digits_to_text(d.ack_seqs[mode.ack_index])
-                                                                       : std::string();
+        v.call = std::move(e.call);
+        v.ack = std::move(e.ack);
         return v;
     }
     if (d.channel_count == 0) {
