@@ -7,23 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "link_radio.h"
+
 namespace {
 
-constexpr double kTransferSeconds = 512.0 * 2 * 10 / 9600;
+using bench_link::kLineLimitSeconds;
 constexpr int kRadios = 3;
 constexpr double kUnplugSeconds = 1.0;
 
@@ -58,39 +56,23 @@ void BM_PacedFleetOfThree(benchmark::State& state) {
     setenv("WORKING", (dir + "/").c_str(), 1);
     const std::string tool = std::string(ZAF_BIN_DIR) + "/zaftool";
     std::ofstream(dir + "/ids.csv") << "Entry,Name,Digits\n1,Vehicle 1,11111\n2,Vehicle 2,22222\n3,Vehicle 3,33333\n";
-    fs::copy_file(ZAF_SOURCE_DIR "/resources/samples/WORKS12.BIN", dir + "/radio.img");
     if (run(dir, {tool, "import-ids", ZAF_SOURCE_DIR "/resources/samples/WORKS12.ZAF", "ids.csv", "FLEET.ZAF"}) != 0) {
         state.SkipWithError("import-ids failed");
         return;
     }
     double seconds_sum = 0;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        const std::string sim = std::string(ZAF_BIN_DIR) + "/radiosim";
-        const pid_t sim_pid = fork();
-        if (sim_pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(sim.c_str(), sim.c_str(), "--image", (dir + "/radio.img").c_str(), "--pace", "--fleet", "3", nullptr);
-            _exit(127);
+        // Three sample radios, one after another on the simulator's line.
+        const bench_link::BenchRadio radios({"--pace", "--fleet", "3"});
+        if (!radios.ready()) {
+            state.SkipWithError("radiosim did not start (build the radiosim target)");
+            break;
         }
-        close(out[1]);
-        std::string slave;
-        char c = 0;
-        struct pollfd p {
-            out[0], POLLIN, 0
-        };
-        while (poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') slave += c;
-        close(out[0]);
+        const std::string slave = radios.slave();
 
         const auto begin = std::chrono::steady_clock::now();
         const int status = run(dir, {tool, "fleet", "--port", slave, "FLEET.ZAF", "--log", "log.csv"});
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        kill(sim_pid, SIGTERM);
-        waitpid(sim_pid, nullptr, 0);
         if (status != 0) {
             state.SkipWithError("zaftool fleet failed");
             break;
@@ -99,7 +81,7 @@ void BM_PacedFleetOfThree(benchmark::State& state) {
         seconds_sum += seconds;
     }
     fs::remove_all(dir);
-    const double limit = kRadios * (2 * kTransferSeconds + kUnplugSeconds);
+    const double limit = kRadios * (2 * kLineLimitSeconds + kUnplugSeconds);
     state.counters["ratio"] = benchmark::Counter(seconds_sum / limit, benchmark::Counter::kAvgIterations);
     state.counters["ms"] = benchmark::Counter(seconds_sum * 1000, benchmark::Counter::kAvgIterations);
 }

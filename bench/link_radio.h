@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <initializer_list>
 #include <poll.h>
@@ -84,8 +85,8 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
-        if (!image_.empty()) unlink(image_.c_str());
-        if (!dir_.empty()) rmdir(dir_.c_str());
+        // The image and whatever the simulator wrote beside it (a fleet's radio.img.k).
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     BenchRadio(const BenchRadio&) = delete;
     BenchRadio& operator=(const BenchRadio&) = delete;
