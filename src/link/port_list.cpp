@@ -1,6 +1,5 @@
 #include "link/port_list.h"
 
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "link/port.h"
 #include "platform/env.h"
+#include "platform/serial.h"
 
 namespace fs = std::filesystem;
 
@@ -87,15 +87,6 @@ std::string owner_of(const struct stat& st) {
     return std::to_string(st.st_uid);
 }
 
-std::string group_of(const struct stat& st) {
-    std::array<char, 4096> buffer{};
-    struct group record {};
-    struct group* found = nullptr;
-    if (getgrgid_r(st.st_gid, &record, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
-        return found->gr_name;
-    return std::to_string(st.st_gid);
-}
-
 // The place under the device root of a device setting such as "/dev/ttyS0"
 // or "/dev/serial/by-id/usb-...".
 std::string setting_target(const DeviceRoots& roots, const std::string& device) {
@@ -153,9 +144,8 @@ std::vector<SerialPortEntry> serial_port_list(const DeviceRoots& roots) {
         entry.may_open = ::access(path.c_str(), R_OK | W_OK) == 0;
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) {
-            entry.group = group_of(st);
+            entry.group = platform::serial_group_to_join(st);
             entry.owner = owner_of(st);
-            entry.group_may_open = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
         }
         ports.push_back(std::move(entry));
     }
@@ -181,7 +171,7 @@ std::string serial_port_report(const std::vector<SerialPortEntry>& ports) {
         }
         if (p.may_open) {
             out += "    you may open it\n";
-        } else if (p.group_may_open && p.group != "root") {
+        } else if (!p.group.empty()) {
             out += "    you may not open it: add yourself to the group " + p.group + " (sudo adduser $USER " + p.group +
                    "), then log in again\n";
         } else {

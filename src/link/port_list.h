@@ -15,9 +15,8 @@ struct SerialPortEntry {
     std::string maker, product;      // of a USB adapter; empty when sysfs has none
     std::vector<std::string> names;  // "COM1", "PROG_PORT": the settings that name it
     bool may_open = false;           // read and write allowed for this user
-    std::string group;               // the group that owns the device
+    std::string group;               // the group to join to open it; empty when that would not help
     std::string owner;               // the user that owns it
-    bool group_may_open = false;     // its group may read and write it
 };
 
 // Where the device and sysfs trees are; the tests give a tree of their own.

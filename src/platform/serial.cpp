@@ -125,6 +125,11 @@ std::string name_the_device(PortNaming naming, const std::string& cable, bool se
 
 }  // namespace
 
+std::string serial_group_to_join(const struct stat& st) {
+    const mode_t rw = S_IRGRP | S_IWGRP;
+    return st.st_gid != 0 && (st.st_mode & rw) == rw ? group_name(st.st_gid) : std::string();
+}
+
 std::string serial_error_text(const SerialOpenError& error, PortNaming naming) {
     const std::string& dev = error.device;
     // Where to find the right device when this one is not it.
@@ -199,11 +204,7 @@ bool SerialLine::open(std::string_view device, SerialOpenError& error) {
         error.system_error = err;
         if (kind == SerialError::permission) {
             struct stat st {};
-            // Joining the device's group helps only when that group may read
-            // and write it, and root's group is no group to join.
-            const mode_t rw = S_IRGRP | S_IWGRP;
-            if (::stat(device_.c_str(), &st) != 0) error.group = "dialout";
-            else if (st.st_gid != 0 && (st.st_mode & rw) == rw) error.group = group_name(st.st_gid);
+            error.group = ::stat(device_.c_str(), &st) != 0 ? "dialout" : serial_group_to_join(st);
         }
         if (fd_ >= 0) {
             ::close(fd_);

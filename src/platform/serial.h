@@ -11,6 +11,8 @@
 // given a shorter limit of its own (get_byte_within).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,10 @@ struct SerialOpenError {
 // or --port (zaftool's option).
 enum class PortNaming { prog_port, option };
 std::string serial_error_text(const SerialOpenError& error, PortNaming naming = PortNaming::prog_port);
+// The group a user joins to open a device of status `st`: its group when that
+// group may read and write it and is not root's; empty when joining would
+// not help.
+std::string serial_group_to_join(const struct stat& st);
 
 // The latency timer of the USB adapter behind `device` (a device path, links
 // followed), from SYS_ROOT/class/tty/NAME/device/latency_timer, in

@@ -232,7 +232,9 @@ TEST(SerialOpen, DeviceTheUserMayNotOpenNamesAGroupOnlyWhenJoiningItHelps) {
     // The device in a group of its own (tty), not root's, as a serial port is.
     const struct group* tty = getgrnam("tty");
     ASSERT_NE(tty, nullptr);
-    if (::getuid() == 0) ASSERT_EQ(::fchown(slave, static_cast<uid_t>(-1), tty->gr_gid), 0);
+    if (::getuid() == 0) {
+        ASSERT_EQ(::fchown(slave, static_cast<uid_t>(-1), tty->gr_gid), 0);
+    }
     struct stat st {};
     ASSERT_EQ(::stat(name, &st), 0);
     ASSERT_NE(st.st_gid, 0u) << "a pseudo-terminal in the group root";
