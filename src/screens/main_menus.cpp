@@ -77,6 +77,13 @@ kit::ScreenWindow& banner() {
     return window;
 }
 
+// Back from a screen, a menu stands on the option just used.
+void stand_on_when_back(int option) {
+    int reentered = 0;
+    mmi_get_frame_reentered(reentered);
+    if (reentered) mmi_put_menu_current_option(option);
+}
+
 // ---- Data menu ----------------------------------------------------------------
 
 // After editing, the data menu asks once whether to save now.
@@ -101,11 +108,8 @@ int data_before() {
         menu_put_unsaved_data(1);
         return 1;
     }
-    // Back from a screen, the menu stands on the option just used, so that
-    // radio after radio is written with Enter.
-    int reentered = 0;
-    mmi_get_frame_reentered(reentered);
-    if (reentered) mmi_put_menu_current_option(menu_get_data_option());
+    // Radio after radio is written with Enter.
+    stand_on_when_back(menu_get_data_option());
     return 0;
 }
 
@@ -413,11 +417,8 @@ int edit_handler(int ev) {
             if (!special_tone_in_use()) kit::put_menu_option_state(kEditEmergency, kit::greyed);
             for (int option = kEditHiddenFirst; option <= kEditHiddenLast; ++option)
                 kit::put_menu_option_state(option, kit::hidden);
-            // Back from a screen, the menu stands on the screen just left, so
-            // the screens can be walked in turn.
-            int reentered = 0;
-            mmi_get_frame_reentered(reentered);
-            if (reentered) mmi_put_menu_current_option(menu_get_edit_option());
+            // The screens can be walked in turn.
+            stand_on_when_back(menu_get_edit_option());
             return 0;
         }
         case event::SAVE:
